@@ -1,0 +1,57 @@
+#include "file_names.h"
+
+bool IsPathSeparator(char c)
+{
+#ifdef _WIN32
+    return c == '\\' || c == '/' || c == ':';
+#else
+    return c == '/';
+#endif
+}
+
+namespace {
+
+std::size_t NameStart(const std::string &path)
+{
+    for (std::size_t i = path.size(); i > 0; --i)
+        if (IsPathSeparator(path[i - 1]))
+            return i;
+    return 0;
+}
+
+} // namespace
+
+std::string DirectoryPart(const std::string &path)
+{
+    return path.substr(0, NameStart(path));
+}
+
+std::string NamePart(const std::string &path)
+{
+    return path.substr(NameStart(path));
+}
+
+std::string AsciiLowerCase(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool IsBkBinName(const std::string &name)
+{
+    const std::string lower = AsciiLowerCase(name);
+    const auto first = lower.find(".bin");
+    return lower.size() > 4 && first != std::string::npos && first == lower.size() - 4;
+}
+
+std::string PlainNameFor(const std::string &binName)
+{
+    return binName.substr(0, binName.find('.'));
+}
+
+std::string BinNameFor(const std::string &plainName)
+{
+    return plainName.substr(0, plainName.rfind('.')) + ".bin";
+}

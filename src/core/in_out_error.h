@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Codes of the I/O errors the file layer raises; any other code is the
+// operating system's own error number.
+namespace IoCode {
+inline constexpr int FileNotFound = 2;
+inline constexpr int InvalidFilename = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int ReadBeyondEnd = 100;
+inline constexpr int DiskFull = 101;
+inline constexpr int InvalidNumericInput = 106;
+} // namespace IoCode
+
+// An unforeseen failure of a file operation. Its message is the one shown to
+// the user ("File not found", "I/O error 32", ...).
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(int code);
+    int ErrorCode() const { return code_; }
+
+private:
+    int code_;
+};
+
+std::string InOutErrorMessage(int code);
+
+// Maps an operating-system error number (errno on POSIX, GetLastError() on
+// Windows) to the code of the I/O error that reports it.
+int InOutCodeFromSystemError(int systemError);

@@ -1,0 +1,270 @@
+// ProcessFile: the procedure that handles one input path, and the log it
+// reports into.
+#include "Unit2.h"
+
+#include "bkbin_format.h"
+#include "file_layer.h"
+#include "file_names.h"
+#include "log_lines.h"
+
+#include <stdexcept>
+
+std::string InputPath;
+std::array<std::uint8_t, 65536> DataBuffer;
+
+namespace {
+
+const std::string kAbortLine = "... Операция прервана ...";
+const std::string kInputNameLine = "Имя входного файла: ";
+const std::string kOutputNameLine = "Имя выходного файла: ";
+const std::string kLengthLine = "Длина файла БК-BIN: ";
+const std::string kAskAddressLine = "Ввод адреса БК-BIN файла.";
+const std::string kAddressTooLargeLine = "Адрес должен быть меньше 177777(oct)";
+const std::string kSuccessLine = "Операция выполнена успешно.";
+
+WindowSide *Side = nullptr;
+bool Running = false;
+ProcessOutcome Outcome = ProcessOutcome::Failed;
+
+// The state of the current call, kept between its steps.
+bool SetAddressMode = false;
+std::string InputDir;
+std::string WorkName;
+int IsBinName = 0;
+int ProtectAttr = 0;
+std::uint64_t InputSize = 0;
+std::int32_t LoadAddress = 0;
+std::int32_t DataLength = 0;
+
+WindowSide &Window()
+{
+    if (!Side)
+        throw std::logic_error("ProcessFile needs a window side");
+    return *Side;
+}
+
+void Refuse(const std::string &reason)
+{
+    LogMessage(reason);
+    LogMessage(kAbortLine);
+    Outcome = ProcessOutcome::Refused;
+}
+
+void Succeed()
+{
+    LogMessage(kSuccessLine);
+    Outcome = ProcessOutcome::Succeeded;
+}
+
+// The input's directory joined with WorkName: the input path at first, the
+// output path once WorkName holds the output's name.
+std::string WorkPath()
+{
+    return InputDir + WorkName;
+}
+
+// Reads the header; false (with the input closed and the refusal logged)
+// when its length field does not match the file's size.
+bool HeaderMatches(InputFile &input)
+{
+    std::uint8_t field[2];
+    input.Read(field, sizeof field);
+    LoadAddress = ReadLe16(field);
+    input.Read(field, sizeof field);
+    DataLength = ReadLe16(field);
+    if (!HeaderMatchesSize(InputSize, static_cast<std::uint32_t>(DataLength))) {
+        input.Close();
+        Refuse("Этот BIN файл не в формате БК-BIN.");
+        return false;
+    }
+    return true;
+}
+
+// The output test: the overwrite question (conversions only), then the
+// protection test. False when the file must not be written.
+bool OutputMayBeWritten(bool askBeforeOverwrite)
+{
+    if (FileExists(WorkPath())) {
+        if (askBeforeOverwrite && ConfirmOverwrite()) {
+            Outcome = ProcessOutcome::Refused;
+            return false;
+        }
+        ProtectAttr = FileGetAttr(WorkPath()) & 0x1F; // unreadable (-1) counts as protected
+    }
+    if (ProtectAttr != 0) {
+        LogMessage("Ошибка записи выходного файла.");
+        Refuse("Файл защищён или нет доступа");
+        return false;
+    }
+    return true;
+}
+
+// Asks for the load address; false (refusal logged) when it is above 177777.
+bool AskLoadAddress(const std::string &defaultText, const std::string &addressLine)
+{
+    LogMessage(kAskAddressLine);
+    LoadAddress = OctalToInt(Window().AskAddress(defaultText));
+    LogMessage(addressLine + OctalDisplay(static_cast<std::uint32_t>(LoadAddress)));
+    if (LoadAddress > kMaxLoadAddress) {
+        Refuse(kAddressTooLargeLine);
+        return false;
+    }
+    return true;
+}
+
+void WriteBkBin(std::uint32_t length)
+{
+    std::uint8_t field[2];
+    OutputFile output(WorkPath());
+    WriteLe16(static_cast<std::uint16_t>(LoadAddress), field);
+    output.Write(field, sizeof field);
+    WriteLe16(static_cast<std::uint16_t>(length), field);
+    output.Write(field, sizeof field);
+    output.Write(DataBuffer.data(), length);
+    output.Close();
+}
+
+void ConvertBkBinToPlain(InputFile &input)
+{
+    if (!HeaderMatches(input))
+        return;
+    LogMessage("Адрес файла БК-BIN: " + OctalDisplay(static_cast<std::uint32_t>(LoadAddress)));
+    LogMessage(kLengthLine + OctalDisplay(static_cast<std::uint32_t>(DataLength)));
+    input.Read(DataBuffer.data(), static_cast<std::size_t>(DataLength));
+    input.Close();
+    WorkName = PlainNameFor(WorkName);
+    LogMessage(kOutputNameLine + WorkName);
+    if (!OutputMayBeWritten(true))
+        return;
+    OutputFile output(WorkPath());
+    output.Write(DataBuffer.data(), static_cast<std::size_t>(DataLength));
+    output.Close();
+    Succeed();
+}
+
+void ConvertPlainToBkBin(InputFile &input)
+{
+    input.Read(DataBuffer.data(), static_cast<std::size_t>(InputSize));
+    input.Close();
+    WorkName = BinNameFor(WorkName);
+    LogMessage(kOutputNameLine + WorkName);
+    if (!OutputMayBeWritten(true) || !AskLoadAddress("1000", "Адрес(oct): "))
+        return;
+    WriteBkBin(static_cast<std::uint32_t>(InputSize));
+    Succeed();
+}
+
+void SetLoadAddress(InputFile &input)
+{
+    if (!HeaderMatches(input))
+        return;
+    const std::string currentAddress = OctalDisplay(static_cast<std::uint32_t>(LoadAddress));
+    LogMessage("Текущий адрес файла БК-BIN: " + currentAddress);
+    LogMessage(kLengthLine + OctalDisplay(static_cast<std::uint32_t>(DataLength)));
+    input.Read(DataBuffer.data(), static_cast<std::size_t>(DataLength));
+    input.Close();
+    // The file is rewritten in place: no overwrite question.
+    if (!OutputMayBeWritten(false) || !AskLoadAddress(currentAddress, "Установлен адрес(oct): "))
+        return;
+    WriteBkBin(static_cast<std::uint32_t>(DataLength));
+    Succeed();
+}
+
+// The mode line; false when the file is skipped and the call ends.
+bool AnnounceMode()
+{
+    if (WorkName.empty())
+        return true;
+    if (IsBkBinName(WorkName)) {
+        IsBinName = 1;
+        LogMessage(SetAddressMode ? "Установка адреса БК-BIN файла." : "Преобразование БК-BIN в файл.");
+        return true;
+    }
+    if (SetAddressMode) {
+        LogMessage("Пропуск файла, потому что он не БК-BIN.");
+        Outcome = ProcessOutcome::Skipped;
+        return false;
+    }
+    LogMessage("Преобразование файла в БК-BIN.");
+    return true;
+}
+
+void RunProcessFile()
+{
+    IsBinName = 0;
+    SetAddressMode = Window().AddressModeSelected();
+    InputDir = DirectoryPart(InputPath);
+    WorkName = NamePart(InputPath);
+    ProtectAttr = 0;
+    Window().FocusAboutButton();
+
+    if (!AnnounceMode())
+        return;
+    if (InputPath.empty()) {
+        Refuse("Отсутсвует имя входного файла.");
+        return;
+    }
+    // Only a regular file is an input: a FIFO or a device could block the read.
+    if (!IsRegularFile(WorkPath())) {
+        Refuse("Входной файл не найден.");
+        return;
+    }
+    InputFile input(WorkPath());
+    InputSize = input.Size();
+    LogMessage(kInputNameLine + WorkName);
+    if (InputSize >= kReadLimit) {
+        Refuse("Файл должен быть меньше 64кБ.");
+        input.Close();
+        return;
+    }
+    if (SetAddressMode)
+        SetLoadAddress(input);
+    else if (IsBinName)
+        ConvertBkBinToPlain(input);
+    else
+        ConvertPlainToBkBin(input);
+}
+
+} // namespace
+
+void SetWindowSide(WindowSide *side)
+{
+    Side = side;
+}
+
+void ProcessFile()
+{
+    if (Running)
+        throw std::logic_error("ProcessFile entered again while it runs");
+    struct RunningFlag {
+        RunningFlag() { Running = true; }
+        ~RunningFlag() { Running = false; }
+    } runningFlag;
+    Outcome = ProcessOutcome::Failed;
+    RunProcessFile();
+}
+
+bool ProcessFileRunning()
+{
+    return Running;
+}
+
+ProcessOutcome LastProcessOutcome()
+{
+    return Outcome;
+}
+
+void LogMessage(const std::string &text)
+{
+    for (const std::string &line : CutLogLines(text))
+        Window().AddLogLine(line);
+}
+
+bool ConfirmOverwrite()
+{
+    const bool refused = Window().AskOverwriteRefused();
+    if (refused)
+        LogMessage(kAbortLine);
+    Window().RepaintMainWindow();
+    return refused;
+}
