@@ -1,11 +1,106 @@
 #include "Unit5.h"
 
-#include <QInputDialog>
+#include "Unit1.h"
+#include "centring.h"
 
-// Stand-in until the real dialog is built.
+#include <QKeyEvent>
+
+TForm5 *Form5 = nullptr;
+QString AddressDefault;
+
+namespace {
+
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kEnter = 13;
+
+// The character a key press types, or 0 for keys that type none (Delete,
+// arrows, Home...) and for focus movement, which keep their usual effect.
+char16_t TypedCharacter(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kEnter;
+    case Qt::Key_Backspace:
+        return kBackspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0;
+    default:
+        return event.text().isEmpty() ? 0 : event.text().front().unicode();
+    }
+}
+
+} // namespace
+
+TForm5::TForm5()
+{
+    ui.setupUi(this);
+    FixSizeAndPlace(517, 291);
+    ui.Edit1->installEventFilter(this);
+    connect(ui.Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+}
+
+void TForm5::Button1Click()
+{
+    close();
+}
+
+void TForm5::FormActivate()
+{
+    // The focus goes back to the control that had it last, the field at first.
+    if (!focusWidget())
+        ui.Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    ui.Edit1->setText(AddressDefault);
+    ui.Edit1->selectAll();
+}
+
+void TForm5::Edit1KeyPress(char16_t &key)
+{
+    const bool octalDigit = key >= u'0' && key <= u'7';
+    if (!octalDigit && key != kBackspace && key != kEnter)
+        key = 0;
+    if (key == kEnter)
+        close();
+}
+
+void TForm5::FormPaint()
+{
+    CentreOverMainWindow(*this);
+}
+
+bool TForm5::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return FixedDialog::event(event);
+}
+
+bool TForm5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui.Edit1 || event->type() != QEvent::KeyPress)
+        return FixedDialog::eventFilter(watched, event);
+    char16_t key = TypedCharacter(*static_cast<QKeyEvent *>(event));
+    if (key == 0)
+        return false;
+    Edit1KeyPress(key);
+    // A discarded character never reaches the field; Enter has closed the dialog.
+    return key == 0 || key == kEnter;
+}
+
+void TForm5::paintEvent(QPaintEvent *event)
+{
+    FixedDialog::paintEvent(event);
+    FormPaint();
+}
+
 std::string AskAddress(const std::string &defaultText)
 {
-    return QInputDialog::getText(nullptr, "Tresmolvadin", "Введите адрес BIN файла (восьмеричный)",
-                                 QLineEdit::Normal, QString::fromStdString(defaultText))
-        .toStdString();
+    AddressDefault = QString::fromStdString(defaultText);
+    if (!Form5)
+        Form5 = new TForm5;
+    Form5->exec();
+    if (Form1)
+        Form1->repaint();
+    return Form5->ui.Edit1->text().toStdString();
 }

@@ -1,9 +1,58 @@
 #include "Unit6.h"
 
-#include <QMessageBox>
+#include "Unit1.h"
+#include "centring.h"
 
-// Stand-in until the real About window is built.
+#include <QFont>
+
+TForm6 *Form6 = nullptr;
+
+TForm6::TForm6()
+{
+    ui.setupUi(this);
+    FixSizeAndPlace(422, 203);
+    // The text is laid out for a narrow fixed-pitch face; where that face is
+    // missing, any fixed-pitch face keeps the columns.
+    QFont listFont = ui.ListBox1->font();
+    listFont.setFamilies({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+                          QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
+    listFont.setStyleHint(QFont::TypeWriter);
+    listFont.setFixedPitch(true);
+    listFont.setPixelSize(16);
+    ui.ListBox1->setFont(listFont);
+    connect(ui.Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+    FormCreate();
+}
+
+void TForm6::Button1Click()
+{
+    close();
+}
+
+void TForm6::FormCreate()
+{
+    for (const char *row : AboutLines)
+        ui.ListBox1->addItem(QString::fromUtf8(row));
+}
+
+void TForm6::FormActivate()
+{
+    ui.ListBox1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TForm6::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return FixedDialog::event(event);
+}
+
 void ShowAboutWindow()
 {
-    QMessageBox::about(nullptr, "О программе...", "Tresmolvadin");
+    if (!Form6)
+        Form6 = new TForm6;
+    CentreOverMainWindow(*Form6);
+    Form6->exec();
+    if (Form1)
+        Form1->repaint();
 }
