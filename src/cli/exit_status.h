@@ -1,0 +1,8 @@
+#pragma once
+
+// What bkbin returns to the shell.
+inline constexpr int kExitSuccess = 0;
+// Some file was refused, skipped, unreadable or, for info, not a valid BK-BIN file.
+inline constexpr int kExitFileProblem = 1;
+// The command line itself was wrong; no file was touched.
+inline constexpr int kExitUsage = 2;
