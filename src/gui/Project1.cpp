@@ -1,12 +1,22 @@
+// The program's entry: the application object, the main window, the event loop.
 #include "Unit1.h"
+#include "application.h"
+#include "version.h"
 
-#include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    TForm1 window;
-    Form1 = &window;
-    window.show();
-    return app.exec();
+    TresmolvadinApplication application(argc, argv);
+    SetApplicationTitle(QStringLiteral("Tresmolvadin"));
+    QApplication::setApplicationVersion(QString::fromUtf8(kProductVersion));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tresmolvadin-48.png")));
+
+    // Every argument after the program's own path is an input file.
+    QStringList inputPaths = QCoreApplication::arguments();
+    inputPaths.removeFirst();
+
+    TForm1 mainWindow(inputPaths);
+    mainWindow.show();
+    return application.exec();
 }
