@@ -61,6 +61,9 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     move(327, 173);
 
     Timer1.setInterval(kTickInterval);
+    // A coarse timer may fire a little early; a file starts no earlier than a
+    // full interval after the last one.
+    Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }); });
     connect(ui.Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
     SetWindowSide(&windowSide_);
