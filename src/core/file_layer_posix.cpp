@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,11 +62,62 @@ std::string ResolvedTarget(const std::string &path)
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// Temporary files are named "." + target name + "." + writer's process id +
+// "." + random number + ".tmp", so that a later writer can tell the leftover
+// of a writer that was killed (its process is gone) from a file still being written.
+std::string TempPrefix(const std::string &target)
+{
+    return "." + NamePart(target) + ".";
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id in a temporary file name for this prefix, or 0 when
+// the name is not one of ours.
+pid_t WriterOfTemp(std::string_view name, const std::string &prefix)
+{
+    const std::string_view suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return 0;
+    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto dot = middle.find('.');
+    if (dot == std::string_view::npos)
+        return 0;
+    const std::string_view pidText = middle.substr(0, dot);
+    // Process ids have at most 9 digits here, so the number cannot overflow.
+    if (pidText.size() > 9 || !AllDigits(pidText) || !AllDigits(middle.substr(dot + 1)))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(pidText)));
+}
+
+// Removes the temporary files of target that writers killed before their
+// rename left behind. Best effort: a directory that cannot be read is left alone.
+void RemoveLeftoverTemps(const std::string &target)
+{
+    const std::string dir = DirectoryPart(target);
+    DIR *listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing)
+        return;
+    const std::string prefix = TempPrefix(target);
+    while (const dirent *entry = ::readdir(listing)) {
+        const pid_t writer = WriterOfTemp(entry->d_name, prefix);
+        if (writer <= 0 || writer == ::getpid())
+            continue;
+        if (::kill(writer, 0) == 0 || errno == EPERM)
+            continue; // the writer still runs
+        ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
 // Creates a new, uniquely named file beside target; returns its descriptor.
 int CreateTempBeside(const std::string &target, std::string &tempPath)
 {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string stem = DirectoryPart(target) + "." + NamePart(target) + ".";
+    const std::string stem = DirectoryPart(target) + TempPrefix(target) + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(random() % 1000000000u) + ".tmp";
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -179,6 +233,7 @@ OutputFile::OutputFile(const std::string &path)
     if (replacing && S_ISDIR(targetStatus.st_mode))
         throw EInOutError(IoCode::AccessDenied);
 
+    RemoveLeftoverTemps(targetPath_);
     const int fd = CreateTempBeside(targetPath_, tempPath_);
     if (fd < 0)
         RaiseLastError();
