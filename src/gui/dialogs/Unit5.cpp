@@ -48,7 +48,7 @@ void TForm5::Button1Click()
 
 void TForm5::FormActivate()
 {
-    // The focus goes back to the control that had it last, the field at first.
+    // Coming back from another window, the focus returns to the control that had it.
     if (!focusWidget())
         ui.Edit1->setFocus(Qt::ActiveWindowFocusReason);
     ui.Edit1->setText(AddressDefault);
@@ -99,6 +99,8 @@ std::string AskAddress(const std::string &defaultText)
     AddressDefault = QString::fromStdString(defaultText);
     if (!Form5)
         Form5 = new TForm5;
+    // Every request starts in the field, even after "Ввод" took the focus.
+    Form5->ui.Edit1->setFocus();
     Form5->exec();
     if (Form1)
         Form1->repaint();

@@ -51,6 +51,8 @@ void ShowAboutWindow()
 {
     if (!Form6)
         Form6 = new TForm6;
+    // Centring works on the outer frame, which is known once the native window exists.
+    Form6->winId();
     CentreOverMainWindow(*Form6);
     Form6->exec();
     if (Form1)
