@@ -65,9 +65,12 @@ std::string ResolvedTarget(const std::string &path)
 // Temporary files are named "." + target name + "." + writer's process id +
 // "." + random number + ".tmp", so that a later writer can tell the leftover
 // of a writer that was killed (its process is gone) from a file still being written.
+// A long target name is cut, so that the temporary name still fits the
+// file system's 255-byte limit on names.
 std::string TempPrefix(const std::string &target)
 {
-    return "." + NamePart(target) + ".";
+    constexpr std::size_t kLongestNamePart = 200;
+    return "." + NamePart(target).substr(0, kLongestNamePart) + ".";
 }
 
 bool AllDigits(std::string_view text)

@@ -65,4 +65,18 @@ TEST(LeftoverTemps, LeftoverOfAnotherNameIsKeptWhenItsOwnTargetIsNotWritten)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{leftover, "a"}));
 }
 
+TEST(LeftoverTemps, NamesUpToTheSystemLimitCanBeReplaced)
+{
+    TempDir dir;
+    const std::string longest(255, 'n');
+    WriteBytes(dir.file(longest), {1});
+    const std::string leftover = "." + longest.substr(0, 200) + "." + std::to_string(EndedProcessId()) + ".5.tmp";
+    WriteBytes(dir.file(leftover), {2});
+    OutputFile output(dir.file(longest));
+    output.Write("\x03", 1);
+    output.Close();
+    EXPECT_EQ(ReadBytes(dir.file(longest)), (Bytes{3}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{longest}));
+}
+
 } // namespace
