@@ -5,6 +5,9 @@ include(GNUInstallDirs)
 install(TARGETS bkbin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET tresmolvadin)
     install(TARGETS tresmolvadin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# The desktop entry and the themed icon are for Linux desktops.
+if(TARGET tresmolvadin AND UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/tresmolvadin.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/tresmolvadin-48.png
@@ -25,7 +28,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "BK-BIN file. The package holds the window program tresmolvadin "
     "${TRESMOLVADIN_PRODUCT_VERSION} and the command-line tool bkbin for scripts and Makefiles.")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_GENERATOR DEB)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -3,16 +3,15 @@
 #include "exit_status.h"
 #include "info_command.h"
 #include "process_command.h"
+#include "program_arguments.h"
 #include "usage_text.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
 
 int main(int argc, char **argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParsedCommandLine parsed = ParseCommandLine(args);
+    PrepareConsoleOutput();
+    const ParsedCommandLine parsed = ParseCommandLine(ProgramArguments(argc, argv));
     if (!parsed.error.empty()) {
         std::cerr << "bkbin: " << parsed.error << "\nTry 'bkbin --help' for more information.\n";
         return kExitUsage;
