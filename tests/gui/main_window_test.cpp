@@ -140,4 +140,16 @@ TEST(MainWindow, LogKeepsItsNewestLineInView)
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
 }
 
+// Qt hands a drop to the nearest widget under the cursor that accepts drops,
+// so the window gets files dropped over any of its controls only while none
+// of them accepts drops itself.
+TEST(MainWindow, NoControlTakesDropsAwayFromTheWindow)
+{
+    TForm1 form;
+    for (QWidget *child : form.findChildren<QWidget *>()) {
+        SCOPED_TRACE(child->objectName().toStdString() + " " + child->metaObject()->className());
+        EXPECT_FALSE(child->acceptDrops());
+    }
+}
+
 } // namespace
