@@ -2,6 +2,10 @@
 #include "Unit5.h"
 #include "Unit6.h"
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +45,26 @@ TEST(WindowFrames, FixedSizeCaptionOnlyNoOwner)
         EXPECT_TRUE(window->windowFlags() & Qt::WindowTitleHint);
         EXPECT_FALSE(window->testAttribute(Qt::WA_DeleteOnClose));
     }
+}
+
+TEST(WindowFrames, QuestionTextsShowWhole)
+{
+    TForm4 overwrite;
+    TForm5 address;
+    for (const QLabel *label : {overwrite.ui.Label1, address.ui.Label1}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+    }
+}
+
+TEST(WindowFrames, AboutTextNeedsNoSidewaysScrolling)
+{
+    TForm6 about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QApplication::processEvents();
+    EXPECT_EQ(about.ui.ListBox1->horizontalScrollBar()->maximum(), 0);
+    about.close();
 }
 
 } // namespace

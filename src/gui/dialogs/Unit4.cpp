@@ -1,6 +1,7 @@
 #include "Unit4.h"
 
 #include "centring.h"
+#include "text_fitting.h"
 
 TForm4 *Form4 = nullptr;
 bool OverwriteRefused = false;
@@ -8,6 +9,7 @@ bool OverwriteRefused = false;
 TForm4::TForm4()
 {
     ui.setupUi(this);
+    FitLabelText(*ui.Label1);
     FixSizeAndPlace(490, 253);
     connect(ui.Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(ui.Button2, &QPushButton::clicked, this, &TForm4::Button2Click);

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "centring.h"
+#include "text_fitting.h"
 
 #include <QKeyEvent>
 
@@ -36,6 +37,7 @@ char16_t TypedCharacter(const QKeyEvent &event)
 TForm5::TForm5()
 {
     ui.setupUi(this);
+    FitLabelText(*ui.Label1);
     FixSizeAndPlace(517, 291);
     ui.Edit1->installEventFilter(this);
     connect(ui.Button1, &QPushButton::clicked, this, &TForm5::Button1Click);

@@ -2,10 +2,19 @@
 
 #include "Unit1.h"
 #include "centring.h"
+#include "text_fitting.h"
 
 #include <QFont>
+#include <QStyle>
 
 TForm6 *Form6 = nullptr;
+
+namespace {
+
+// The widest row of the text, in characters.
+constexpr int kAboutWidth = 48;
+
+} // namespace
 
 TForm6::TForm6()
 {
@@ -19,9 +28,19 @@ TForm6::TForm6()
     listFont.setStyleHint(QFont::TypeWriter);
     listFont.setFixedPitch(true);
     listFont.setPixelSize(16);
-    ui.ListBox1->setFont(listFont);
+    ui.ListBox1->setFont(NarrowedToFit(listFont, QString(kAboutWidth, u'M'), AboutTextWidth()));
     connect(ui.Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
     FormCreate();
+}
+
+int TForm6::AboutTextWidth() const
+{
+    const QListWidget &list = *ui.ListBox1;
+    const QStyle &style = *list.style();
+    // The list's frame, a vertical scroll bar and the margins around each line's text.
+    const int textMargin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return list.width() - 2 * list.frameWidth() - style.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list)
+        - 2 * textMargin;
 }
 
 void TForm6::Button1Click()

@@ -22,6 +22,10 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+
+private:
+    // The width in pixels that a row of the text may take in the list.
+    int AboutTextWidth() const;
 };
 
 // The window's text, one row per list line. The running text is justified to
