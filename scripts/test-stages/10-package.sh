@@ -28,6 +28,8 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "package version is not $version"
 depends="$(dpkg-deb -f "$deb" Depends)"
 [[ "$depends" == *libqt6widgets6* && "$depends" == *libstdc++6* ]] || fail "dependencies incomplete: $depends"
+# apt resolves the dependencies (a simulation: nothing is installed).
+apt-get -s install "$deb" >/dev/null || fail "apt-get cannot install the package"
 
 # Both programs run from the unpacked root: bkbin converts a file, the window
 # program is still up after a few seconds (it would have died at once if a
