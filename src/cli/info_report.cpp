@@ -7,18 +7,14 @@
 
 namespace {
 
-std::string Octal(std::uint32_t value)
-{
-    return OctalDisplay(value);
-}
-
 std::string ProblemText(const BkBinAnalysis &a)
 {
     const std::string size = std::to_string(a.fileSize) + " bytes";
     switch (a.problem) {
     case HeaderProblem::None: return "valid BK-BIN";
     case HeaderProblem::TooShort: return "not a valid BK-BIN file: " + size + ", too short for the 4-byte header";
-    case HeaderProblem::TooLarge: return "not a valid BK-BIN file: " + size + ", the limit is 65535";
+    case HeaderProblem::TooLarge:
+        return "not a valid BK-BIN file: " + size + ", more than a BK-BIN file may hold (65535)";
     case HeaderProblem::LengthMismatch:
         return "not a valid BK-BIN file: " + size + ", but its length field needs " +
                std::to_string(std::uint32_t{a.length} + 4);
@@ -42,7 +38,7 @@ std::string VariantText(const BkBinAnalysis &a)
     std::string text = a.variant == BkBinVariant::WithChecksum
                            ? "matches the variant with a checksum after the data"
                            : "matches the variant with a 16-byte name and a checksum, name \"" + a.variantName + "\"";
-    return text + ", stored checksum " + Octal(a.storedChecksum) +
+    return text + ", stored checksum " + OctalDisplay(a.storedChecksum) +
            (a.storedChecksumMatches ? " (matches)" : " (differs)");
 }
 
@@ -50,9 +46,10 @@ std::vector<std::string> WarningTexts(const BkBinAnalysis &a)
 {
     std::vector<std::string> texts;
     if (a.pastAddressSpaceEnd)
-        texts.push_back("the image ends at " + Octal(a.endAddress) + ", past the top of the 64 KiB address space");
+        texts.push_back("the image ends at " + OctalDisplay(a.endAddress) +
+                        ", past the top of the 64 KiB address space");
     if (a.belowSafeLoadAddress)
-        texts.push_back("load address " + Octal(a.address) + " is below 1000, in the start-up area");
+        texts.push_back("load address " + OctalDisplay(a.address) + " is below 1000, in the start-up area");
     return texts;
 }
 
@@ -73,7 +70,7 @@ void AddOctalPair(JsonObject &object, const std::string &key, bool known, std::u
         object.AddNull(key).AddNull(key + "_octal");
         return;
     }
-    object.AddNumber(key, value).AddString(key + "_octal", Octal(value));
+    object.AddNumber(key, value).AddString(key + "_octal", OctalDisplay(value));
 }
 
 std::string VariantJson(const BkBinAnalysis &a)
@@ -96,10 +93,10 @@ std::string InfoTextLine(const std::string &path, const BkBinAnalysis &a)
 {
     std::string line = path + ": " + ProblemText(a);
     if (a.hasHeader)
-        line += "; address " + Octal(a.address) + ", length " + Octal(a.length) + " (" + std::to_string(a.length) +
-                " bytes), end " + Octal(a.endAddress);
+        line += "; address " + OctalDisplay(a.address) + ", length " + OctalDisplay(a.length) + " (" +
+                std::to_string(a.length) + " bytes), end " + OctalDisplay(a.endAddress);
     if (a.dataFound)
-        line += "; checksum " + Octal(a.checksum);
+        line += "; checksum " + OctalDisplay(a.checksum);
     if (a.variant != BkBinVariant::None)
         line += "; " + VariantText(a);
     for (const std::string &warning : WarningTexts(a))

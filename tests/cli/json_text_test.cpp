@@ -34,7 +34,8 @@ TEST(JsonStringTest, ReplacesBytesThatAreNotUtf8)
     const std::string replacement = "\xEF\xBF\xBD";
     const EscapeCase cases[] = {
         {"lone continuation byte", "a\x80z", "\"a" + replacement + "z\""},
-        {"Windows-1251 letter", "\xC4\xE5\xEC\xEE", "\"" + replacement + replacement + replacement + replacement + "\""},
+        {"Windows-1251 letters", "\xC4\xE5\xEC\xEE",
+         "\"" + replacement + replacement + replacement + replacement + "\""},
         {"sequence cut at the end", "a\xD0", "\"a" + replacement + "\""},
         {"overlong slash", "\xC0\xAF", "\"" + replacement + replacement + "\""},
         {"UTF-16 surrogate", "\xED\xA0\x80", "\"" + replacement + replacement + replacement + "\""},
