@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,7 @@ TEST(InOutError, MessagesFollowTheCode)
     }
 }
 
+#ifndef _WIN32 // errno values; Windows error numbers are tested in tests/windows
 TEST(InOutError, SystemErrorsMapToRuntimeCodes)
 {
     struct Case {
@@ -43,7 +46,9 @@ TEST(InOutError, SystemErrorsMapToRuntimeCodes)
         EXPECT_EQ(InOutCodeFromSystemError(c.systemError), c.code);
     }
 }
+#endif
 
+#ifndef _WIN32 // FIFOs and permission bits
 TEST(FileLayer, ExistenceAndAttributes)
 {
     TempDir dir;
@@ -67,6 +72,7 @@ TEST(FileLayer, ExistenceAndAttributes)
     EXPECT_NE(FileGetAttr(dir.file("fifo")) & FileAttr::System, 0);
     EXPECT_EQ(FileGetAttr(dir.file("missing")), -1);
 }
+#endif
 
 TEST(FileLayer, ReadsExactlyOrRaises)
 {
@@ -93,6 +99,7 @@ TEST(FileLayer, ReadsExactlyOrRaises)
     }
 }
 
+#ifndef _WIN32 // permission bits and symbolic links
 TEST(FileLayer, ReplacesAtomicallyKeepingPermissionsAndLinks)
 {
     TempDir dir;
@@ -111,6 +118,7 @@ TEST(FileLayer, ReplacesAtomicallyKeepingPermissionsAndLinks)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link", "target"}));
 }
+#endif
 
 TEST(FileLayer, UnclosedOrFailedOutputLeavesNoTrace)
 {
@@ -146,6 +154,7 @@ TEST(FileLayer, OutputOntoADirectoryOrEmptyPathIsRefused)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder"}));
 }
 
+#ifndef _WIN32 // directory permissions
 TEST(FileLayer, UnwritableDirectoryIsAccessDenied)
 {
     if (::geteuid() == 0)
@@ -159,3 +168,4 @@ TEST(FileLayer, UnwritableDirectoryIsAccessDenied)
         EXPECT_EQ(error.ErrorCode(), 5);
     }
 }
+#endif

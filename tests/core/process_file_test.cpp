@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 #include <csignal>
 #include <filesystem>
 
@@ -283,6 +285,7 @@ TEST_F(ProcessFileTest, ProtectedOutputsAreNotWritten)
     EXPECT_TRUE(side.addressDefaults.empty());
     EXPECT_EQ(ReadBytes(dir.file("locked.bin")), image);
 
+#ifndef _WIN32 // FIFOs
     // A FIFO standing where the output would go counts as protected.
     side.addressMode = false;
     WriteBytes(dir.file("pipe.bin"), BkBinImage(01000, {1}));
@@ -290,8 +293,10 @@ TEST_F(ProcessFileTest, ProtectedOutputsAreNotWritten)
     side.overwriteAnswers = {false};
     log = Run(dir.file("pipe.bin"));
     EXPECT_EQ(Lines(log.end() - 3, log.end()), protectedLines);
+#endif
 }
 
+#ifndef _WIN32 // FIFOs
 TEST_F(ProcessFileTest, NonRegularInputIsNotFound)
 {
     ASSERT_EQ(::mkfifo(dir.file("fifo.bin").c_str(), 0666), 0);
@@ -299,6 +304,7 @@ TEST_F(ProcessFileTest, NonRegularInputIsNotFound)
     std::filesystem::create_directory(dir.file("folder.txt"));
     EXPECT_EQ(Run(dir.file("folder.txt")), (Lines{kToBin, "Входной файл не найден.", kAbort}));
 }
+#endif
 
 TEST_F(ProcessFileTest, ShortBkBinFileIsAReadError)
 {
@@ -329,6 +335,7 @@ TEST_F(ProcessFileTest, EmptyOutputNameIsAnErrorAndWritesNothing)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{".x.bin"}));
 }
 
+#ifndef _WIN32 // names that are not UTF-8
 TEST_F(ProcessFileTest, HandlesAnyNameTheSystemCanHold)
 {
     const std::string oddName = "semi;colon \xff\xfe" "имя.bin";
@@ -337,6 +344,7 @@ TEST_F(ProcessFileTest, HandlesAnyNameTheSystemCanHold)
     EXPECT_EQ(log[1], "Имя входного файла: " + oddName);
     EXPECT_EQ(ReadBytes(dir.file("semi;colon \xff\xfe" "имя")), (Bytes{1, 2}));
 }
+#endif
 
 TEST_F(ProcessFileTest, LongNamesAreCutInTheLog)
 {
@@ -348,6 +356,7 @@ TEST_F(ProcessFileTest, LongNamesAreCutInTheLog)
     EXPECT_EQ(log[2], std::string(20, 'b') + ".txt");
 }
 
+#ifndef _WIN32 // file size limit of the process
 // A write that fails half-way leaves the existing output byte for byte as it
 // was, and no temporary file behind.
 TEST_F(ProcessFileTest, FailedWriteLosesNothing)
@@ -372,6 +381,7 @@ TEST_F(ProcessFileTest, FailedWriteLosesNothing)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"big.bin", "big.txt"}));
     EXPECT_EQ(side.log.back(), "Адрес(oct): 1000") << "no line of its own for an I/O error";
 }
+#endif
 
 TEST_F(ProcessFileTest, RefusesToBeEnteredAgain)
 {
