@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 
 #ifndef NOMINMAX
 #define NOMINMAX // std::min, not the macro
@@ -112,11 +113,104 @@ void CheckReplaceable(const std::wstring &target)
         RaiseLastError();
 }
 
+// Temporary files are named "." + target name + "." + writer's process id +
+// "." + random number + ".tmp", so that a later writer can tell the leftover
+// of a writer that was killed (its process is gone) from a file still being
+// written. A long target name is cut at a character boundary, so that the
+// temporary name stays within the 255 UTF-16 units a name may have.
+std::string TempPrefix(const std::string &target)
+{
+    constexpr std::size_t kLongestNamePart = 200; // in UTF-16 units
+    const std::string name = NamePart(target);
+    std::size_t units = 0;
+    std::size_t end = 0;
+    while (end < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[end]);
+        const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t width = bytes == 4 ? 2 : 1; // beyond the first plane: a surrogate pair
+        if (units + width > kLongestNamePart)
+            break;
+        units += width;
+        end += bytes;
+    }
+    return "." + name.substr(0, end) + ".";
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id in a temporary file name for this prefix, or 0 when
+// the name is not one of ours.
+DWORD WriterOfTemp(std::string_view name, std::string_view prefix)
+{
+    const std::string_view suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return 0;
+    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto dot = middle.find('.');
+    if (dot == std::string_view::npos)
+        return 0;
+    const std::string_view idText = middle.substr(0, dot);
+    // Process ids have at most 10 digits; longer text is not ours.
+    if (idText.size() > 10 || !AllDigits(idText) || !AllDigits(middle.substr(dot + 1)))
+        return 0;
+    const unsigned long long id = std::stoull(std::string(idText));
+    return id <= 0xFFFFFFFFu ? static_cast<DWORD>(id) : 0;
+}
+
+bool ProcessRuns(DWORD id)
+{
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_ACCESS_DENIED; // exists, but is not ours to see
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
+std::string Utf8(const wchar_t *wide)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size) - 1);
+    return utf8;
+}
+
+// Removes the temporary files of target that writers killed before their
+// rename left behind. Best effort: what cannot be listed or deleted stays.
+void RemoveLeftoverTemps(const std::string &target)
+{
+    const std::string directory = DirectoryPart(target);
+    const std::string prefix = TempPrefix(target);
+    std::wstring pattern;
+    if (!WidePath(directory + prefix + "*.tmp", pattern))
+        return;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = Utf8(found.cFileName);
+        const DWORD writer = WriterOfTemp(name, prefix);
+        if (writer == 0 || writer == ::GetCurrentProcessId() || ProcessRuns(writer))
+            continue;
+        std::wstring leftover;
+        if (WidePath(directory + name, leftover))
+            ::DeleteFileW(leftover.c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
 // Creates a new, uniquely named file beside target, with the given attributes.
 HANDLE CreateTempBeside(const std::string &target, DWORD attributes, std::string &tempPath)
 {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string stem = DirectoryPart(target) + "." + NamePart(target) + ".";
+    const std::string stem = DirectoryPart(target) + TempPrefix(target) + std::to_string(::GetCurrentProcessId()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(random() % 1000000000u) + ".tmp";
         const HANDLE file = ::CreateFileW(WidePathOrRaise(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -218,6 +312,7 @@ OutputFile::OutputFile(const std::string &path)
     if (replacing)
         CheckReplaceable(target);
 
+    RemoveLeftoverTemps(targetPath_);
     const HANDLE file = CreateTempBeside(targetPath_, replacing ? existing & kKeptAttributes : 0, tempPath_);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,36 @@ void ReplaceWith(const std::string &path, const std::string &text)
     output.Write(text.data(), text.size());
     output.Close();
 }
+
+// A started copy of print_arguments.exe: left suspended, it runs until the
+// object goes; otherwise it has finished by the time the constructor returns.
+class ChildProcess {
+public:
+    explicit ChildProcess(bool keepRunning)
+    {
+        std::wstring program = ProgramDirectory() + L"print_arguments.exe";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!::CreateProcessW(program.c_str(), program.data(), nullptr, nullptr, FALSE,
+                              keepRunning ? CREATE_SUSPENDED : 0, nullptr, nullptr, &startup, &process_))
+            throw std::runtime_error("print_arguments.exe did not start");
+        if (!keepRunning)
+            ::WaitForSingleObject(process_.hProcess, INFINITE);
+    }
+    ~ChildProcess()
+    {
+        ::TerminateProcess(process_.hProcess, 0);
+        ::CloseHandle(process_.hThread);
+        ::CloseHandle(process_.hProcess);
+    }
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    std::string Id() const { return std::to_string(process_.dwProcessId); }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
 
 TEST(WindowsInOutError, SystemErrorNumbersAreTheRuntimeCodes)
 {
@@ -205,6 +237,39 @@ TEST(WindowsFileLayer, ReplacementKeepsHiddenAndSystemButNeverTouchesReadOnly)
     EXPECT_EQ(RaisedCode([&] { ReplaceWith(dir.file("readonly"), "new"); }), 5);
     EXPECT_EQ(ReadBytes(dir.file("readonly")), (Bytes{2}));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hidden", "readonly"}));
+}
+
+// A writer killed before its rename leaves its temporary file behind; the
+// next writer of the same target removes it, and only it.
+TEST(WindowsFileLayer, LeftoversOfKilledWritersAreRemoved)
+{
+    TempDir dir;
+    const ChildProcess finished(false);
+    const ChildProcess running(true);
+    const std::string killedWriters = ".out." + finished.Id() + ".12.tmp";
+    const std::string activeWriters = ".out." + running.Id() + ".34.tmp";
+    const std::vector<std::string> kept{activeWriters, ".other." + finished.Id() + ".5.tmp", ".out.notanid.6.tmp",
+                                        ".out." + finished.Id() + ".7.txt"};
+    WriteBytes(dir.file(killedWriters), {1});
+    for (const std::string &name : kept)
+        WriteBytes(dir.file(name), {2});
+
+    ReplaceWith(dir.file("out"), "new");
+    std::vector<std::string> expected = kept;
+    expected.push_back("out");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.entries(), expected);
+    EXPECT_EQ(ReadBytes(dir.file("out")), (Bytes{'n', 'e', 'w'}));
+}
+
+TEST(WindowsFileLayer, LongestNamesStillGetATemporaryFile)
+{
+    TempDir dir;
+    const std::string name = std::string(251, 'n') + ".bin"; // 255 characters, the most a name may have
+    WriteBytes(dir.file(name), {1});
+    ReplaceWith(dir.file(name), "new");
+    EXPECT_EQ(ReadBytes(dir.file(name)), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{name}));
 }
 
 TEST(WindowsFileLayer, DevicesAreNotFilesToRead)
