@@ -30,7 +30,7 @@ build_and_test() {
 
     cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchains/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DTRESMOLVADIN_GUI=OFF >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target core_tests windows_tests print_arguments bkbin
+    cmake --build "$build" -j"$(nproc)" --target core_tests windows_tests windows_resource_tests print_arguments bkbin
     # Only the test folders built above: the other folders hold tests of the
     # host system (FIFOs, signals, Python drivers) that are not built here.
     for folder in tests/core tests/windows; do

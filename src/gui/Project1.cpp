@@ -5,6 +5,10 @@
 
 #include <QIcon>
 
+#ifdef _WIN32
+#include "command_line_split.h"
+#endif
+
 int main(int argc, char *argv[])
 {
     TresmolvadinApplication application(argc, argv);
@@ -15,6 +19,12 @@ int main(int argc, char *argv[])
     // Every argument after the program's own path is an input file.
     QStringList inputPaths = QCoreApplication::arguments();
     inputPaths.removeFirst();
+#ifdef _WIN32
+    // Windows: split from the system's command line by the program's own rules.
+    inputPaths.clear();
+    for (const std::string &argument : CommandLineArguments())
+        inputPaths.append(QString::fromStdString(argument));
+#endif
 
     TForm1 mainWindow(inputPaths);
     mainWindow.show();
