@@ -34,6 +34,19 @@ fail() {
     exit 1
 }
 
+# Prints the id of the window whose name matches, once it is there; fails
+# when the process that should show it has ended or 15 s have passed.
+wait_for_window() {
+    local found
+    for _ in $(seq 150); do
+        found=$(xdotool search --name "$1" 2>/dev/null | head -n 1) || true
+        [[ -n "$found" ]] && { echo "$found"; return 0; }
+        kill -0 "$2" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # Dropped in this order, which is not the order of their names.
 printf '\x00\x02\x05\x00HELLO' > "$work/zeta.bin"
 printf '\x00\x10\x03\x00\x01\x02\xff' > "$work/alpha.bin"
@@ -41,13 +54,13 @@ printf '\x00\x10\x03\x00\x01\x02\xff' > "$work/alpha.bin"
 cd "$work"
 "$program" > "$work/program.log" 2>&1 &
 pids+=($!)
-window=$(xdotool search --sync --name '^Tresmolvadin v')
+window=$(wait_for_window '^Tresmolvadin v' "${pids[0]}") || fail "the window program never showed its window"
 xdotool windowmove --sync "$window" 0 0 || true
 
 "$source_program" "$work/zeta.bin" "$work/alpha.bin" > "$work/source.log" 2>&1 &
 source_pid=$!
 pids+=($source_pid)
-xdotool search --sync --name '^Drag source$' > /dev/null
+wait_for_window '^Drag source$' "$source_pid" > /dev/null || fail "the drag source never showed its window"
 sleep 0.5 # both windows painted
 
 "$watch_program" "$window" 7000 > "$work/bar.txt" &

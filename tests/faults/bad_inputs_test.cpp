@@ -46,6 +46,12 @@ struct BadInput {
     std::function<Bytes()> outputBytes;
 };
 
+// Rows print as their label in the test names and failure messages.
+void PrintTo(const BadInput &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
 const std::string kLongName = std::string(246, 'L') + ".txt"; // 250 bytes, near the 255-byte limit
 
 const BadInput kBadInputs[] = {

@@ -150,8 +150,9 @@ TEST(ChangingInput, InputVanishingAroundTheTestsIsNotFoundOrFailsCleanly)
     EXPECT_EQ(ReadBytes(fs::exists(input) ? input : aside), image);
     fs::remove(input);
     fs::remove(aside);
-    if (converted > 0)
+    if (converted > 0) {
         EXPECT_EQ(ReadBytes(dir.file("flicker")), kData);
+    }
     fs::remove(dir.file("flicker"));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{}) << "no temporary file left";
 }
