@@ -51,6 +51,9 @@ if [[ $(id -u) -ne 0 ]]; then
     exit
 fi
 
+# One run at a time: runs share the user's home.
+exec 9>/tmp/tresmolvadin-windows-stage.lock
+flock 9
 id "$wine_user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$wine_user"
 home="$(getent passwd "$wine_user" | cut -d: -f6)"
 # The checkout may sit where the user cannot read (under /root), hence the copy.
