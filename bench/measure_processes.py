@@ -29,20 +29,22 @@ SIZE = 65531
 
 
 def run_once(argv):
-    """Wall time in ms and peak resident memory in KiB of one run."""
+    """Wall time of one run in ms."""
     start = time.perf_counter()
-    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    elapsed = (time.perf_counter() - start) * 1000
-    child.returncode = os.waitstatus_to_exitcode(status)
-    if child.returncode != 0:
-        sys.exit(f"failed: {' '.join(argv)}")
-    return elapsed, usage.ru_maxrss
+    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return (time.perf_counter() - start) * 1000
+
+
+def peak_kib(argv):
+    """Peak resident memory in KiB, measured by GNU time: a child forked from
+    this Python process would count the Python image it started as."""
+    report = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, check=True).stderr
+    return int(report.strip().splitlines()[-1])
 
 
 def measure(argv, runs):
-    samples = [run_once(argv) for _ in range(runs)]
-    return statistics.median(s[0] for s in samples), max(s[1] for s in samples)
+    return statistics.median(run_once(argv) for _ in range(runs)), peak_kib(argv)
 
 
 def conversion_table(build, runs):
@@ -115,14 +117,14 @@ def syscall_table(build):
     lines = open(trace).read().splitlines()
     # The conversion starts at the first call that names the input; before it
     # is the start of the process (loader, libraries, locale, streams).
-    first = next(i for i, line in enumerate(lines) if data in line)
+    first = next(i for i, line in enumerate(lines) if data in line and "execve(" not in line)
     names = [m.group(1) for m in (re.match(r"\d+\s+(\w+)\(", l) for l in lines[first:]) if m]
     counts = {}
     for name in names:
         counts[name] = counts.get(name, 0) + 1
     startup = sum(1 for l in lines[:first] if re.match(r"\d+\s+\w+\(", l))
     print("### System calls of one `bkbin convert` of the file (strace -f)\n")
-    print(f"Process start before the first call that names the input: {startup} calls. "
+    print(f"Process start (loader, libraries, streams) before the first call that names the input: {startup} calls. "
           f"From there to the end: {len(names)} calls; the least a conversion needs: {len(LEAST)} "
           f"({', '.join(LEAST)}).\n")
     print("| Call | Count |")
