@@ -272,11 +272,15 @@ TEST(WindowsFileLayer, LongestNamesStillGetATemporaryFile)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{name}));
 }
 
+// NUL, CON and the like name devices in every folder; reading one could
+// block, so none of them is a file to read.
 TEST(WindowsFileLayer, DevicesAreNotFilesToRead)
 {
-    for (const char *device : {"NUL", "\\\\.\\NUL"}) {
+    TempDir dir;
+    for (const std::string &device : {std::string("NUL"), dir.file("NUL"), std::string("\\\\.\\NUL")}) {
         SCOPED_TRACE(device);
         EXPECT_FALSE(IsRegularFile(device));
+        EXPECT_EQ(RaisedCode([&] { InputFile input(device); }), 2);
     }
 }
 
