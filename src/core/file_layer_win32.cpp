@@ -133,7 +133,10 @@ std::string TempPrefix(const std::string &target)
         units += width;
         end += bytes;
     }
-    return "." + name.substr(0, end) + ".";
+    std::string prefix = ".";
+    prefix.append(name, 0, end);
+    prefix += '.';
+    return prefix;
 }
 
 bool AllDigits(std::string_view text)
