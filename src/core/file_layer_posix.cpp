@@ -3,6 +3,7 @@
 
 #include "file_names.h"
 #include "in_out_error.h"
+#include "temp_names.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,7 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,38 +62,10 @@ std::string ResolvedTarget(const std::string &path)
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-// Temporary files are named "." + target name + "." + writer's process id +
-// "." + random number + ".tmp", so that a later writer can tell the leftover
-// of a writer that was killed (its process is gone) from a file still being written.
-// A long target name is cut, so that the temporary name still fits the
-// file system's 255-byte limit on names.
+// Temporary names keep within the 255-byte limit on names.
 std::string TempPrefix(const std::string &target)
 {
-    constexpr std::size_t kLongestNamePart = 200;
-    return "." + NamePart(target).substr(0, kLongestNamePart) + ".";
-}
-
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The writer's process id in a temporary file name for this prefix, or 0 when
-// the name is not one of ours.
-pid_t WriterOfTemp(std::string_view name, const std::string &prefix)
-{
-    const std::string_view suffix = ".tmp";
-    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
-        return 0;
-    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    const auto dot = middle.find('.');
-    if (dot == std::string_view::npos)
-        return 0;
-    const std::string_view pidText = middle.substr(0, dot);
-    // Process ids have at most 9 digits here, so the number cannot overflow.
-    if (pidText.size() > 9 || !AllDigits(pidText) || !AllDigits(middle.substr(dot + 1)))
-        return 0;
-    return static_cast<pid_t>(std::stol(std::string(pidText)));
+    return TempNamePrefix(NamePart(target), 200, false);
 }
 
 // Removes the temporary files of target that writers killed before their
@@ -106,8 +78,9 @@ void RemoveLeftoverTemps(const std::string &target)
         return;
     const std::string prefix = TempPrefix(target);
     while (const dirent *entry = ::readdir(listing)) {
-        const pid_t writer = WriterOfTemp(entry->d_name, prefix);
-        if (writer <= 0 || writer == ::getpid())
+        const std::uint64_t writerId = TempNameWriter(entry->d_name, prefix);
+        const auto writer = static_cast<pid_t>(writerId);
+        if (writerId == 0 || static_cast<std::uint64_t>(writer) != writerId || writer == ::getpid())
             continue;
         if (::kill(writer, 0) == 0 || errno == EPERM)
             continue; // the writer still runs
@@ -120,9 +93,10 @@ void RemoveLeftoverTemps(const std::string &target)
 int CreateTempBeside(const std::string &target, std::string &tempPath)
 {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string stem = DirectoryPart(target) + TempPrefix(target) + std::to_string(::getpid()) + ".";
+    const std::string directory = DirectoryPart(target);
+    const std::string prefix = TempPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + std::to_string(random() % 1000000000u) + ".tmp";
+        tempPath = directory + TempName(prefix, static_cast<std::uint64_t>(::getpid()), random() % 1000000000u);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -4,6 +4,7 @@
 
 #include "file_names.h"
 #include "in_out_error.h"
+#include "temp_names.h"
 
 #include <algorithm>
 #include <random>
@@ -113,54 +114,10 @@ void CheckReplaceable(const std::wstring &target)
         RaiseLastError();
 }
 
-// Temporary files are named "." + target name + "." + writer's process id +
-// "." + random number + ".tmp", so that a later writer can tell the leftover
-// of a writer that was killed (its process is gone) from a file still being
-// written. A long target name is cut at a character boundary, so that the
-// temporary name stays within the 255 UTF-16 units a name may have.
+// Temporary names keep within the 255 UTF-16 units a name may have.
 std::string TempPrefix(const std::string &target)
 {
-    constexpr std::size_t kLongestNamePart = 200; // in UTF-16 units
-    const std::string name = NamePart(target);
-    std::size_t units = 0;
-    std::size_t end = 0;
-    while (end < name.size()) {
-        const auto lead = static_cast<unsigned char>(name[end]);
-        const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::size_t width = bytes == 4 ? 2 : 1; // beyond the first plane: a surrogate pair
-        if (units + width > kLongestNamePart)
-            break;
-        units += width;
-        end += bytes;
-    }
-    std::string prefix = ".";
-    prefix.append(name, 0, end);
-    prefix += '.';
-    return prefix;
-}
-
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The writer's process id in a temporary file name for this prefix, or 0 when
-// the name is not one of ours.
-DWORD WriterOfTemp(std::string_view name, std::string_view prefix)
-{
-    const std::string_view suffix = ".tmp";
-    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
-        return 0;
-    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    const auto dot = middle.find('.');
-    if (dot == std::string_view::npos)
-        return 0;
-    const std::string_view idText = middle.substr(0, dot);
-    // Process ids have at most 10 digits; longer text is not ours.
-    if (idText.size() > 10 || !AllDigits(idText) || !AllDigits(middle.substr(dot + 1)))
-        return 0;
-    const unsigned long long id = std::stoull(std::string(idText));
-    return id <= 0xFFFFFFFFu ? static_cast<DWORD>(id) : 0;
+    return TempNamePrefix(NamePart(target), 200, true);
 }
 
 bool ProcessRuns(DWORD id)
@@ -199,8 +156,9 @@ void RemoveLeftoverTemps(const std::string &target)
         return;
     do {
         const std::string name = Utf8(found.cFileName);
-        const DWORD writer = WriterOfTemp(name, prefix);
-        if (writer == 0 || writer == ::GetCurrentProcessId() || ProcessRuns(writer))
+        const std::uint64_t writerId = TempNameWriter(name, prefix);
+        const auto writer = static_cast<DWORD>(writerId);
+        if (writerId == 0 || writer != writerId || writer == ::GetCurrentProcessId() || ProcessRuns(writer))
             continue;
         std::wstring leftover;
         if (WidePath(directory + name, leftover))
@@ -213,9 +171,10 @@ void RemoveLeftoverTemps(const std::string &target)
 HANDLE CreateTempBeside(const std::string &target, DWORD attributes, std::string &tempPath)
 {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string stem = DirectoryPart(target) + TempPrefix(target) + std::to_string(::GetCurrentProcessId()) + ".";
+    const std::string directory = DirectoryPart(target);
+    const std::string prefix = TempPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + std::to_string(random() % 1000000000u) + ".tmp";
+        tempPath = directory + TempName(prefix, ::GetCurrentProcessId(), random() % 1000000000u);
         const HANDLE file = ::CreateFileW(WidePathOrRaise(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)

@@ -103,8 +103,9 @@ TEST_F(OverwriteQuestionTest, OnlyYesOverwrites)
         EXPECT_EQ(ReadBytes(dir_.file("demo")), c.overwritten ? newData_ : oldData_);
         EXPECT_EQ(LastProcessOutcome(), c.overwritten ? ProcessOutcome::Succeeded : ProcessOutcome::Refused);
         EXPECT_EQ(AbortLines() - abortLinesBefore, c.overwritten ? 0 : 1);
-        if (!c.overwritten)
+        if (!c.overwritten) {
             EXPECT_EQ(LogLines().back(), kAbortLine);
+        }
     }
 }
 

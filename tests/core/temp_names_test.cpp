@@ -1,0 +1,40 @@
+#include "temp_names.h"
+
+#include <gtest/gtest.h>
+
+TEST(TempNames, WriterIsReadBackOnlyFromOurOwnNames)
+{
+    const std::string prefix = TempNamePrefix("demo.bin", 200, false);
+    EXPECT_EQ(prefix, ".demo.bin.");
+    EXPECT_EQ(TempNameWriter(TempName(prefix, 4242, 17), prefix), 4242u);
+    EXPECT_EQ(TempNameWriter(TempName(prefix, 4294967295u, 0), prefix), 4294967295u);
+
+    struct Case {
+        const char *name;
+        const char *why;
+    } notOurs[] = {
+        {".demo.bin.4242.tmp", "no random number"},
+        {".demo.bin.42x.17.tmp", "id not a number"},
+        {".demo.bin.42.1x.tmp", "random part not a number"},
+        {".demo.bin.12345678901.1.tmp", "id longer than any process id"},
+        {".demo.bin.42.17.txt", "other suffix"},
+        {".other.bin.42.17.tmp", "other target"},
+        {".demo.bin..17.tmp", "empty id"},
+    };
+    for (const auto &c : notOurs) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(TempNameWriter(c.name, prefix), 0u);
+    }
+}
+
+TEST(TempNames, LongNamesAreCutAtACharacterBoundary)
+{
+    // "я" is 2 bytes in UTF-8 and 1 unit in UTF-16; "😀" is 4 bytes and 2 units.
+    EXPECT_EQ(TempNamePrefix("ab", 2, false), ".ab.");
+    EXPECT_EQ(TempNamePrefix("abc", 2, false), ".ab.");
+    EXPECT_EQ(TempNamePrefix("aяb", 2, false), ".a.") << "a 2-byte letter does not fit into 1 byte";
+    EXPECT_EQ(TempNamePrefix("aяb", 2, true), ".aя.");
+    EXPECT_EQ(TempNamePrefix("a\xF0\x9F\x98\x80", 2, true), ".a.") << "a surrogate pair does not fit into 1 unit";
+    EXPECT_EQ(TempNamePrefix("a\xF0\x9F\x98\x80", 3, true), ".a\xF0\x9F\x98\x80.");
+    EXPECT_EQ(TempNamePrefix(std::string(300, 'x'), 200, false).size(), 202u);
+}
