@@ -1,8 +1,5 @@
-#include "Unit2.h"
-
 #include "in_out_error.h"
-#include "scripted_window_side.h"
-#include "temp_dir.h"
+#include "process_file_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,46 +12,20 @@
 
 namespace {
 
-const std::string kAbort = "... Операция прервана ...";
-const std::string kToPlain = "Преобразование БК-BIN в файл.";
-const std::string kToBin = "Преобразование файла в БК-BIN.";
-const std::string kSetAddress = "Установка адреса БК-BIN файла.";
-const std::string kSuccess = "Операция выполнена успешно.";
-const std::string kAskAddress = "Ввод адреса БК-BIN файла.";
-const std::string kTooLarge = "Адрес должен быть меньше 177777(oct)";
-
-using Lines = std::vector<std::string>;
-
-class ProcessFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetWindowSide(&side); }
-    void TearDown() override { SetWindowSide(nullptr); }
-
-    // Processes one path and returns the log lines it added.
-    Lines Run(const std::string &path)
-    {
-        side.log.clear();
-        InputPath = path;
-        ProcessFile();
-        return side.log;
-    }
-
-    TempDir dir;
-    ScriptedWindowSide side;
-};
+using ProcessFileTest = ProcessFileFixture;
 
 TEST_F(ProcessFileTest, RefusesEmptyPathMissingInputAndEmptyName)
 {
-    EXPECT_EQ(Run(""), (Lines{"Отсутсвует имя входного файла.", kAbort}));
+    EXPECT_EQ(Run(""), (Lines{"Отсутсвует имя входного файла.", LogText::Abort}));
     EXPECT_EQ(LastProcessOutcome(), ProcessOutcome::Refused);
 
-    EXPECT_EQ(Run(dir.file("missing.bin")), (Lines{kToPlain, "Входной файл не найден.", kAbort}));
-    EXPECT_EQ(Run(dir.file("missing.txt")), (Lines{kToBin, "Входной файл не найден.", kAbort}));
+    EXPECT_EQ(Run(dir.file("missing.bin")), (Lines{LogText::ToPlain, LogText::NotFound, LogText::Abort}));
+    EXPECT_EQ(Run(dir.file("missing.txt")), (Lines{LogText::ToBin, LogText::NotFound, LogText::Abort}));
     side.addressMode = true;
-    EXPECT_EQ(Run(dir.file("missing.bin")), (Lines{kSetAddress, "Входной файл не найден.", kAbort}));
+    EXPECT_EQ(Run(dir.file("missing.bin")), (Lines{LogText::SetAddress, LogText::NotFound, LogText::Abort}));
     for (bool addressMode : {false, true}) {
         side.addressMode = addressMode;
-        EXPECT_EQ(Run(dir.file("")), (Lines{"Входной файл не найден.", kAbort})) << "a path ending in a separator";
+        EXPECT_EQ(Run(dir.file("")), (Lines{LogText::NotFound, LogText::Abort})) << "a path ending in a separator";
     }
     EXPECT_EQ(side.focusRequests, 6) << "every call moves the focus to the About button";
     EXPECT_TRUE(dir.entries().empty());
@@ -64,10 +35,10 @@ TEST_F(ProcessFileTest, SkipsOtherNamesInAddressMode)
 {
     WriteBytes(dir.file("prog.txt"), {1, 2, 3});
     side.addressMode = true;
-    EXPECT_EQ(Run(dir.file("prog.txt")), (Lines{"Пропуск файла, потому что он не БК-BIN."}));
+    EXPECT_EQ(Run(dir.file("prog.txt")), (Lines{LogText::Skip}));
     EXPECT_EQ(LastProcessOutcome(), ProcessOutcome::Skipped);
     WriteBytes(dir.file(".bin"), BkBinImage(0, {}));
-    EXPECT_EQ(Run(dir.file(".bin")), (Lines{"Пропуск файла, потому что он не БК-BIN."}));
+    EXPECT_EQ(Run(dir.file(".bin")), (Lines{LogText::Skip}));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{".bin", "prog.txt"}));
 }
 
@@ -76,8 +47,8 @@ TEST_F(ProcessFileTest, ConvertsBkBinToPlain)
     const Bytes data = PatternBytes(10);
     WriteBytes(dir.file("Demo.Old.BIN"), BkBinImage(01000, data));
     EXPECT_EQ(Run(dir.file("Demo.Old.BIN")),
-              (Lines{kToPlain, "Имя входного файла: Demo.Old.BIN", "Адрес файла БК-BIN: 1000",
-                     "Длина файла БК-BIN: 12", "Имя выходного файла: Demo", kSuccess}));
+              (Lines{LogText::ToPlain, "Имя входного файла: Demo.Old.BIN", "Адрес файла БК-BIN: 1000",
+                     "Длина файла БК-BIN: 12", "Имя выходного файла: Demo", LogText::Success}));
     EXPECT_EQ(LastProcessOutcome(), ProcessOutcome::Succeeded);
     EXPECT_EQ(ReadBytes(dir.file("Demo")), data);
     EXPECT_EQ(ReadBytes(dir.file("Demo.Old.BIN")), BkBinImage(01000, data));
@@ -89,8 +60,8 @@ TEST_F(ProcessFileTest, ConvertsPlainToBkBinWithTheTypedAddress)
     WriteBytes(dir.file("prog.bin.txt"), data);
     side.addressAnswers = {"1000"};
     EXPECT_EQ(Run(dir.file("prog.bin.txt")),
-              (Lines{kToBin, "Имя входного файла: prog.bin.txt", "Имя выходного файла: prog.bin.bin", kAskAddress,
-                     "Адрес(oct): 1000", kSuccess}));
+              (Lines{LogText::ToBin, "Имя входного файла: prog.bin.txt", "Имя выходного файла: prog.bin.bin", LogText::AskAddress,
+                     "Адрес(oct): 1000", LogText::Success}));
     EXPECT_EQ(side.addressDefaults, (Lines{"1000"}));
     const Bytes written = ReadBytes(dir.file("prog.bin.bin"));
     ASSERT_EQ(written.size(), 14u);
@@ -116,10 +87,10 @@ TEST_F(ProcessFileTest, AcceptsAddressesUpTo177777AndRefusesLarger)
         const Lines log = Run(dir.file("p"));
         const Lines tail(log.end() - (c.accepted ? 2 : 3), log.end());
         if (c.accepted) {
-            EXPECT_EQ(tail, (Lines{std::string("Адрес(oct): ") + c.shown, kSuccess}));
+            EXPECT_EQ(tail, (Lines{std::string("Адрес(oct): ") + c.shown, LogText::Success}));
             EXPECT_EQ(ReadBytes(dir.file("p.bin")), BkBinImage(static_cast<unsigned>(OctalToInt(c.typed)), {7}));
         } else {
-            EXPECT_EQ(tail, (Lines{std::string("Адрес(oct): ") + c.shown, kTooLarge, kAbort}));
+            EXPECT_EQ(tail, (Lines{std::string("Адрес(oct): ") + c.shown, LogText::AddressTooLarge, LogText::Abort}));
             EXPECT_FALSE(std::filesystem::exists(dir.file("p.bin")));
         }
     }
@@ -132,8 +103,8 @@ TEST_F(ProcessFileTest, SetsTheAddressInPlace)
     side.addressMode = true;
     side.addressAnswers = {"177777"};
     EXPECT_EQ(Run(dir.file("game.bin")),
-              (Lines{kSetAddress, "Имя входного файла: game.bin", "Текущий адрес файла БК-BIN: 0",
-                     "Длина файла БК-BIN: 144", kAskAddress, "Установлен адрес(oct): 177777", kSuccess}));
+              (Lines{LogText::SetAddress, "Имя входного файла: game.bin", "Текущий адрес файла БК-BIN: 0",
+                     "Длина файла БК-BIN: 144", LogText::AskAddress, "Установлен адрес(oct): 177777", LogText::Success}));
     EXPECT_EQ(side.addressDefaults, (Lines{"0"}));
     EXPECT_EQ(side.overwriteQuestions, 0);
     EXPECT_EQ(ReadBytes(dir.file("game.bin")), BkBinImage(0177777, data));
@@ -142,7 +113,7 @@ TEST_F(ProcessFileTest, SetsTheAddressInPlace)
     side.addressAnswers = {"200000", "1000"};
     const Lines refused = Run(dir.file("game.bin"));
     EXPECT_EQ(Lines(refused.end() - 4, refused.end()),
-              (Lines{kAskAddress, "Установлен адрес(oct): 200000", kTooLarge, kAbort}));
+              (Lines{LogText::AskAddress, "Установлен адрес(oct): 200000", LogText::AddressTooLarge, LogText::Abort}));
     EXPECT_EQ(ReadBytes(dir.file("game.bin")), BkBinImage(0177777, data));
     Run(dir.file("game.bin"));
     EXPECT_EQ(side.addressDefaults, (Lines{"0", "177777", "177777"}));
@@ -162,9 +133,9 @@ TEST_F(ProcessFileTest, RefusesHeadersOneByteOffAndLeavesThemAlone)
             else
                 image.push_back(0);
             WriteBytes(dir.file("bad.bin"), image);
-            EXPECT_EQ(Run(dir.file("bad.bin")), (Lines{addressMode ? kSetAddress : kToPlain,
+            EXPECT_EQ(Run(dir.file("bad.bin")), (Lines{addressMode ? LogText::SetAddress : LogText::ToPlain,
                                                        "Имя входного файла: bad.bin",
-                                                       "Этот BIN файл не в формате БК-BIN.", kAbort}));
+                                                       "Этот BIN файл не в формате БК-BIN.", LogText::Abort}));
             EXPECT_EQ(ReadBytes(dir.file("bad.bin")), image);
             EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bad.bin"}));
         }
@@ -186,10 +157,10 @@ TEST_F(ProcessFileTest, ReadsFilesBelow64KiBOnly)
 {
     WriteBytes(dir.file("big.txt"), PatternBytes(65536));
     EXPECT_EQ(Run(dir.file("big.txt")),
-              (Lines{kToBin, "Имя входного файла: big.txt", "Файл должен быть меньше 64кБ.", kAbort}));
+              (Lines{LogText::ToBin, "Имя входного файла: big.txt", LogText::FileTooLarge, LogText::Abort}));
     WriteBytes(dir.file("big.bin"), BkBinImage(0, PatternBytes(65532)));
     EXPECT_EQ(Run(dir.file("big.bin")),
-              (Lines{kToPlain, "Имя входного файла: big.bin", "Файл должен быть меньше 64кБ.", kAbort}));
+              (Lines{LogText::ToPlain, "Имя входного файла: big.bin", LogText::FileTooLarge, LogText::Abort}));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"big.bin", "big.txt"}));
 
     // 65,535 bytes pass and become a BK-BIN file of 65,539 bytes.
@@ -222,8 +193,8 @@ TEST_F(ProcessFileTest, AsksBeforeOverwritingAndStopsOnNo)
     WriteBytes(dir.file("demo"), {9, 9});
     side.overwriteAnswers = {true};
     EXPECT_EQ(Run(dir.file("demo.bin")),
-              (Lines{kToPlain, "Имя входного файла: demo.bin", "Адрес файла БК-BIN: 1000", "Длина файла БК-BIN: 3",
-                     "Имя выходного файла: demo", kAbort}));
+              (Lines{LogText::ToPlain, "Имя входного файла: demo.bin", "Адрес файла БК-BIN: 1000", "Длина файла БК-BIN: 3",
+                     "Имя выходного файла: demo", LogText::Abort}));
     EXPECT_EQ(LastProcessOutcome(), ProcessOutcome::Refused);
     EXPECT_EQ(ReadBytes(dir.file("demo")), (Bytes{9, 9}));
     EXPECT_EQ(side.repaints, 1);
@@ -233,13 +204,13 @@ TEST_F(ProcessFileTest, AsksBeforeOverwritingAndStopsOnNo)
     WriteBytes(dir.file("demo.bin"), {7, 7});
     side.overwriteAnswers = {true};
     const Lines refused = Run(dir.file("demo.txt"));
-    EXPECT_EQ(refused.back(), kAbort);
+    EXPECT_EQ(refused.back(), LogText::Abort);
     EXPECT_TRUE(side.addressDefaults.empty());
 
     // "Да" on the next file goes on to overwrite.
     side.overwriteAnswers = {false};
     side.addressAnswers = {"1000"};
-    EXPECT_EQ(Run(dir.file("demo.txt")).back(), kSuccess);
+    EXPECT_EQ(Run(dir.file("demo.txt")).back(), LogText::Success);
     EXPECT_EQ(ReadBytes(dir.file("demo.bin")), BkBinImage(01000, {5}));
     EXPECT_EQ(side.overwriteQuestions, 3);
 }
@@ -261,7 +232,7 @@ TEST_F(ProcessFileTest, ConvertsAFileOntoItselfAfterYes)
 
 TEST_F(ProcessFileTest, ProtectedOutputsAreNotWritten)
 {
-    const Lines protectedLines{"Ошибка записи выходного файла.", "Файл защищён или нет доступа", kAbort};
+    const Lines protectedLines{"Ошибка записи выходного файла.", "Файл защищён или нет доступа", LogText::Abort};
 
     // A conversion asks first, then finds the output read-only.
     WriteBytes(dir.file("ro.bin"), BkBinImage(01000, {1, 2}));
@@ -270,7 +241,7 @@ TEST_F(ProcessFileTest, ProtectedOutputsAreNotWritten)
     side.overwriteAnswers = {false};
     Lines log = Run(dir.file("ro.bin"));
     EXPECT_EQ(Lines(log.end() - 4, log.end()),
-              (Lines{"Имя выходного файла: ro", protectedLines[0], protectedLines[1], kAbort}));
+              (Lines{"Имя выходного файла: ro", protectedLines[0], protectedLines[1], LogText::Abort}));
     EXPECT_EQ(ReadBytes(dir.file("ro")), (Bytes{42}));
 
     // Address setting on a read-only file: no question at all, protection after the length line.
@@ -280,7 +251,7 @@ TEST_F(ProcessFileTest, ProtectedOutputsAreNotWritten)
     side.addressMode = true;
     log = Run(dir.file("locked.bin"));
     EXPECT_EQ(Lines(log.end() - 4, log.end()),
-              (Lines{"Длина файла БК-BIN: 1", protectedLines[0], protectedLines[1], kAbort}));
+              (Lines{"Длина файла БК-BIN: 1", protectedLines[0], protectedLines[1], LogText::Abort}));
     EXPECT_EQ(side.overwriteQuestions, 1);
     EXPECT_TRUE(side.addressDefaults.empty());
     EXPECT_EQ(ReadBytes(dir.file("locked.bin")), image);
@@ -300,9 +271,9 @@ TEST_F(ProcessFileTest, ProtectedOutputsAreNotWritten)
 TEST_F(ProcessFileTest, NonRegularInputIsNotFound)
 {
     ASSERT_EQ(::mkfifo(dir.file("fifo.bin").c_str(), 0666), 0);
-    EXPECT_EQ(Run(dir.file("fifo.bin")), (Lines{kToPlain, "Входной файл не найден.", kAbort}));
+    EXPECT_EQ(Run(dir.file("fifo.bin")), (Lines{LogText::ToPlain, LogText::NotFound, LogText::Abort}));
     std::filesystem::create_directory(dir.file("folder.txt"));
-    EXPECT_EQ(Run(dir.file("folder.txt")), (Lines{kToBin, "Входной файл не найден.", kAbort}));
+    EXPECT_EQ(Run(dir.file("folder.txt")), (Lines{LogText::ToBin, LogText::NotFound, LogText::Abort}));
 }
 #endif
 
@@ -320,7 +291,7 @@ TEST_F(ProcessFileTest, ShortBkBinFileIsAReadError)
             EXPECT_EQ(error.ErrorCode(), 100);
             EXPECT_STREQ(error.what(), "Read beyond end of file");
         }
-        EXPECT_EQ(side.log, (Lines{kToPlain, "Имя входного файла: short.bin"}));
+        EXPECT_EQ(side.log, (Lines{LogText::ToPlain, "Имя входного файла: short.bin"}));
         EXPECT_EQ(LastProcessOutcome(), ProcessOutcome::Failed);
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"short.bin"}));
     }

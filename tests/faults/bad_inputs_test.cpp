@@ -3,6 +3,7 @@
 // that was there before is left exactly as it was.
 #include "Unit2.h"
 #include "in_out_error.h"
+#include "log_texts.h"
 #include "scripted_window_side.h"
 #include "temp_dir.h"
 
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kAbort = "... Операция прервана ...";
-const std::string kNotFound = "Входной файл не найден.";
-const std::string kTooLarge = "Файл должен быть меньше 64кБ.";
-const std::string kProtected = "Файл защищён или нет доступа";
-const std::string kSuccess = "Операция выполнена успешно.";
 
 // Every entry of a directory with the bytes of the regular files among them.
 std::map<std::string, Bytes> Contents(const TempDir &dir)
@@ -55,19 +51,19 @@ void PrintTo(const BadInput &row, std::ostream *out)
 const std::string kLongName = std::string(246, 'L') + ".txt"; // 250 bytes, near the 255-byte limit
 
 const BadInput kBadInputs[] = {
-    {"missing file", false, [](const TempDir &d) { return d.file("gone.bin"); }, kAbort, false, {}, {}},
+    {"missing file", false, [](const TempDir &d) { return d.file("gone.bin"); }, LogText::Abort, false, {}, {}},
     {"directory", false,
      [](const TempDir &d) {
          fs::create_directory(d.file("folder.bin"));
          return d.file("folder.bin");
      },
-     kAbort, false, {}, {}},
+     LogText::Abort, false, {}, {}},
     {"fifo", false,
      [](const TempDir &d) {
          ::mkfifo(d.file("pipe.txt").c_str(), 0644);
          return d.file("pipe.txt");
      },
-     kAbort, false, {}, {}},
+     LogText::Abort, false, {}, {}},
     {"bkbin under 4 bytes", false,
      [](const TempDir &d) {
          WriteBytes(d.file("short.bin"), {1, 2, 3});
@@ -79,32 +75,32 @@ const BadInput kBadInputs[] = {
          WriteBytes(d.file("full.dat"), PatternBytes(65535));
          return d.file("full.dat");
      },
-     kSuccess, false, "full.bin", [] { return BkBinImage(01000, PatternBytes(65535)); }},
+     LogText::Success, false, "full.bin", [] { return BkBinImage(01000, PatternBytes(65535)); }},
     {"bkbin of 65535 bytes", true,
      [](const TempDir &d) {
          WriteBytes(d.file("full.bin"), BkBinImage(0, PatternBytes(65531)));
          return d.file("full.bin");
      },
-     kSuccess, false, "full.bin", [] { return BkBinImage(01000, PatternBytes(65531)); }},
+     LogText::Success, false, "full.bin", [] { return BkBinImage(01000, PatternBytes(65531)); }},
     {"plain of 65536 bytes", false,
      [](const TempDir &d) {
          WriteBytes(d.file("huge.dat"), PatternBytes(65536));
          return d.file("huge.dat");
      },
-     kAbort, false, {}, {}},
+     LogText::Abort, false, {}, {}},
     {"bkbin of 65536 bytes", true,
      [](const TempDir &d) {
          WriteBytes(d.file("huge.bin"), BkBinImage(0, PatternBytes(65532)));
          return d.file("huge.bin");
      },
-     kAbort, false, {}, {}},
+     LogText::Abort, false, {}, {}},
     {"read-only bkbin in address mode", true,
      [](const TempDir &d) {
          WriteBytes(d.file("locked.bin"), BkBinImage(0, {5}));
          fs::permissions(d.file("locked.bin"), fs::perms::owner_read);
          return d.file("locked.bin");
      },
-     kAbort, false, {}, {}},
+     LogText::Abort, false, {}, {}},
     {"read-only existing output", false,
      [](const TempDir &d) {
          WriteBytes(d.file("prog.txt"), {5});
@@ -112,20 +108,20 @@ const BadInput kBadInputs[] = {
          fs::permissions(d.file("prog.bin"), fs::perms::owner_read);
          return d.file("prog.txt");
      },
-     kAbort, false, {}, {}},
+     LogText::Abort, false, {}, {}},
     {"name with non-UTF-8 bytes", false,
      [](const TempDir &d) {
          WriteBytes(d.file("\xC0\xFF\x80.dat"), {5});
          return d.file("\xC0\xFF\x80.dat");
      },
-     kSuccess, false, "\xC0\xFF\x80.bin", [] { return BkBinImage(01000, {5}); }},
+     LogText::Success, false, "\xC0\xFF\x80.bin", [] { return BkBinImage(01000, {5}); }},
     {"name of 250 bytes", false,
      [](const TempDir &d) {
          WriteBytes(d.file(kLongName), {5});
          return d.file(kLongName);
      },
-     kSuccess, false, std::string(246, 'L') + ".bin", [] { return BkBinImage(01000, {5}); }},
-    {"name of 256 bytes", false, [](const TempDir &d) { return d.file(std::string(252, 'L') + ".txt"); }, kAbort,
+     LogText::Success, false, std::string(246, 'L') + ".bin", [] { return BkBinImage(01000, {5}); }},
+    {"name of 256 bytes", false, [](const TempDir &d) { return d.file(std::string(252, 'L') + ".txt"); }, LogText::Abort,
      false, {}, {}},
     {"path longer than the system allows", false,
      [](const TempDir &d) {
@@ -134,7 +130,7 @@ const BadInput kBadInputs[] = {
              path += "/" + std::string(200, 'd');
          return path + "/x.txt";
      },
-     kAbort, false, {}, {}},
+     LogText::Abort, false, {}, {}},
 };
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};
@@ -189,18 +185,18 @@ TEST(BadInputReasons, RefusalsNameTheirReason)
     WriteBytes(dir.file("huge.dat"), PatternBytes(65536));
     InputPath = dir.file("huge.dat");
     ProcessFile();
-    EXPECT_EQ(side.log.at(side.log.size() - 2), kTooLarge);
+    EXPECT_EQ(side.log.at(side.log.size() - 2), LogText::FileTooLarge);
     side.log.clear();
     InputPath = dir.file("gone.txt");
     ProcessFile();
-    EXPECT_EQ(side.log.at(side.log.size() - 2), kNotFound);
+    EXPECT_EQ(side.log.at(side.log.size() - 2), LogText::NotFound);
     side.log.clear();
     WriteBytes(dir.file("locked.bin"), BkBinImage(0, {5}));
     fs::permissions(dir.file("locked.bin"), fs::perms::owner_read);
     side.addressMode = true;
     InputPath = dir.file("locked.bin");
     ProcessFile();
-    EXPECT_EQ(side.log.at(side.log.size() - 2), kProtected);
+    EXPECT_EQ(side.log.at(side.log.size() - 2), LogText::Protected);
     SetWindowSide(nullptr);
 }
 

@@ -1,11 +1,8 @@
 // ProcessFile on Windows: protection from the attribute word, sharing
 // violations, and paths with drive letters and backslashes.
-#include "Unit2.h"
-
 #include "file_names.h"
 #include "in_out_error.h"
-#include "scripted_window_side.h"
-#include "temp_dir.h"
+#include "process_file_fixture.h"
 #include "windows_files.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +15,8 @@
 
 namespace {
 
-const std::string kAbort = "... Операция прервана ...";
-const std::string kToPlain = "Преобразование БК-BIN в файл.";
-const std::string kSetAddress = "Установка адреса БК-BIN файла.";
-const std::string kSuccess = "Операция выполнена успешно.";
-const std::string kWriteError = "Ошибка записи выходного файла.";
-const std::string kProtected = "Файл защищён или нет доступа";
-
-using Lines = std::vector<std::string>;
-
-class WindowsProcessFileTest : public ::testing::Test {
+class WindowsProcessFileTest : public ProcessFileFixture {
 protected:
-    void SetUp() override { SetWindowSide(&side); }
-    void TearDown() override { SetWindowSide(nullptr); }
-
-    Lines Run(const std::string &path)
-    {
-        side.log.clear();
-        InputPath = path;
-        ProcessFile();
-        return side.log;
-    }
-
     // The message of the I/O error that processing the path raises; empty when none.
     std::string RaisedMessage(const std::string &path)
     {
@@ -50,9 +27,6 @@ protected:
         }
         return {};
     }
-
-    TempDir dir;
-    ScriptedWindowSide side;
 };
 
 TEST(WindowsFileNames, DirectoryPartEndsAtBackslashSlashOrColon)
@@ -107,8 +81,8 @@ TEST_F(WindowsProcessFileTest, DriveLetterAndBackslashPathsPutTheOutputBesideThe
         SCOPED_TRACE(c.form);
         WriteBytes(dir.file("demo.bin"), BkBinImage(01000, {7, 8, 9}));
         const Lines log = Run(c.path);
-        EXPECT_EQ(log, (Lines{kToPlain, "Имя входного файла: demo.bin", "Адрес файла БК-BIN: 1000",
-                              "Длина файла БК-BIN: 3", "Имя выходного файла: demo", kSuccess}));
+        EXPECT_EQ(log, (Lines{LogText::ToPlain, "Имя входного файла: demo.bin", "Адрес файла БК-BIN: 1000",
+                              "Длина файла БК-BIN: 3", "Имя выходного файла: demo", LogText::Success}));
         EXPECT_EQ(ReadBytes(dir.file("demo")), (Bytes{7, 8, 9}));
         EXPECT_EQ(dir.entries(), (Lines{"demo", "demo.bin"}));
         std::filesystem::remove(dir.file("demo"));
@@ -127,7 +101,7 @@ TEST_F(WindowsProcessFileTest, UnicodeNamesGoThroughTheWideCalls)
     }
     const Lines log = Run(Utf8PathIn(dir.path(), name));
     EXPECT_EQ(log.at(1), "Имя входного файла: " + name);
-    EXPECT_EQ(log.back(), kSuccess);
+    EXPECT_EQ(log.back(), LogText::Success);
     std::ifstream in(Utf8Path(Utf8PathIn(dir.path(), output)), std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), (Bytes{1, 2}));
 }
@@ -168,11 +142,11 @@ TEST_F(WindowsProcessFileTest, AttributesProtectTheOutput)
             const Lines log = Run(folder.file("out.bin"));
             EXPECT_EQ(static_cast<std::size_t>(side.overwriteQuestions) - questionsBefore, addressMode ? 0u : 1u);
             if (c.isProtected) {
-                EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{kWriteError, kProtected, kAbort}));
+                EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{LogText::WriteError, LogText::Protected, LogText::Abort}));
                 EXPECT_EQ(ReadBytes(output), addressMode ? image : previous);
                 EXPECT_EQ(side.addressAnswers.size(), 1u) << "no address question";
             } else {
-                EXPECT_EQ(log.back(), kSuccess);
+                EXPECT_EQ(log.back(), LogText::Success);
                 EXPECT_EQ(ReadBytes(output), addressMode ? BkBinImage(02000, {5}) : Bytes{5});
             }
             EXPECT_EQ(folder.entries(), (addressMode ? Lines{"out.bin"} : Lines{"out", "out.bin"}));
@@ -191,10 +165,10 @@ TEST_F(WindowsProcessFileTest, FileHeldWithoutSharingStopsWithIoError32)
         const char *heldName;
         Lines logBeforeTheError;
     } cases[] = {
-        {"input of a conversion", false, "prog.bin", {kToPlain}},
-        {"file whose address is set", true, "prog.bin", {kSetAddress}},
+        {"input of a conversion", false, "prog.bin", {LogText::ToPlain}},
+        {"file whose address is set", true, "prog.bin", {LogText::SetAddress}},
         {"existing output of a conversion", false, "prog",
-         {kToPlain, "Имя входного файла: prog.bin", "Адрес файла БК-BIN: 1000", "Длина файла БК-BIN: 3",
+         {LogText::ToPlain, "Имя входного файла: prog.bin", "Адрес файла БК-BIN: 1000", "Длина файла БК-BIN: 3",
           "Имя выходного файла: prog"}},
     };
     for (const auto &c : cases) {
