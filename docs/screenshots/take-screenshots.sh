@@ -8,17 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$(realpath "${1:-$here/../../build/tresmolvadin}")"
 
-if [[ -z "${SCREENSHOT_DISPLAY_READY:-}" ]]; then
-    SCREENSHOT_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
-fi
-
-work=$(mktemp -d)
-program_pid=
-cleanup() {
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/../../tests/support/own_display.sh" "$program"
 
 # Grabs the screen area of the given windows' bounding box, with a margin.
 grab() {
@@ -47,7 +37,7 @@ printf 'BK0010' >"$work/demo"
 printf '\x00\x02\x02\x00ab' >"$work/demo.bin"
 
 "$program" "$work/demo" &
-program_pid=$!
+background_pids+=($!)
 main=$(timeout 20 xdotool search --sync --limit 1 --onlyvisible --name '^Tresmolvadin v')
 
 question=$(dialog)

@@ -13,22 +13,11 @@ for tool in xvfb-run xauth xdotool Xvfb; do
     fi
 done
 
-# Re-run inside a display of our own; never the one the caller may have.
-if [[ -z "${ADDRESS_ENTRY_DISPLAY_READY:-}" ]]; then
-    ADDRESS_ENTRY_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-program_pid=
-cleanup() {
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/own_display.sh" "$@"
 
 printf 'BK0010' >"$work/prog"
 QT_QPA_PLATFORM=xcb "$program" "$work/prog" &
-program_pid=$!
+background_pids+=($!)
 
 # The address dialog is the window captioned exactly "Tresmolvadin" (the main
 # window's caption carries the version too).

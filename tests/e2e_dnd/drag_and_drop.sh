@@ -9,23 +9,8 @@ set -euo pipefail
 program=$(realpath "$1")
 source_program=$(realpath "$2")
 watch_program=$(realpath "$3")
-if [[ -z "${TRESMOLVADIN_DND_DISPLAY:-}" ]]; then
-    # Our own display, whatever DISPLAY the caller has.
-    export TRESMOLVADIN_DND_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../support/own_display.sh" "$@"
 unset QT_QPA_PLATFORM
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [[ -f "$work/program.log" ]] && cat "$work/program.log" >&2
@@ -53,19 +38,19 @@ printf '\x00\x10\x03\x00\x01\x02\xff' > "$work/alpha.bin"
 
 cd "$work"
 "$program" > "$work/program.log" 2>&1 &
-pids+=($!)
-window=$(wait_for_window '^Tresmolvadin v' "${pids[0]}") || fail "the window program never showed its window"
+background_pids+=($!)
+window=$(wait_for_window '^Tresmolvadin v' "${background_pids[0]}") || fail "the window program never showed its window"
 xdotool windowmove --sync "$window" 0 0 || true
 
 "$source_program" "$work/zeta.bin" "$work/alpha.bin" > "$work/source.log" 2>&1 &
 source_pid=$!
-pids+=($source_pid)
+background_pids+=($source_pid)
 wait_for_window '^Drag source$' "$source_pid" > /dev/null || fail "the drag source never showed its window"
 sleep 0.5 # both windows painted
 
 "$watch_program" "$window" 7000 > "$work/bar.txt" &
 watch_pid=$!
-pids+=($watch_pid)
+background_pids+=($watch_pid)
 sleep 0.4 # a few samples of the idle bar first
 
 # Press on the source, move past the drag distance, carry over to the window, release.
@@ -112,6 +97,6 @@ awk '
         if (samples[n] > 5) { print "the bar did not end empty (" samples[n] " pixels)"; exit 1 }
     }' "$work/bar.txt" || fail "progress bar: $(tr '\n' ' ' < "$work/bar.txt")"
 
-kill -0 "${pids[0]}" 2>/dev/null || fail "the program ended by itself"
+kill -0 "${background_pids[0]}" 2>/dev/null || fail "the program ended by itself"
 echo "bar pixels over time (ms count): $(tr "\n" " " < "$work/bar.txt")"
 echo "drag and drop end-to-end run passed"

@@ -5,22 +5,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
-if [[ -z "${TRESMOLVADIN_ON_VIRTUAL_DISPLAY:-}" ]]; then
-    # Our own display, whatever DISPLAY the caller has.
-    export TRESMOLVADIN_ON_VIRTUAL_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [[ -n "$pid" ]]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/own_display.sh" "$@"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # demo.bin: load address 01000 (0x0200), 5 data bytes; "two words.bin": 0x1000, 3 bytes.
@@ -30,6 +15,7 @@ printf '\x00\x10\x03\x00\x01\x02\xff' > "$work/two words.bin"
 cd "$work"
 "$program" "$work/demo.bin" "$work/two words.bin" > "$work/program.log" 2>&1 &
 pid=$!
+background_pids+=("$pid")
 
 # The files are handled one per 600 ms tick; outputs appear whole (renamed into place).
 for _ in $(seq 100); do

@@ -1,0 +1,24 @@
+# Sourced by the scripts that drive the real window program on an X display,
+# as their first step: `source .../own_display.sh "$@"`.
+# Re-runs the calling script inside a virtual X display of its own, whatever
+# DISPLAY the caller has, and gives it a work folder ($work) and a list of
+# background processes ($background_pids) that are ended, and the folder
+# removed, when the script exits.
+
+if [[ -z "${TRESMOLVADIN_OWN_DISPLAY:-}" ]]; then
+    export TRESMOLVADIN_OWN_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+unset TRESMOLVADIN_OWN_DISPLAY # a program started from here may need a display of its own
+
+work=$(mktemp -d)
+background_pids=()
+end_background_processes() {
+    local pid
+    for pid in "${background_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap end_background_processes EXIT
