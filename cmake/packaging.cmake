@@ -39,8 +39,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The shared libraries the programs link (Qt, the C++ runtime) become the
 # package's dependencies, with the versions found at build time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window program cannot open a window without Qt's platform plugins, which
-# the Qt libraries only recommend.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 
 include(CPack)

@@ -27,7 +27,7 @@ grep -qx 'Icon=tresmolvadin' "$entry" || fail "desktop entry names another icon"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "package version is not $version"
 depends="$(dpkg-deb -f "$deb" Depends)"
-[[ "$depends" == *libqt6widgets6* && "$depends" == *libstdc++6* && "$depends" == *qt6-qpa-plugins* ]] || fail "dependencies incomplete: $depends"
+[[ "$depends" == *libqt6widgets6* && "$depends" == *libstdc++6* ]] || fail "dependencies incomplete: $depends"
 # apt resolves the dependencies (a simulation: nothing is installed).
 apt-get -s install "$deb" >/dev/null || fail "apt-get cannot install the package"
 
