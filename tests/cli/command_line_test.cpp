@@ -94,10 +94,11 @@ TEST(CommandLineTest, RefusesUnusableLines)
         SCOPED_TRACE(c.row);
         const ParsedCommandLine parsed = ParseCommandLine(c.command, c.args);
         EXPECT_FALSE(parsed.usable);
-        if (*c.errorPart == '\0')
+        if (*c.errorPart == '\0') {
             EXPECT_EQ(parsed.error, "");
-        else
+        } else {
             EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+        }
     }
 }
 

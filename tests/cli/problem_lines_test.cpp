@@ -250,8 +250,9 @@ TEST(ProblemLinesTest, CommandsAreFoundInTheTable)
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.out.find(c.outPart), std::string::npos) << run.out;
         EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_EQ(run.out, "");
+        }
     }
 }
 
