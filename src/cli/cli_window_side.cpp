@@ -2,9 +2,15 @@
 
 #include <ostream>
 
-CliWindowSide::CliWindowSide(const Answers &answers, std::ostream &log, std::ostream &notes)
-    : answers_(answers), log_(log), notes_(notes)
+CliWindowSide::CliWindowSide(const Answers &answers, std::ostream &log)
+    : answers_(answers), log_(log)
 {
+}
+
+void CliWindowSide::StartFile()
+{
+    fileLog_.clear();
+    overwriteRefused_ = false;
 }
 
 bool CliWindowSide::AddressModeSelected()
@@ -20,15 +26,14 @@ void CliWindowSide::FocusAboutButton()
 void CliWindowSide::AddLogLine(const std::string &line)
 {
     log_ << line << '\n';
+    fileLog_.push_back(line);
 }
 
 bool CliWindowSide::AskOverwriteRefused()
 {
-    if (answers_.overwriteAllowed)
-        return false;
-    log_.flush(); // keep the hint after the log lines that led to it
-    notes_ << "bkbin: the output exists and was left alone; use -f to overwrite it\n";
-    return true;
+    // Without -f the answer is no; the caller reports the file on standard error.
+    overwriteRefused_ = !answers_.overwriteAllowed;
+    return overwriteRefused_;
 }
 
 std::string CliWindowSide::AskAddress(const std::string & /*defaultText*/)

@@ -1,122 +1,92 @@
 #include "command_line.h"
 
 #include "address_argument.h"
+#include "getopt_arguments.h"
 
-#include <optional>
+#include <getopt.h>
 
 namespace {
 
-// -h/--help and --version win over everything else on the line, as long as
-// they come before "--" (after it they would be file names).
-std::optional<CliCommand> InformationRequest(const std::vector<std::string> &args)
-{
-    for (const std::string &arg : args) {
-        if (arg == "--")
-            break;
-        if (arg == "-h" || arg == "--help")
-            return CliCommand::Help;
-        if (arg == "--version")
-            return CliCommand::Version;
-    }
-    return std::nullopt;
-}
+// Long options without a short form get codes above any character.
+enum : int { kJsonOption = 256, kVersionOption };
 
-std::optional<CliCommand> CommandNamed(const std::string &name)
-{
-    if (name == "convert")
-        return CliCommand::Convert;
-    if (name == "set-address")
-        return CliCommand::SetAddress;
-    if (name == "info")
-        return CliCommand::Info;
-    return std::nullopt;
-}
-
-// The options as they were written, before the per-command checks.
-struct RawOptions {
-    std::optional<std::string> address;
-    bool force = false;
-    bool json = false;
-    std::vector<std::string> files;
+const option kLongOptions[] = {
+    {"address", required_argument, nullptr, 'a'},
+    {"force", no_argument, nullptr, 'f'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"json", no_argument, nullptr, kJsonOption},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
 };
 
-// Reads options and file names after the command; returns a usage error or "".
-std::string ReadOptions(const std::vector<std::string> &args, RawOptions &options)
-{
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.files.push_back(arg); // "-" alone is a file name too
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-f" || arg == "--force") {
-            options.force = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "-a" || arg == "--address") {
-            if (i + 1 >= args.size())
-                return "option " + arg + " needs an octal address";
-            options.address = args[++i];
-        } else if (arg.rfind("--address=", 0) == 0) {
-            options.address = arg.substr(10);
-        } else if (arg.rfind("-a", 0) == 0) {
-            options.address = arg.substr(2);
-        } else {
-            return "unknown option '" + arg + "'";
-        }
-    }
-    return "";
-}
-
 // Which options make sense for which command; returns a usage error or "".
-std::string CheckOptionsFit(CliCommand command, const RawOptions &options)
+std::string CheckOptionsFit(CliCommand command, const CommandLine &line)
 {
-    if (command == CliCommand::SetAddress && !options.address)
+    const std::string name = CommandName(command);
+    if (command == CliCommand::SetAddress && !line.addressGiven)
         return "set-address needs the new address: -a ADDR";
-    if (command == CliCommand::SetAddress && options.force)
+    if (command == CliCommand::SetAddress && line.force)
         return "set-address rewrites files in place and takes no -f";
-    if (command == CliCommand::Info && (options.address || options.force))
+    if (command == CliCommand::Info && (line.addressGiven || line.force))
         return "info only reads files and takes neither -a nor -f";
-    if (command != CliCommand::Info && options.json)
+    if (command != CliCommand::Info && line.json)
         return "--json is an option of info only";
-    if (options.files.empty())
-        return "no files given";
+    if (line.json && line.quiet)
+        return "info takes either --json or -q, not both";
+    if (line.files.empty())
+        return "missing file operand";
+    for (const std::string &file : line.files) {
+        if (file == "-" && command != CliCommand::Info)
+            return name + " names its outputs after its inputs, so it cannot take standard input ('-');"
+                          " write ./- for a file named -";
+    }
     return "";
 }
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string> &args)
+const char *CommandName(CliCommand command)
+{
+    switch (command) {
+    case CliCommand::Convert: return "convert";
+    case CliCommand::SetAddress: return "set-address";
+    case CliCommand::Info: return "info";
+    case CliCommand::Help: return "--help";
+    case CliCommand::Version: return "--version";
+    }
+    return "";
+}
+
+ParsedCommandLine ParseCommandLine(CliCommand command, const std::vector<std::string> &args)
 {
     ParsedCommandLine parsed;
-    if (const auto request = InformationRequest(args)) {
-        parsed.line.command = *request;
+    CommandLine &line = parsed.line;
+    GetoptArguments arguments(args);
+    opterr = 1; // getopt_long prints the standard messages itself
+    int option;
+    while ((option = getopt_long(arguments.Argc(), arguments.Values(), "a:fqh", kLongOptions, nullptr)) != -1) {
+        switch (option) {
+        case 'a':
+            line.address = optarg;
+            line.addressGiven = true;
+            break;
+        case 'f': line.force = true; break;
+        case 'q': line.quiet = true; break;
+        case kJsonOption: line.json = true; break;
+        case 'h': line.command = CliCommand::Help; return parsed;
+        case kVersionOption: line.command = CliCommand::Version; return parsed;
+        default: parsed.usable = false; return parsed;
+        }
+    }
+    line.files = arguments.Operands();
+    parsed.error = CheckOptionsFit(command, line);
+    if (parsed.error.empty() && line.addressGiven)
+        parsed.error = CheckAddressArgument(line.address).error;
+    if (!parsed.error.empty()) {
+        parsed.usable = false;
         return parsed;
     }
-    if (args.empty()) {
-        parsed.error = "no command given";
-        return parsed;
-    }
-    const auto command = CommandNamed(args[0]);
-    if (!command) {
-        parsed.error = "unknown command '" + args[0] + "'";
-        return parsed;
-    }
-    RawOptions options;
-    parsed.error = ReadOptions(args, options);
-    if (parsed.error.empty())
-        parsed.error = CheckOptionsFit(*command, options);
-    if (parsed.error.empty() && options.address) {
-        const AddressArgument address = CheckAddressArgument(*options.address);
-        parsed.error = address.error;
-        parsed.line.address = *options.address;
-    }
-    if (!parsed.error.empty())
-        return parsed;
-    parsed.line.command = *command;
-    parsed.line.force = options.force;
-    parsed.line.json = options.json;
-    parsed.line.files = std::move(options.files);
+    line.command = command;
     return parsed;
 }

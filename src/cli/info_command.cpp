@@ -1,54 +1,51 @@
 #include "info_command.h"
 
 #include "bkbin_analysis.h"
+#include "diagnostics.h"
 #include "exit_status.h"
-#include "file_layer.h"
-#include "in_out_error.h"
 #include "info_report.h"
+#include "input_prefix.h"
+#include "problem_reasons.h"
 
-#include <algorithm>
 #include <ostream>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
-struct FilePrefix {
-    std::uint64_t size = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
-// Reads as much of the file as the analysis needs. Only regular files are
-// opened, so a FIFO or a device cannot block the run.
-FilePrefix ReadPrefix(const std::string &path)
+// The name "-" stands for standard input, as it does for most tools.
+InputPrefix ReadPrefix(const std::string &path)
 {
-    if (!IsRegularFile(path)) {
-        if (FileExists(path))
-            throw std::runtime_error("not a regular file");
-        throw EInOutError(IoCode::FileNotFound);
+    if (path == "-")
+        return ReadStandardInputPrefix(kAnalysedPrefixSize);
+    return ReadFilePrefix(path, kAnalysedPrefixSize);
+}
+
+// Why a file fails the header test, for standard error.
+std::string InvalidReason(const BkBinAnalysis &analysis)
+{
+    switch (analysis.problem) {
+    case HeaderProblem::None: break;
+    case HeaderProblem::TooShort: return TooShortForHeaderReason(analysis.fileSize);
+    case HeaderProblem::TooLarge: return TooLargeForBkBinReason(analysis.fileSize);
+    case HeaderProblem::LengthMismatch: return LengthMismatchReason(analysis.fileSize, analysis.length);
     }
-    FilePrefix prefix;
-    InputFile input(path);
-    prefix.size = input.Size();
-    prefix.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(prefix.size, kAnalysedPrefixSize)));
-    input.Read(prefix.bytes.data(), prefix.bytes.size());
-    input.Close();
-    return prefix;
+    return "";
 }
 
 // Describes one file; true when it is a valid BK-BIN file.
-bool DescribeFile(const std::string &path, bool json, std::ostream &out, std::ostream &err)
+bool DescribeFile(const std::string &path, bool json, Diagnostics &diagnostics)
 {
     try {
-        const FilePrefix prefix = ReadPrefix(path);
+        const InputPrefix prefix = ReadPrefix(path);
         const BkBinAnalysis analysis = AnalyseBkBin(prefix.bytes, prefix.size);
-        out << (json ? InfoJsonLine(path, analysis) : InfoTextLine(path, analysis)) << '\n';
+        diagnostics.Log() << (json ? InfoJsonLine(path, analysis) : InfoTextLine(path, analysis)) << '\n';
+        if (!analysis.Valid())
+            diagnostics.Problem(path, InvalidReason(analysis));
         return analysis.Valid();
     } catch (const std::runtime_error &error) {
         if (json)
-            out << InfoJsonErrorLine(path, error.what()) << '\n';
-        out.flush();
-        err << "bkbin: " << path << ": " << error.what() << '\n';
+            diagnostics.Log() << InfoJsonErrorLine(path, error.what()) << '\n';
+        diagnostics.Problem(path, error.what());
         return false;
     }
 }
@@ -57,9 +54,10 @@ bool DescribeFile(const std::string &path, bool json, std::ostream &out, std::os
 
 int RunInfoCommand(const CommandLine &line, std::ostream &out, std::ostream &err)
 {
+    Diagnostics diagnostics(out, err, line.quiet);
     bool allValid = true;
     for (const std::string &path : line.files) {
-        if (!DescribeFile(path, line.json, out, err))
+        if (!DescribeFile(path, line.json, diagnostics))
             allValid = false;
     }
     out.flush();

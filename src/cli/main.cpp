@@ -1,33 +1,12 @@
 // bkbin: the conversions of the window program for scripts and Makefiles.
-#include "command_line.h"
-#include "exit_status.h"
-#include "info_command.h"
-#include "process_command.h"
+#include "command_dispatch.h"
 #include "program_arguments.h"
-#include "usage_text.h"
-
-#include <iostream>
+#include "standard_streams.h"
 
 int main(int argc, char **argv)
 {
     PrepareConsoleOutput();
-    const ParsedCommandLine parsed = ParseCommandLine(ProgramArguments(argc, argv));
-    if (!parsed.error.empty()) {
-        std::cerr << "bkbin: " << parsed.error << "\nTry 'bkbin --help' for more information.\n";
-        return kExitUsage;
-    }
-    switch (parsed.line.command) {
-    case CliCommand::Help:
-        std::cout << UsageText();
-        return kExitSuccess;
-    case CliCommand::Version:
-        std::cout << VersionText();
-        return kExitSuccess;
-    case CliCommand::Info:
-        return RunInfoCommand(parsed.line, std::cout, std::cerr);
-    case CliCommand::Convert:
-    case CliCommand::SetAddress:
-        break;
-    }
-    return RunProcessCommand(parsed.line, std::cout, std::cerr);
+    StandardStreams streams;
+    const int status = RunBkbin(ProgramArguments(argc, argv), streams.Out(), streams.Err());
+    return streams.Finish(status);
 }

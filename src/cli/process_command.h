@@ -5,5 +5,6 @@
 #include <iosfwd>
 
 // Runs convert or set-address: each file in order through ProcessFile, log
-// lines to out, I/O errors to err. Returns the exit status.
+// lines to out (none under -q), one line on err for each file that did not
+// succeed and for each warning. Returns the exit status.
 int RunProcessCommand(const CommandLine &line, std::ostream &out, std::ostream &err);

@@ -1,39 +1,89 @@
 #include "usage_text.h"
 
+#include "command_table.h"
+#include "diagnostics.h"
 #include "version.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr const char *kBugAddress = "tresmolvadin@example.invalid";
+
+std::string UsageLines()
+{
+    std::string text;
+    const char *lead = "Usage: ";
+    for (const CommandEntry &command : CommandTable()) {
+        text += std::string(lead) + kProgramName + " " + command.name + " " + command.synopsis + "\n";
+        lead = "  or:  ";
+    }
+    return text + lead + kProgramName + " --help | --version\n";
+}
+
+// Each command's name, and its description in a column beside it.
+std::string CommandLines()
+{
+    std::ostringstream text;
+    for (const CommandEntry &command : CommandTable()) {
+        std::istringstream description(command.description);
+        std::string line;
+        std::string name = command.name;
+        while (std::getline(description, line)) {
+            name.resize(12, ' ');
+            text << "  " << name << " " << line << "\n";
+            name.clear();
+        }
+    }
+    return text.str();
+}
+
+} // namespace
 
 std::string UsageText()
 {
-    return "Usage: bkbin convert [-a ADDR] [-f] FILE...\n"
-           "       bkbin set-address -a ADDR FILE...\n"
-           "       bkbin info [--json] FILE...\n"
-           "       bkbin --help | --version\n"
+    return UsageLines() +
+           "Convert BK program files between plain and BK-BIN form, rewrite the load\n"
+           "address inside BK-BIN files, or describe them.\n"
            "\n"
-           "Works on BK program files: a BK-BIN file is a 16-bit load address and a\n"
-           "16-bit length (little-endian) followed by the data.\n"
+           "A BK-BIN file is a 16-bit load address and a 16-bit length (little-endian)\n"
+           "followed by the data, 65535 bytes in all at most. A BK-BIN name ends in .bin\n"
+           "and holds no other .bin: .bin and x.bin.bin are plain names whose output\n"
+           "would be the file itself, so convert wraps such a file in place only with\n"
+           "-f, and set-address skips it.\n"
            "\n"
-           "Commands:\n"
-           "  convert      turn each NAME.bin into the plain file NAME, and every other\n"
-           "               file into a BK-BIN file (extension .bin) loaded at ADDR\n"
-           "  set-address  write ADDR as the load address of each BK-BIN file, in place;\n"
-           "               files without the .bin extension are skipped\n"
-           "  info         describe each file without changing it: header test, load\n"
-           "               address, length, end address (first address after the image),\n"
-           "               checksum of the data, warnings and known variant layouts\n"
+           "The steps of convert and set-address are logged on standard output, in\n"
+           "Russian; with several files each file's lines follow a \"==> FILE <==\" line.\n"
+           "Each file that is refused, skipped or failed gets one line on standard error,\n"
+           "and so does each warning. With FILE -, info reads standard input; convert\n"
+           "and set-address refuse it.\n"
+           "\n"
+           "Commands:\n" +
+           CommandLines() +
            "\n"
            "Options:\n"
-           "  -a, --address ADDR  load address in octal, at most 177777 (convert: 1000)\n"
-           "  -f, --force         overwrite existing outputs of convert\n"
-           "      --json          info: one JSON object per file and line\n"
-           "  -h, --help          show this text\n"
-           "      --version       show the version\n"
+           "  -a, --address=ADDR  load address in octal, at most 177777 (convert: 1000)\n"
+           "  -f, --force         convert: replace outputs that exist\n"
+           "  -q, --quiet         print no log lines; problems still go to standard error\n"
+           "      --json          info: print one JSON object per file and line\n"
+           "  -h, --help          display this help and exit\n"
+           "      --version       output version information and exit\n"
            "\n"
-           "The steps of convert and set-address are logged on standard output.\n"
-           "Exit status: 0 when every file succeeded (info: every file is valid),\n"
-           "1 when any file was refused, skipped or failed, 2 for a usage error.\n";
+           "Exit status:\n"
+           " 0  if every file succeeded (info: every file is a valid BK-BIN file),\n"
+           " 1  if any file was refused, skipped or failed, or output could not be written,\n"
+           " 2  if the command line was wrong; no file was touched then.\n"
+           "\n"
+           "Report bugs to: " +
+           kBugAddress + "\n";
 }
 
 std::string VersionText()
 {
-    return std::string("bkbin ") + kProductVersion + "\n";
+    return std::string(kProgramName) + " (Tresmolvadin) " + kFileVersion + "\n" +
+           "Product version " + kProductVersion + "\n" +
+           "Copyright (C) 2026 the Tresmolvadin developers.\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs the built bkbin on files in a temporary directory.
 
-Usage: bkbin_end_to_end_test.py PATH_TO_BKBIN PRODUCT_VERSION
+Usage: bkbin_end_to_end_test.py PATH_TO_BKBIN PRODUCT_VERSION FILE_VERSION SOURCE_DIR
 """
 import json
 import os
+import re
+import signal
 import struct
 import subprocess
 import sys
@@ -13,6 +15,8 @@ import unittest
 
 BKBIN = ""
 PRODUCT_VERSION = ""
+FILE_VERSION = ""
+SOURCE_DIR = ""
 
 SUCCESS = "Операция выполнена успешно."
 ABORT = "... Операция прервана ..."
@@ -46,8 +50,9 @@ class BkBinTestCase(unittest.TestCase):
         """Every file in the directory with its bytes and modification time."""
         return {n: (self.read(n), os.stat(self.path(n)).st_mtime_ns) for n in sorted(os.listdir(self.dir))}
 
-    def run_bkbin(self, *args):
-        return subprocess.run([BKBIN, *args], cwd=self.dir, capture_output=True, text=True, timeout=30)
+    def run_bkbin(self, *args, **kwargs):
+        kwargs.setdefault("capture_output", True)
+        return subprocess.run([BKBIN, *args], cwd=self.dir, text=True, timeout=30, **kwargs)
 
     def log_lines(self, result):
         return result.stdout.splitlines()
@@ -88,7 +93,7 @@ class ConvertTest(BkBinTestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(self.read("prog.bin"), b"old contents")
         self.assertEqual(self.log_lines(result)[-2:], ["Имя выходного файла: prog.bin", ABORT])
-        self.assertIn("-f", result.stderr)
+        self.assertEqual(result.stderr, "bkbin: prog.txt: output prog.bin exists (use -f to replace it)\n")
 
         result = self.run_bkbin("convert", "-f", "-a", "400", "prog.txt")
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -103,11 +108,18 @@ class ConvertTest(BkBinTestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(self.read("first.bin"), image(0o1000, b"A"))
         self.assertEqual(self.read("last.bin"), image(0o1000, b"B"))
-        self.assertIn("short.bin: Read beyond end of file", result.stderr)
+        self.assertEqual(result.stderr.splitlines(), [
+            "bkbin: short.bin: not a BK-BIN file (2 bytes, too short for the 4-byte header)",
+            "bkbin: bad.bin: not a BK-BIN file (header says 6 bytes, file holds 7)",
+            "bkbin: missing.txt: No such file or directory",
+        ])
         log = self.log_lines(result)
         self.assertIn("Этот BIN файл не в формате БК-BIN.", log)
         self.assertIn("Входной файл не найден.", log)
         self.assertEqual(log.count(SUCCESS), 2)
+        self.assertEqual([line for line in log if line.startswith("==>")],
+                         ["==> first.txt <==", "==> short.bin <==", "==> bad.bin <==", "==> missing.txt <==",
+                          "==> last.txt <=="])
         self.assertFalse(os.path.exists(self.path("bad")))
 
 
@@ -128,7 +140,9 @@ class SetAddressTest(BkBinTestCase):
         before = self.read("notes.txt")
         result = self.run_bkbin("set-address", "-a", "2000", "notes.txt", "game.bin")
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(self.log_lines(result)[0], SKIP)
+        self.assertEqual(self.log_lines(result)[:2], ["==> notes.txt <==", SKIP])
+        self.assertEqual(result.stderr, "bkbin: notes.txt: skipped: not a BK-BIN file name (NAME.bin, with no other "
+                                        ".bin in it)\n")
         self.assertEqual(self.read("notes.txt"), before)
         self.assertEqual(self.read("game.bin"), image(0o2000, b"\x00"))
 
@@ -149,7 +163,7 @@ class UsageTest(BkBinTestCase):
 
     def test_exit_statuses_of_help_version_and_usage_errors(self):
         cases = [  # row, arguments, status, text expected on stdout
-            ("help", ["--help"], 0, "bkbin set-address -a ADDR FILE..."),
+            ("help", ["--help"], 0, "  or:  bkbin set-address -a ADDR [-q] FILE..."),
             ("short help after a command", ["info", "-h"], 0, "Usage: bkbin"),
             ("version", ["--version"], 0, PRODUCT_VERSION),
             ("no arguments", [], 2, ""),
@@ -165,7 +179,46 @@ class UsageTest(BkBinTestCase):
                 if status == 2:
                     self.assertEqual(result.stdout, "")
                     self.assertIn("bkbin --help", result.stderr)
-        self.assertEqual(self.run_bkbin("--version").stdout.strip(), "bkbin " + PRODUCT_VERSION)
+
+    def test_help_has_the_gnu_shape(self):
+        text = self.run_bkbin("--help").stdout
+        lines = text.splitlines()
+        self.assertTrue(lines[0].startswith("Usage: bkbin convert "))
+        self.assertEqual([line.split()[2] for line in lines[1:4]], ["set-address", "info", "--help"])
+        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:4]))
+        options = lines[lines.index("Options:") + 1:lines.index("Exit status:") - 1]
+        self.assertEqual([re.match(r"^  (-\w, |    )--[a-z]+", line) is not None for line in options],
+                         [True] * len(options), options)
+        self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
+                         ["address", "force", "help", "json", "quiet", "version"])
+        for status in "012":
+            self.assertIn("\n " + status + "  if ", text)
+        self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
+        self.assertTrue(all(len(line) < 80 for line in lines), max(lines, key=len))
+
+    def test_version_names_program_package_version_and_licence(self):
+        self.assertEqual(self.run_bkbin("--version").stdout.splitlines(), [
+            "bkbin (Tresmolvadin) " + FILE_VERSION,
+            "Product version " + PRODUCT_VERSION,
+            "Copyright (C) 2026 the Tresmolvadin developers.",
+            "License MIT: <https://opensource.org/licenses/MIT>.",
+            "This is free software: you are free to change and redistribute it.",
+            "There is NO WARRANTY, to the extent permitted by law.",
+        ])
+
+    def test_options_cluster_and_abbreviate(self):
+        self.write("prog.txt", b"new")
+        self.write("prog.bin", b"old")
+        result = self.run_bkbin("convert", "-qfa", "2000", "prog.txt")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.assertEqual(self.read("prog.bin"), image(0o2000, b"new"))
+        result = self.run_bkbin("convert", "--fo", "--add=3000", "--qu", "prog.txt")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.assertEqual(self.read("prog.bin"), image(0o3000, b"new"))
+        result = self.run_bkbin("convert", "--frob", "prog.txt")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr, "bkbin: unrecognized option '--frob'\n"
+                                        "Try 'bkbin --help' for more information.\n")
 
 
 class InfoTest(BkBinTestCase):
@@ -213,7 +266,7 @@ class InfoTest(BkBinTestCase):
             ("high.bin", {"valid": True, "end": 0o200001, "end_octal": "200001",
                           "warnings": ["past-address-space-end"]}),
             ("low.bin", {"valid": True, "address_octal": "776", "warnings": ["load-address-below-1000"]}),
-            ("missing.bin", {"error": "File not found"}),
+            ("missing.bin", {"error": "No such file or directory"}),
         ]
         for name, expected in cases:
             with self.subTest(name):
@@ -249,8 +302,155 @@ class InfoTest(BkBinTestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(len(result.stdout.splitlines()), 2)
 
+    def test_dash_reads_standard_input(self):
+        cases = [  # row, arguments, bytes on standard input, status, text expected on stdout
+            ("valid image", ["info", "-"], image(0o1000, b"\x01\x02\x03"), 0,
+             "-: valid BK-BIN; address 1000, length 3 (3 bytes), end 1003; checksum 6\n"),
+            ("as JSON", ["info", "--json", "-"], image(0o2000, b""), 0, '{"file": "-", "size": 4, "valid": true,'),
+            ("more than a BK-BIN file holds", ["info", "-"], bytes(70000), 1,
+             "-: not a valid BK-BIN file: 70000 bytes, more than a BK-BIN file may hold (65535);"),
+            ("quiet", ["info", "-q", "-"], b"\x00\x02\x05\x00", 1, ""),
+        ]
+        for row, args, data, status, text in cases:
+            with self.subTest(row):
+                result = subprocess.run([BKBIN, *args], cwd=self.dir, input=data, capture_output=True, timeout=30)
+                self.assertEqual(result.returncode, status)
+                self.assertTrue(result.stdout.decode().startswith(text), result.stdout)
+        result = self.run_bkbin("info", "-q", "-", input="")
+        self.assertEqual(result.stderr, "bkbin: -: not a BK-BIN file (0 bytes, too short for the 4-byte header)\n")
+
+
+class OutputFailureTest(BkBinTestCase):
+    """Output that cannot be written is an error, never a silent success."""
+
+    def run_to(self, stdout_path, *args):
+        with open(stdout_path, "w") as sink:
+            return self.run_bkbin(*args, capture_output=False, stdout=sink, stderr=subprocess.PIPE)
+
+    def test_full_standard_output_gives_a_write_error(self):
+        self.write("game.bin", image(0o1000, b"\x00"))
+        self.write("prog.txt", b"abc")
+        for args in (["info", "game.bin"], ["info", "--json", "game.bin"], ["convert", "prog.txt"], ["--help"],
+                     ["--version"], ["info", "-h"]):
+            with self.subTest(args):
+                result = self.run_to("/dev/full", *args)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, "bkbin: write error: No space left on device\n")
+        # The conversion itself happened; only its log was lost.
+        self.assertEqual(self.read("prog.bin"), image(0o1000, b"abc"))
+        self.assertEqual(self.run_to("/dev/full", "convert", "-qf", "prog.txt").returncode, 0)
+
+    def test_closed_standard_output_gives_a_write_error_and_spoils_no_file(self):
+        self.write("prog.txt", b"abc")
+        self.write("game.bin", image(0o1000, b"\x07"))
+        close_stdout = dict(capture_output=False, stderr=subprocess.PIPE, preexec_fn=lambda: os.close(1))
+        for args in (["convert", "prog.txt", "game.bin"], ["info", "game.bin"], ["--version"]):
+            with self.subTest(args):
+                result = self.run_bkbin(*args, **close_stdout)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, "bkbin: write error: Bad file descriptor\n")
+        self.assertEqual(sorted(os.listdir(self.dir)), ["game", "game.bin", "prog.bin", "prog.txt"])
+        self.assertEqual(self.read("prog.bin"), image(0o1000, b"abc"))
+        self.assertEqual(self.read("game"), b"\x07")
+        # With nothing to say, a closed standard output is no error.
+        result = self.run_bkbin("convert", "-qf", "prog.txt", **close_stdout)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    def test_full_standard_error_turns_a_warning_into_status_1(self):
+        self.write("game.bin", image(0o1000, b"\x07"))
+        with open("/dev/full", "w") as sink:
+            result = self.run_bkbin("convert", "-q", "-a", "2000", "game.bin", capture_output=False,
+                                    stdout=subprocess.DEVNULL, stderr=sink)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(self.read("game"), b"\x07")
+        result = self.run_bkbin("convert", "-qf", "-a", "2000", "game.bin")
+        self.assertEqual(result.returncode, 0, "the same run succeeds where standard error works")
+
+    def test_a_closed_pipe_ends_the_program_with_sigpipe(self):
+        self.write("game.bin", image(0o1000, b"\x00"))
+        # Far more output than a pipe holds, so the program is still writing when the reader goes.
+        process = subprocess.Popen([BKBIN, "info", *["game.bin"] * 5000], cwd=self.dir, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        process.stdout.read(1)
+        process.stdout.close()
+        self.assertEqual(process.wait(timeout=30), -signal.SIGPIPE)
+        self.assertEqual(process.stderr.read(), b"")
+        process.stderr.close()
+
+
+class MakefileTest(BkBinTestCase):
+    """The README's Makefile example, run as it stands."""
+
+    def makefile(self):
+        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        block = re.search(r"```make\n(.*?)```", readme, re.S).group(1)
+        self.assertEqual(len(re.findall(r"\tbkbin \w+ -q ", block)), 2, "both commands are quiet")
+        with open(self.path("Makefile"), "w") as f:
+            f.write(block)
+
+    def run_make(self):
+        env = dict(os.environ, PATH=os.path.dirname(BKBIN) + os.pathsep + os.environ["PATH"])
+        return subprocess.run(["make", "-s"], cwd=self.dir, env=env, capture_output=True, text=True, timeout=60)
+
+    def test_quiet_commands_leave_a_silent_build(self):
+        self.makefile()
+        self.write("game.img", b"\x12\x34")
+        result = self.run_make()
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.assertEqual(self.read("game.bin"), image(0o1000, b"\x12\x34"))
+
+    def test_an_image_too_large_to_load_stops_the_build_with_its_reason(self):
+        self.makefile()
+        self.write("game.img", bytes(65533))
+        result = self.run_make()
+        self.assertNotEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(result.stderr.splitlines()[:2], [
+            "bkbin: game.img: warning: the result game.bin is 65537 bytes; BK-BIN files of 65536 bytes and more "
+            "cannot be read back",
+            "bkbin: game.bin: not a BK-BIN file (65537 bytes, more than the 65535 a BK-BIN file may hold)",
+        ])
+
+
+class CompletionTest(BkBinTestCase):
+    """The bash completion file, sourced into a plain bash."""
+
+    def complete(self, *words):
+        script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); '
+                  'COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}; _bkbin; printf "%s\\n" "${COMPREPLY[@]}"')
+        completion = os.path.join(SOURCE_DIR, "packaging", "bash-completion", "bkbin")
+        result = subprocess.run(["bash", "--norc", "-c", script, "bash", completion, *words], cwd=self.dir,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.stderr, "")
+        return sorted(line for line in result.stdout.splitlines() if line)
+
+    def test_commands_options_and_files(self):
+        for name in ("game.bin", "GAME2.BIN", "prog.txt", "x.bin.txt"):
+            self.write(name, b"")
+        os.mkdir(self.path("sub"))
+        cases = [  # row, words (the last one is being completed), expected completions
+            ("commands", ["bkbin", ""], ["convert", "info", "set-address"]),
+            ("a command by its start", ["bkbin", "s"], ["set-address"]),
+            ("options before a command", ["bkbin", "--"], ["--help", "--version"]),
+            ("convert's long options", ["bkbin", "convert", "--"],
+             ["--address", "--force", "--help", "--quiet", "--version"]),
+            ("info's options", ["bkbin", "info", "-"], ["--help", "--json", "--quiet", "--version", "-h", "-q"]),
+            ("set-address: BK-BIN files and folders", ["bkbin", "set-address", "-a", "1000", ""],
+             ["GAME2.BIN", "game.bin", "sub"]),
+            ("convert: every file", ["bkbin", "convert", "-f", ""],
+             ["GAME2.BIN", "game.bin", "prog.txt", "sub", "x.bin.txt"]),
+            ("no guess at an address", ["bkbin", "convert", "-a", ""], []),
+            ("after -- only files", ["bkbin", "info", "--", "g"], ["game.bin"]),
+        ]
+        for row, words, expected in cases:
+            with self.subTest(row):
+                self.assertEqual(self.complete(*words), sorted(expected))
+
 
 if __name__ == "__main__":
     BKBIN = os.path.abspath(sys.argv.pop(1))
     PRODUCT_VERSION = sys.argv.pop(1)
+    FILE_VERSION = sys.argv.pop(1)
+    SOURCE_DIR = os.path.abspath(sys.argv.pop(1))
     unittest.main()

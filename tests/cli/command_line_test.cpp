@@ -8,43 +8,54 @@ using Args = std::vector<std::string>;
 
 struct UsableLine {
     const char *row;
-    Args args;
     CliCommand command;
+    Args args;
+    CliCommand expectedCommand;
     std::string address;
     bool force;
+    bool quiet;
     bool json;
     Args files;
 };
 
 TEST(CommandLineTest, ReadsUsableLines)
 {
+    using enum CliCommand;
     const UsableLine cases[] = {
-        {"convert with the default address", {"convert", "a.txt", "b.bin"}, CliCommand::Convert, "1000", false, false,
+        {"convert with the default address", Convert, {"a.txt", "b.bin"}, Convert, "1000", false, false, false,
          {"a.txt", "b.bin"}},
-        {"convert with address and force", {"convert", "-a", "400", "-f", "a.txt"}, CliCommand::Convert, "400", true,
+        {"convert with address and force", Convert, {"-a", "400", "-f", "a.txt"}, Convert, "400", true, false, false,
+         {"a.txt"}},
+        {"options after the files", Convert, {"a.txt", "--force", "--address", "2000"}, Convert, "2000", true, false,
          false, {"a.txt"}},
-        {"options after the files", {"convert", "a.txt", "--force", "--address", "2000"}, CliCommand::Convert, "2000",
-         true, false, {"a.txt"}},
-        {"address glued to -a", {"convert", "-a177777", "a"}, CliCommand::Convert, "177777", false, false, {"a"}},
-        {"address after =", {"set-address", "--address=0", "x.bin"}, CliCommand::SetAddress, "0", false, false,
+        {"clustered flags then -a", Convert, {"-fa", "2000", "a"}, Convert, "2000", true, false, false, {"a"}},
+        {"a flag twice", Convert, {"-ff", "a"}, Convert, "1000", true, false, false, {"a"}},
+        {"quiet, force and a glued address", Convert, {"-qfa177777", "a"}, Convert, "177777", true, true, false,
+         {"a"}},
+        {"abbreviated long options", Convert, {"--add", "2000", "--fo", "--q", "a"}, Convert, "2000", true, true,
+         false, {"a"}},
+        {"abbreviation with =", SetAddress, {"--addr=0", "x.bin"}, SetAddress, "0", false, false, false, {"x.bin"}},
+        {"the last address wins", SetAddress, {"-a", "1", "-a", "2", "x.bin"}, SetAddress, "2", false, false, false,
          {"x.bin"}},
-        {"the last address wins", {"set-address", "-a", "1", "-a", "2", "x.bin"}, CliCommand::SetAddress, "2", false,
-         false, {"x.bin"}},
-        {"info as JSON", {"info", "--json", "x.bin"}, CliCommand::Info, "1000", false, true, {"x.bin"}},
-        {"names after -- are files", {"info", "--", "-f", "--json", "--help"}, CliCommand::Info, "1000", false, false,
+        {"info as JSON", Info, {"--json", "x.bin"}, Info, "1000", false, false, true, {"x.bin"}},
+        {"info quiet", Info, {"--quiet", "x.bin"}, Info, "1000", false, true, false, {"x.bin"}},
+        {"names after -- are files", Info, {"--", "-f", "--json", "--help"}, Info, "1000", false, false, false,
          {"-f", "--json", "--help"}},
-        {"a lone dash is a file", {"info", "-"}, CliCommand::Info, "1000", false, false, {"-"}},
-        {"help wins over a bad line", {"convert", "-a", "9", "--help"}, CliCommand::Help, "1000", false, false, {}},
-        {"short help without a command", {"-h"}, CliCommand::Help, "1000", false, false, {}},
-        {"version", {"--version"}, CliCommand::Version, "1000", false, false, {}},
+        {"a lone dash is standard input for info", Info, {"-", "x.bin"}, Info, "1000", false, false, false,
+         {"-", "x.bin"}},
+        {"help ends the scan", Convert, {"-a", "9", "--help", "-x"}, Help, "9", false, false, false, {}},
+        {"abbreviated help", Info, {"--he"}, Help, "1000", false, false, false, {}},
+        {"version", SetAddress, {"--version"}, Version, "1000", false, false, false, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
-        const ParsedCommandLine parsed = ParseCommandLine(c.args);
+        const ParsedCommandLine parsed = ParseCommandLine(c.command, c.args);
+        EXPECT_TRUE(parsed.usable);
         EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.line.command, c.command);
+        EXPECT_EQ(parsed.line.command, c.expectedCommand);
         EXPECT_EQ(parsed.line.address, c.address);
         EXPECT_EQ(parsed.line.force, c.force);
+        EXPECT_EQ(parsed.line.quiet, c.quiet);
         EXPECT_EQ(parsed.line.json, c.json);
         EXPECT_EQ(parsed.line.files, c.files);
     }
@@ -52,32 +63,42 @@ TEST(CommandLineTest, ReadsUsableLines)
 
 struct UsageError {
     const char *row;
+    CliCommand command;
     Args args;
-    const char *errorPart;
+    const char *errorPart; // "" where getopt_long prints the message itself
 };
 
 TEST(CommandLineTest, RefusesUnusableLines)
 {
+    using enum CliCommand;
     const UsageError cases[] = {
-        {"nothing at all", {}, "no command"},
-        {"unknown command", {"turn", "a.bin"}, "unknown command 'turn'"},
-        {"unknown option", {"convert", "-x", "a"}, "unknown option '-x'"},
-        {"no files", {"convert", "-f"}, "no files"},
-        {"-a at the end", {"convert", "a.txt", "-a"}, "needs an octal address"},
-        {"non-octal address", {"convert", "-a", "1009", "a.txt"}, "not octal"},
-        {"address too large", {"convert", "-a", "200000", "a.txt"}, "too large"},
-        {"empty address", {"convert", "-a", "", "a.txt"}, "empty"},
-        {"set-address without address", {"set-address", "x.bin"}, "needs the new address"},
-        {"set-address with force", {"set-address", "-a", "1000", "-f", "x.bin"}, "takes no -f"},
-        {"info with an address", {"info", "-a", "1000", "x.bin"}, "neither -a nor -f"},
-        {"info with force", {"info", "-f", "x.bin"}, "neither -a nor -f"},
-        {"JSON outside info", {"convert", "--json", "x.bin"}, "--json"},
-        {"bad address even when -a comes last", {"set-address", "x.bin", "-a", "7a"}, "not octal"},
+        {"unknown short option", Convert, {"-x", "a"}, ""},
+        {"unknown long option", Convert, {"--frobnicate", "a"}, ""},
+        {"flag with an argument", Convert, {"--force=yes", "a"}, ""},
+        {"-a at the end", Convert, {"a.txt", "-a"}, ""},
+        {"no files", Convert, {"-f"}, "missing file operand"},
+        {"non-octal address", Convert, {"-a", "1009", "a.txt"}, "not octal"},
+        {"address too large", Convert, {"-a", "200000", "a.txt"}, "too large"},
+        {"empty address", Convert, {"-a", "", "a.txt"}, "empty"},
+        {"set-address without address", SetAddress, {"x.bin"}, "needs the new address"},
+        {"set-address with force", SetAddress, {"-a", "1000", "-f", "x.bin"}, "takes no -f"},
+        {"info with an address", Info, {"-a", "1000", "x.bin"}, "neither -a nor -f"},
+        {"info with force", Info, {"-f", "x.bin"}, "neither -a nor -f"},
+        {"JSON outside info", Convert, {"--json", "x.bin"}, "--json"},
+        {"JSON and quiet", Info, {"--json", "-q", "x.bin"}, "either --json or -q"},
+        {"bad address even when -a comes last", SetAddress, {"x.bin", "-a", "7a"}, "not octal"},
+        {"standard input for convert", Convert, {"a.txt", "-"}, "convert names its outputs after its inputs"},
+        {"standard input for set-address", SetAddress, {"-a", "1", "-"}, "set-address names its outputs"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
-        const ParsedCommandLine parsed = ParseCommandLine(c.args);
-        EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+        const ParsedCommandLine parsed = ParseCommandLine(c.command, c.args);
+        EXPECT_FALSE(parsed.usable);
+        if (*c.errorPart == '\0') {
+            EXPECT_EQ(parsed.error, "");
+        } else {
+            EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+        }
     }
 }
 

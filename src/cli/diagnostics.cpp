@@ -1,0 +1,42 @@
+#include "diagnostics.h"
+
+#include "exit_status.h"
+
+Diagnostics::Diagnostics(std::ostream &out, std::ostream &err, bool quiet)
+    : out_(out), err_(err), quiet_(quiet)
+{
+}
+
+void Diagnostics::FileHeader(const std::string &path)
+{
+    if (quiet_)
+        return;
+    out_ << (headerWritten_ ? "\n==> " : "==> ") << path << " <==\n";
+    headerWritten_ = true;
+}
+
+void Diagnostics::Problem(const std::string &path, const std::string &reason)
+{
+    ErrorLine(path + ": " + reason);
+}
+
+void Diagnostics::Warning(const std::string &path, const std::string &text)
+{
+    ErrorLine(path + ": warning: " + text);
+}
+
+void Diagnostics::ErrorLine(const std::string &text)
+{
+    out_.flush(); // the log lines that led to the message come before it
+    err_ << kProgramName << ": " << text << '\n';
+    err_.flush();
+}
+
+int ReportUsageError(std::ostream &err, const std::string &message)
+{
+    if (!message.empty())
+        err << kProgramName << ": " << message << '\n';
+    err << "Try '" << kProgramName << " --help' for more information.\n";
+    err.flush();
+    return kExitUsage;
+}
