@@ -1,0 +1,236 @@
+#include "tape_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tape {
+namespace {
+
+constexpr float kThresholdShare = 0.33f; // of the recent peak
+constexpr float kThresholdFloor = 0.01f; // below this nothing is signal
+constexpr double kDcTimeConstant = 0.02;
+constexpr double kEnvelopeTimeConstant = 0.05;
+
+// A pilot tone is this many even half-periods at least (of 8192).
+constexpr std::size_t kMinPilotHalves = 1500;
+// Pilot speeds accepted, against the nominal one.
+constexpr double kMinSpeed = 0.5;
+constexpr double kMaxSpeed = 2.0;
+// How far a pilot half-period may stray from the running mean.
+constexpr double kPilotTolerance = 0.3;
+// Period classes, in "0" periods: "0" is 1, "1" about 2.27, long about 4.56.
+constexpr double kOneFrom = 1.55;
+constexpr double kLongFrom = 3.3;
+constexpr double kGapFrom = 8.0;
+// How quickly the "0" period follows a drifting speed.
+constexpr double kDriftGain = 0.05;
+// A block marker is this many "0" periods at most before its long period.
+constexpr int kMaxMarkerZeros = 64;
+
+enum class Period { Zero, One, Long, Bad };
+
+class ReadError {
+public:
+    ReadError(std::size_t index, std::string reason) : index(index), reason(std::move(reason)) {}
+    std::size_t index;
+    std::string reason;
+};
+
+// Reads periods from the half-periods at a known pairing and speed.
+class PeriodReader {
+public:
+    PeriodReader(const std::vector<float> &halves, std::size_t pos, double zeroPeriod)
+        : halves_(halves), pos_(pos), zero_(zeroPeriod)
+    {
+    }
+
+    std::size_t Position() const { return pos_; }
+
+    Period Next(double *length = nullptr)
+    {
+        if (pos_ + 1 >= halves_.size())
+            throw ReadError(pos_, "the recording ends in the middle of a program");
+        const double p = static_cast<double>(halves_[pos_]) + halves_[pos_ + 1];
+        pos_ += 2;
+        if (length)
+            *length = p;
+        const double r = p / zero_;
+        if (r < 0.4 || r >= kGapFrom)
+            return Period::Bad;
+        if (r < kOneFrom) {
+            zero_ += kDriftGain * (p - zero_);
+            return Period::Zero;
+        }
+        return r < kLongFrom ? Period::One : Period::Long;
+    }
+
+    void ExpectMarkerEnd()
+    {
+        if (Next() != Period::One || Next() != Period::Zero)
+            throw ReadError(pos_, "a damaged marker");
+    }
+
+    // A run of "0" periods, the long period and the marker's end.
+    void Marker()
+    {
+        for (int zeros = 0;; ++zeros) {
+            const Period p = Next();
+            if (p == Period::Long)
+                break;
+            if (p != Period::Zero || zeros > kMaxMarkerZeros)
+                throw ReadError(pos_, "no block marker where one belongs");
+        }
+        ExpectMarkerEnd();
+    }
+
+    std::uint8_t Byte()
+    {
+        unsigned value = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            const Period data = Next();
+            if (data != Period::Zero && data != Period::One)
+                throw ReadError(pos_, "an unreadable bit");
+            if (Next() != Period::Zero)
+                throw ReadError(pos_, "lost the bit timing");
+            value |= (data == Period::One ? 1u : 0u) << bit;
+        }
+        return static_cast<std::uint8_t>(value);
+    }
+
+    std::uint16_t Word()
+    {
+        const std::uint8_t low = Byte();
+        return static_cast<std::uint16_t>(low | (Byte() << 8));
+    }
+
+private:
+    const std::vector<float> &halves_;
+    std::size_t pos_;
+    double zero_;
+};
+
+struct Pilot {
+    std::size_t start = 0; // first half-period of the pilot
+    std::size_t end = 0;   // first half-period after it (the long period's)
+    double zeroPeriod = 0;
+};
+
+// The next pilot tone from index from on: a long run of even half-periods at
+// a plausible speed.
+std::optional<Pilot> FindPilot(const std::vector<float> &halves, std::size_t from, double nominalHalf)
+{
+    std::size_t start = from;
+    double sum = 0;
+    for (std::size_t i = from; i < halves.size(); ++i) {
+        const double h = halves[i];
+        const std::size_t count = i - start;
+        const double mean = count ? sum / static_cast<double>(count) : h;
+        if (std::abs(h - mean) > kPilotTolerance * mean) {
+            if (count >= kMinPilotHalves && mean > kMinSpeed * nominalHalf && mean < kMaxSpeed * nominalHalf) {
+                // The speed from the last stretch of the pilot, nearest the data.
+                double tail = 0;
+                const std::size_t n = std::min<std::size_t>(count, 1024);
+                for (std::size_t k = i - n; k < i; ++k)
+                    tail += halves[k];
+                return Pilot{start, i, 2.0 * tail / static_cast<double>(n)};
+            }
+            start = i;
+            sum = 0;
+        }
+        sum += h;
+    }
+    return std::nullopt;
+}
+
+// Reads the program after a pilot tone; end receives the half-period after it.
+DecodedProgram ReadProgram(const std::vector<float> &halves, const Pilot &pilot, std::size_t &end)
+{
+    PeriodReader reader(halves, pilot.end, pilot.zeroPeriod);
+    if (reader.Next() != Period::Long)
+        throw ReadError(pilot.end, "no marker after the pilot tone");
+    reader.ExpectMarkerEnd();
+    reader.Marker();
+    DecodedProgram decoded;
+    TapeProgram &program = decoded.program;
+    program.address = reader.Word();
+    const std::uint16_t length = reader.Word();
+    for (std::uint8_t &c : program.name)
+        c = reader.Byte();
+    reader.Marker();
+    program.data.resize(length);
+    for (std::uint8_t &value : program.data)
+        value = reader.Byte();
+    decoded.storedChecksum = reader.Word();
+    decoded.checksumGood = decoded.storedChecksum == TapeChecksum(program.data);
+    end = reader.Position();
+    return decoded;
+}
+
+} // namespace
+
+TapeDecoder::TapeDecoder(double sampleRate)
+    : sampleRate_(sampleRate),
+      dcPoleFactor_(static_cast<float>(std::exp(-1.0 / (kDcTimeConstant * sampleRate)))),
+      envelopeDecay_(static_cast<float>(std::exp(-1.0 / (kEnvelopeTimeConstant * sampleRate))))
+{
+}
+
+void TapeDecoder::AddSamples(const float *samples, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, ++sampleIndex_) {
+        const float x = samples[i];
+        const float previous = filtered_;
+        filtered_ = x - previousInput_ + dcPoleFactor_ * filtered_;
+        previousInput_ = x;
+        const float y = filtered_;
+
+        const float magnitude = std::abs(y);
+        envelope_ = magnitude > envelope_ ? magnitude : envelope_ * envelopeDecay_;
+        if ((y >= 0) != (previous >= 0) && sampleIndex_ > 0)
+            crossing_ = static_cast<double>(sampleIndex_ - 1) + previous / (previous - y);
+
+        const float threshold = std::max(kThresholdShare * envelope_, kThresholdFloor);
+        const int side = y > threshold ? 1 : y < -threshold ? -1 : 0;
+        if (side == 0 || side == side_)
+            continue;
+        if (side_ != 0) {
+            if (lastEdge_ >= 0)
+                halves_.push_back(static_cast<float>(crossing_ - lastEdge_));
+            else
+                firstEdge_ = crossing_;
+            lastEdge_ = crossing_;
+        }
+        side_ = side;
+    }
+}
+
+TapeReadResult TapeDecoder::Finish() const
+{
+    TapeReadResult result;
+    const double nominalHalf = 0.5 * kZeroPeriod * kUnitSeconds * sampleRate_;
+    // Seconds at the start of half-period i; the scan only moves forward.
+    std::size_t known = 0;
+    double knownSamples = firstEdge_;
+    const auto secondsAt = [&](std::size_t i) {
+        for (; known < i && known < halves_.size(); ++known)
+            knownSamples += halves_[known];
+        return knownSamples / sampleRate_;
+    };
+
+    std::size_t from = 0;
+    while (const std::optional<Pilot> pilot = FindPilot(halves_, from, nominalHalf)) {
+        const double position = secondsAt(pilot->start);
+        try {
+            DecodedProgram decoded = ReadProgram(halves_, *pilot, from);
+            decoded.positionSeconds = position;
+            result.programs.push_back(std::move(decoded));
+        } catch (const ReadError &error) {
+            result.failures.push_back({secondsAt(std::max(error.index, pilot->start)), error.reason});
+            from = std::max(error.index, pilot->end);
+        }
+    }
+    return result;
+}
+
+} // namespace tape
