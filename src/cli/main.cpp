@@ -4,14 +4,21 @@
 #include "info_command.h"
 #include "process_command.h"
 #include "program_arguments.h"
+#include "unwav_command.h"
 #include "usage_text.h"
+#include "wav_command.h"
 
 #include <iostream>
 
 int main(int argc, char **argv)
 {
     PrepareConsoleOutput();
-    const ParsedCommandLine parsed = ParseCommandLine(ProgramArguments(argc, argv));
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
+    if (!args.empty() && args[0] == "wav")
+        return RunWavCommand(args, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "unwav")
+        return RunUnwavCommand(args, std::cout, std::cerr);
+    const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::cerr << "bkbin: " << parsed.error << "\nTry 'bkbin --help' for more information.\n";
         return kExitUsage;
