@@ -76,7 +76,7 @@ void BM_EncodeTape32K(benchmark::State &state)
     }
     state.counters["realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_EncodeTape32K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeTape32K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeTape32K(benchmark::State &state)
 {
@@ -92,7 +92,7 @@ void BM_DecodeTape32K(benchmark::State &state)
     state.counters["realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
     state.counters["wav_MB"] = static_cast<double>(wav.size()) / 1e6;
 }
-BENCHMARK(BM_DecodeTape32K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTape32K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
