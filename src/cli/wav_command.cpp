@@ -130,13 +130,21 @@ bool WriteOne(const std::string &path, const WavOptions &options, std::ostream &
 {
     const std::string output = DirectoryPart(path) + BaseName(path) + ".wav";
     try {
+        if (AsciiLowerCase(output) == AsciiLowerCase(path))
+            throw Refusal("its recording would be written over it; rename it first");
         const tape::TapeProgram program = ReadProgram(path, options);
         if (!options.force && FileExists(output)) {
             out.flush();
             err << "bkbin: " << output << ": exists; use -f to replace it\n";
             return false;
         }
-        tape::WriteTapeWav(output, program, options.sampleRate);
+        try {
+            tape::WriteTapeWav(output, program, options.sampleRate);
+        } catch (const EInOutError &error) {
+            out.flush();
+            err << "bkbin: " << output << ": " << error.what() << '\n';
+            return false;
+        }
         if (!options.quiet) {
             const double seconds = static_cast<double>(tape::RenderedSampleCount(tape::EncodeTapePeriods(program),
                                                                                  options.sampleRate)) /

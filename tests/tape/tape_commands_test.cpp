@@ -130,6 +130,8 @@ TEST(WavCommand, RefusesFilesItCannotRecord)
          "bkbin: " + dir.file("short.bin") + ": not a BK-BIN file: its length field does not match its size\n"},
         {"output exists", {"wav", dir.file("old.bin")}, kExitFileProblem,
          "bkbin: " + dir.file("old.wav") + ": exists; use -f to replace it\n"},
+        {"input is a .wav file", {"wav", "-a", "1000", dir.file("old.wav")}, kExitFileProblem,
+         "bkbin: " + dir.file("old.wav") + ": its recording would be written over it; rename it first\n"},
         {"missing input", {"wav", dir.file("none.bin")}, kExitFileProblem,
          "bkbin: " + dir.file("none.bin") + ": File not found\n"},
         {"name the BK cannot show", {"wav", "-n", "Ёж", dir.file("old.bin")}, kExitUsage,

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DcOffset", [](const Samples &s) { return Scale(s, 0.5f, 0.3f); }, 44100},
         FaultCase{"FivePercentLevel", [](const Samples &s) { return Scale(s, 0.05f / 0.9f); }, 44100},
         FaultCase{"Noise20dB", [](const Samples &s) { return AddNoise(s, 20); }, 44100},
+        FaultCase{"FastAndNoisyAt8000",
+                  [](const Samples &s) { return AddNoise(Resample(ChangeSpeed(s, 1.1), 44100, 8000), 20); }, 8000},
         FaultCase{"QuietNoisyInvertedSlowAt22050",
                   [](const Samples &s) {
                       return AddNoise(Scale(Resample(ChangeSpeed(s, 0.9), 44100, 22050), -0.06f, 0.01f), 20);

@@ -11,14 +11,21 @@ constexpr float kThresholdShare = 0.33f; // of the recent peak
 constexpr float kThresholdFloor = 0.01f; // below this nothing is signal
 constexpr double kDcTimeConstant = 0.02;
 constexpr double kEnvelopeTimeConstant = 0.05;
+constexpr double kMinDetectionRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
 
 // A pilot tone is this many even half-periods at least (of 8192).
 constexpr std::size_t kMinPilotHalves = 1500;
 // Pilot speeds accepted, against the nominal one.
 constexpr double kMinSpeed = 0.5;
 constexpr double kMaxSpeed = 2.0;
-// How far a pilot half-period may stray from the running mean.
+// How far a pilot period may stray from the running mean; a few may stray
+// further, short of the marker's long period.
 constexpr double kPilotTolerance = 0.3;
+constexpr double kStrayTolerance = 0.7;
+constexpr int kMaxStrays = 2;
+// The marker's long half-period, in pilot half-periods (nominally 4.6).
+constexpr double kLongHalfFrom = 2.5;
 // Period classes, in "0" periods: "0" is 1, "1" about 2.27, long about 4.56.
 constexpr double kOneFrom = 1.55;
 constexpr double kLongFrom = 3.3;
@@ -116,29 +123,42 @@ struct Pilot {
     double zeroPeriod = 0;
 };
 
-// The next pilot tone from index from on: a long run of even half-periods at
-// a plausible speed.
+// The next pilot tone from index from on: a long run of even periods at a
+// plausible speed. Periods are taken as sums of neighbouring half-periods,
+// whose errors cancel when noise moves an edge; a stray period or two inside
+// the tone is passed over.
 std::optional<Pilot> FindPilot(const std::vector<float> &halves, std::size_t from, double nominalHalf)
 {
     std::size_t start = from;
+    std::size_t count = 0;
+    int strays = 0;
     double sum = 0;
-    for (std::size_t i = from; i < halves.size(); ++i) {
-        const double h = halves[i];
-        const std::size_t count = i - start;
-        const double mean = count ? sum / static_cast<double>(count) : h;
-        if (std::abs(h - mean) > kPilotTolerance * mean) {
-            if (count >= kMinPilotHalves && mean > kMinSpeed * nominalHalf && mean < kMaxSpeed * nominalHalf) {
-                // The speed from the last stretch of the pilot, nearest the data.
-                double tail = 0;
-                const std::size_t n = std::min<std::size_t>(count, 1024);
-                for (std::size_t k = i - n; k < i; ++k)
-                    tail += halves[k];
-                return Pilot{start, i, 2.0 * tail / static_cast<double>(n)};
-            }
-            start = i;
-            sum = 0;
+    for (std::size_t i = from; i + 1 < halves.size(); ++i) {
+        const double period = static_cast<double>(halves[i]) + halves[i + 1];
+        const double mean = count ? sum / static_cast<double>(count) : period;
+        const double deviation = std::abs(period - mean) / mean;
+        if (deviation <= kPilotTolerance) {
+            sum += period;
+            ++count;
+            strays = 0;
+            continue;
         }
-        sum += h;
+        if (deviation < kStrayTolerance && strays < kMaxStrays && count > 0) {
+            ++strays;
+            continue;
+        }
+        const double meanHalf = mean / 2;
+        if (count >= kMinPilotHalves && meanHalf > kMinSpeed * nominalHalf && meanHalf < kMaxSpeed * nominalHalf) {
+            // The marker's long period starts with the first long half-period.
+            std::size_t end = i;
+            while (end < i + 2 && halves[end] < kLongHalfFrom * meanHalf)
+                ++end;
+            return Pilot{start, end, mean};
+        }
+        start = i + 1;
+        count = 0;
+        strays = 0;
+        sum = 0;
     }
     return std::nullopt;
 }
@@ -170,43 +190,82 @@ DecodedProgram ReadProgram(const std::vector<float> &halves, const Pilot &pilot,
 } // namespace
 
 TapeDecoder::TapeDecoder(double sampleRate)
-    : sampleRate_(sampleRate),
-      dcPoleFactor_(static_cast<float>(std::exp(-1.0 / (kDcTimeConstant * sampleRate)))),
-      envelopeDecay_(static_cast<float>(std::exp(-1.0 / (kEnvelopeTimeConstant * sampleRate))))
 {
+    factor_ = std::max(1, static_cast<int>(std::ceil(kMinDetectionRate / sampleRate)));
+    sampleRate_ = sampleRate * factor_;
+    dcPoleFactor_ = static_cast<float>(std::exp(-1.0 / (kDcTimeConstant * sampleRate_)));
+    envelopeDecay_ = static_cast<float>(std::exp(-1.0 / (kEnvelopeTimeConstant * sampleRate_)));
+    // Hann-windowed sinc weights for the output points j / factor_ past the
+    // middle of the history.
+    constexpr int taps = kInterpolationTaps;
+    for (int j = 0; j < factor_; ++j) {
+        for (int m = 0; m < 2 * taps; ++m) {
+            const double x = static_cast<double>(j) / factor_ - (m - (taps - 1));
+            const double arg = kPi * x;
+            const double sinc = std::abs(arg) < 1e-9 ? 1.0 : std::sin(arg) / arg;
+            kernel_.push_back(static_cast<float>(sinc * (0.5 + 0.5 * std::cos(kPi * x / taps))));
+        }
+    }
 }
 
 void TapeDecoder::AddSamples(const float *samples, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i, ++sampleIndex_) {
-        const float x = samples[i];
-        const float previous = filtered_;
-        filtered_ = x - previousInput_ + dcPoleFactor_ * filtered_;
-        previousInput_ = x;
-        const float y = filtered_;
-
-        const float magnitude = std::abs(y);
-        envelope_ = magnitude > envelope_ ? magnitude : envelope_ * envelopeDecay_;
-        if ((y >= 0) != (previous >= 0) && sampleIndex_ > 0)
-            crossing_ = static_cast<double>(sampleIndex_ - 1) + previous / (previous - y);
-
-        const float threshold = std::max(kThresholdShare * envelope_, kThresholdFloor);
-        const int side = y > threshold ? 1 : y < -threshold ? -1 : 0;
-        if (side == 0 || side == side_)
-            continue;
-        if (side_ != 0) {
-            if (lastEdge_ >= 0)
-                halves_.push_back(static_cast<float>(crossing_ - lastEdge_));
-            else
-                firstEdge_ = crossing_;
-            lastEdge_ = crossing_;
-        }
-        side_ = side;
+    if (factor_ == 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            Detect(samples[i]);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            Upsample(samples[i]);
     }
 }
 
-TapeReadResult TapeDecoder::Finish() const
+void TapeDecoder::Upsample(float x)
 {
+    constexpr std::size_t length = 2 * kInterpolationTaps;
+    history_.push_back(x);
+    if (history_.size() < length)
+        return;
+    for (int j = 0; j < factor_; ++j) {
+        const float *weights = &kernel_[static_cast<std::size_t>(j) * length];
+        float y = 0;
+        for (std::size_t m = 0; m < length; ++m)
+            y += weights[m] * history_[m];
+        Detect(y);
+    }
+    history_.erase(history_.begin());
+}
+
+void TapeDecoder::Detect(float x)
+{
+    const float previous = filtered_;
+    filtered_ = x - previousInput_ + dcPoleFactor_ * filtered_;
+    previousInput_ = x;
+    const float y = filtered_;
+
+    const float magnitude = std::abs(y);
+    envelope_ = magnitude > envelope_ ? magnitude : envelope_ * envelopeDecay_;
+    if ((y >= 0) != (previous >= 0) && sampleIndex_ > 0)
+        crossing_ = static_cast<double>(sampleIndex_ - 1) + previous / (previous - y);
+    ++sampleIndex_;
+
+    const float threshold = std::max(kThresholdShare * envelope_, kThresholdFloor);
+    const int side = y > threshold ? 1 : y < -threshold ? -1 : 0;
+    if (side == 0 || side == side_)
+        return;
+    if (side_ != 0) {
+        if (lastEdge_ >= 0)
+            halves_.push_back(static_cast<float>(crossing_ - lastEdge_));
+        else
+            firstEdge_ = crossing_;
+        lastEdge_ = crossing_;
+    }
+    side_ = side;
+}
+
+TapeReadResult TapeDecoder::Finish()
+{
+    for (int i = 0; i < kInterpolationTaps && factor_ > 1; ++i)
+        Upsample(0.0f); // the last samples still in the history
     TapeReadResult result;
     const double nominalHalf = 0.5 * kZeroPeriod * kUnitSeconds * sampleRate_;
     // Seconds at the start of half-period i; the scan only moves forward.

@@ -42,12 +42,23 @@ class TapeDecoder {
 public:
     explicit TapeDecoder(double sampleRate);
     void AddSamples(const float *samples, std::size_t count);
-    TapeReadResult Finish() const;
+    TapeReadResult Finish();
 
 private:
-    double sampleRate_;
-    float dcPoleFactor_;
-    float envelopeDecay_;
+    void Upsample(float x);
+    void Detect(float x);
+
+    // Below 22,050 samples a second a "0" half-period is two samples or
+    // less, too few to find its edges reliably: such recordings are first
+    // interpolated to a multiple of their rate.
+    static constexpr int kInterpolationTaps = 8; // on each side
+    int factor_ = 1;
+    std::vector<float> kernel_;  // factor_ rows of 2 * kInterpolationTaps weights
+    std::vector<float> history_; // the last 2 * kInterpolationTaps input samples
+
+    double sampleRate_; // of the samples edges are found in
+    float dcPoleFactor_ = 0;
+    float envelopeDecay_ = 0;
     float previousInput_ = 0;
     float filtered_ = 0;
     float envelope_ = 0;
