@@ -47,7 +47,7 @@ public:
 // Reads periods from the half-periods at a known pairing and speed.
 class PeriodReader {
 public:
-    PeriodReader(const std::vector<float> &halves, std::size_t pos, double zeroPeriod)
+    PeriodReader(const HalfPeriods &halves, std::size_t pos, double zeroPeriod)
         : halves_(halves), pos_(pos), zero_(zeroPeriod)
     {
     }
@@ -112,7 +112,7 @@ public:
     }
 
 private:
-    const std::vector<float> &halves_;
+    const HalfPeriods &halves_;
     std::size_t pos_;
     double zero_;
 };
@@ -127,7 +127,7 @@ struct Pilot {
 // plausible speed. Periods are taken as sums of neighbouring half-periods,
 // whose errors cancel when noise moves an edge; a stray period or two inside
 // the tone is passed over.
-std::optional<Pilot> FindPilot(const std::vector<float> &halves, std::size_t from, double nominalHalf)
+std::optional<Pilot> FindPilot(const HalfPeriods &halves, std::size_t from, double nominalHalf)
 {
     std::size_t start = from;
     std::size_t count = 0;
@@ -164,7 +164,7 @@ std::optional<Pilot> FindPilot(const std::vector<float> &halves, std::size_t fro
 }
 
 // Reads the program after a pilot tone; end receives the half-period after it.
-DecodedProgram ReadProgram(const std::vector<float> &halves, const Pilot &pilot, std::size_t &end)
+DecodedProgram ReadProgram(const HalfPeriods &halves, const Pilot &pilot, std::size_t &end)
 {
     PeriodReader reader(halves, pilot.end, pilot.zeroPeriod);
     if (reader.Next() != Period::Long)
@@ -188,6 +188,26 @@ DecodedProgram ReadProgram(const std::vector<float> &halves, const Pilot &pilot,
 }
 
 } // namespace
+
+void HalfPeriods::Add(double samples)
+{
+    const double scaled = std::max(0.0, samples * kScale);
+    if (scaled < kLong - 1) {
+        units_.push_back(static_cast<std::uint16_t>(std::lround(scaled)));
+    } else {
+        long_.push_back({units_.size(), samples});
+        units_.push_back(kLong);
+    }
+}
+
+double HalfPeriods::Exact(std::size_t i) const
+{
+    if (units_[i] != kLong)
+        return (*this)[i];
+    const auto found = std::lower_bound(long_.begin(), long_.end(), i,
+                                        [](const LongHalf &half, std::size_t index) { return half.index < index; });
+    return found->samples;
+}
 
 TapeDecoder::TapeDecoder(double sampleRate)
 {
@@ -254,7 +274,7 @@ void TapeDecoder::Detect(float x)
         return;
     if (side_ != 0) {
         if (lastEdge_ >= 0)
-            halves_.push_back(static_cast<float>(crossing_ - lastEdge_));
+            halves_.Add(crossing_ - lastEdge_);
         else
             firstEdge_ = crossing_;
         lastEdge_ = crossing_;
@@ -273,7 +293,7 @@ TapeReadResult TapeDecoder::Finish()
     double knownSamples = firstEdge_;
     const auto secondsAt = [&](std::size_t i) {
         for (; known < i && known < halves_.size(); ++known)
-            knownSamples += halves_[known];
+            knownSamples += halves_.Exact(known);
         return knownSamples / sampleRate_;
     };
 

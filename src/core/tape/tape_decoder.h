@@ -27,6 +27,28 @@ struct TapeReadResult {
     std::vector<TapeReadFailure> failures;
 };
 
+// The lengths of a signal's half-periods, in samples: two bytes each, in
+// 1/32 of a sample. The few longer than 2047 samples (pauses, never part of
+// a program) keep their full length on the side, for the positions.
+class HalfPeriods {
+public:
+    void Add(double samples);
+    std::size_t size() const { return units_.size(); }
+    // The length, or 2048 for anything longer.
+    float operator[](std::size_t i) const { return static_cast<float>(units_[i]) * (1.0f / kScale); }
+    double Exact(std::size_t i) const;
+
+private:
+    static constexpr float kScale = 32.0f;
+    static constexpr std::uint16_t kLong = 0xFFFF;
+    struct LongHalf {
+        std::size_t index;
+        double samples;
+    };
+    std::vector<std::uint16_t> units_;
+    std::vector<LongHalf> long_;
+};
+
 // Finds and reads every program in a recording.
 //
 // The samples are taken a block at a time and turned at once into the
@@ -67,7 +89,7 @@ private:
     double lastEdge_ = -1;         // the last confirmed edge, -1 before the first
     double firstEdge_ = 0;
     std::uint64_t sampleIndex_ = 0;
-    std::vector<float> halves_; // half-period lengths in samples
+    HalfPeriods halves_;
 };
 
 } // namespace tape
