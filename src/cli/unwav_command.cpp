@@ -151,8 +151,13 @@ public:
         return false;
     }
 
+    // A problem goes to standard error, and with --json also into the
+    // output as {"file": ..., "error": ...}, so that no program goes missing
+    // from a script's view unexplained.
     void Problem(const std::string &text)
     {
+        if (options_.json)
+            out_ << JsonObject().AddString("file", path_).AddString("error", text).Text() << '\n';
         out_.flush();
         err_ << "bkbin: " << path_ << ": " << text << '\n';
     }

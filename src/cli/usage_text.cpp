@@ -32,7 +32,7 @@ std::string UsageText()
            "  -a, --address ADDR  load address in octal, at most 177777 (convert: 1000)\n"
            "  -f, --force         overwrite existing outputs of convert, wav and unwav\n"
            "      --json          info: one JSON object per file and line;\n"
-           "                      unwav: one JSON object per program and line\n"
+           "                      unwav: one JSON object per program or problem and line\n"
            "  -n, --name NAME     wav: the name on tape, at most 16 characters\n"
            "                      (Latin, digits, punctuation, Cyrillic); default: the\n"
            "                      file's base name\n"

@@ -203,6 +203,10 @@ TEST(UnwavCommand, WritesABadChecksumOnlyWhenAskedTo)
                                ": at 0.5 s: \"BAD\" has a bad checksum (stored 7, computed 6); not written, --keep-bad writes it\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"bad.wav"});
 
+    const CommandRun json = Bkbin({"unwav", "--json", dir.file("bad.wav")});
+    EXPECT_NE(json.out.find("\"checksum_good\": false, \"output\": null}\n{\"file\": "), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"error\": \"at 0.5 s: \\\"BAD\\\" has a bad checksum"), std::string::npos) << json.out;
+
     const CommandRun kept = Bkbin({"unwav", "--keep-bad", "-q", dir.file("bad.wav")});
     EXPECT_EQ(kept.status, kExitFileProblem);
     EXPECT_EQ(kept.out, "");
