@@ -1,6 +1,8 @@
 #include "command_table.h"
 
 #include "file_commands.h"
+#include "unwav_command.h"
+#include "wav_command.h"
 
 namespace {
 
@@ -18,6 +20,15 @@ const CommandEntry kCommands[] = {
      "address, length, end address (the first address after the\n"
      "image), checksum of the data, warnings, known variant layouts",
      RunInfoCommandLine},
+    {"wav", "[-f] [-q] [-a ADDR] [-n NAME] [-r RATE] FILE...",
+     "write BASENAME.wav beside each file: the program as the BK-0010\n"
+     "records it on tape; play it from a line output into a real\n"
+     "BK's tape input with the volume near full",
+     RunWavCommand},
+    {"unwav", "[-f] [-q] [--json] [--keep-bad] [--channel=L|R] FILE.wav...",
+     "find every program in each tape recording and write it as a\n"
+     "BK-BIN file named after the program, beside the recording",
+     RunUnwavCommand},
 };
 
 } // namespace

@@ -184,13 +184,14 @@ class UsageTest(BkBinTestCase):
         text = self.run_bkbin("--help").stdout
         lines = text.splitlines()
         self.assertTrue(lines[0].startswith("Usage: bkbin convert "))
-        self.assertEqual([line.split()[2] for line in lines[1:4]], ["set-address", "info", "--help"])
-        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:4]))
+        self.assertEqual([line.split()[2] for line in lines[1:6]], ["set-address", "info", "wav", "unwav", "--help"])
+        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:6]))
         options = lines[lines.index("Options:") + 1:lines.index("Exit status:") - 1]
-        self.assertEqual([re.match(r"^  (-\w, |    )--[a-z]+", line) is not None for line in options],
+        # Each option starts a line of its own; longer descriptions go on in the description column.
+        self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "force", "help", "json", "quiet", "version"])
+                         ["address", "channel", "force", "help", "json", "keep", "name", "quiet", "rate", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -426,11 +427,11 @@ class CompletionTest(BkBinTestCase):
         return sorted(line for line in result.stdout.splitlines() if line)
 
     def test_commands_options_and_files(self):
-        for name in ("game.bin", "GAME2.BIN", "prog.txt", "x.bin.txt"):
+        for name in ("game.bin", "GAME2.BIN", "prog.txt", "x.bin.txt", "tape.wav", "song.WAV"):
             self.write(name, b"")
         os.mkdir(self.path("sub"))
         cases = [  # row, words (the last one is being completed), expected completions
-            ("commands", ["bkbin", ""], ["convert", "info", "set-address"]),
+            ("commands", ["bkbin", ""], ["convert", "info", "set-address", "unwav", "wav"]),
             ("a command by its start", ["bkbin", "s"], ["set-address"]),
             ("options before a command", ["bkbin", "--"], ["--help", "--version"]),
             ("convert's long options", ["bkbin", "convert", "--"],
@@ -439,8 +440,11 @@ class CompletionTest(BkBinTestCase):
             ("set-address: BK-BIN files and folders", ["bkbin", "set-address", "-a", "1000", ""],
              ["GAME2.BIN", "game.bin", "sub"]),
             ("convert: every file", ["bkbin", "convert", "-f", ""],
-             ["GAME2.BIN", "game.bin", "prog.txt", "sub", "x.bin.txt"]),
+             ["GAME2.BIN", "game.bin", "prog.txt", "song.WAV", "sub", "tape.wav", "x.bin.txt"]),
             ("no guess at an address", ["bkbin", "convert", "-a", ""], []),
+            ("no guess at a tape name", ["bkbin", "wav", "-n", ""], []),
+            ("the channels of unwav", ["bkbin", "unwav", "--channel", ""], ["L", "R"]),
+            ("unwav: WAV files and folders", ["bkbin", "unwav", ""], ["song.WAV", "sub", "tape.wav"]),
             ("after -- only files", ["bkbin", "info", "--", "g"], ["game.bin"]),
         ]
         for row, words, expected in cases:

@@ -1,0 +1,105 @@
+#include "bk_charset.h"
+
+#include <cstdint>
+
+namespace tape {
+namespace {
+
+// Cyrillic lower-case letters at codes 0300-0337, in KOI-8 order, as code
+// points; the upper-case letter of each sits 040 higher.
+constexpr char32_t kKoiLower[32] = {
+    U'ю', U'а', U'б', U'ц', U'д', U'е', U'ф', U'г', U'х', U'и', U'й', U'к', U'л', U'м', U'н', U'о',
+    U'п', U'я', U'р', U'с', U'т', U'у', U'ж', U'в', U'ь', U'ы', U'з', U'ш', U'э', U'щ', U'ч', U'ъ',
+};
+
+std::optional<std::uint8_t> BkCode(char32_t c)
+{
+    if (c >= 0x20 && c <= 0x7E)
+        return static_cast<std::uint8_t>(c);
+    for (int i = 0; i < 32; ++i) {
+        if (kKoiLower[i] == c)
+            return static_cast<std::uint8_t>(0300 + i);
+        if (kKoiLower[i] - 0x20 == c) // upper case: U+0410-042F lie 0x20 below
+            return static_cast<std::uint8_t>(0340 + i);
+    }
+    return std::nullopt;
+}
+
+// The next code point of a UTF-8 text, or nothing for a malformed sequence.
+std::optional<char32_t> NextCodePoint(const std::string &text, std::size_t &pos)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size())
+        return std::nullopt;
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (byte(pos + i) & 0x3F);
+    }
+    pos += static_cast<std::size_t>(extra) + 1;
+    return c;
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else { // only the two-byte range is needed here
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+EncodedName EncodeBkName(const std::string &utf8)
+{
+    EncodedName result;
+    result.name.fill(' ');
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> c = NextCodePoint(utf8, pos);
+        if (!c) {
+            result.error = "the name is not valid UTF-8";
+            return result;
+        }
+        const std::optional<std::uint8_t> code = BkCode(*c);
+        if (!code) {
+            std::string shown;
+            if (*c < 0x800)
+                AppendUtf8(shown, *c);
+            result.error = "the name holds a character the BK cannot show" +
+                           (shown.empty() || *c < 0x20 ? std::string() : ": '" + shown + "'");
+            return result;
+        }
+        if (length == kNameSize) {
+            result.error = "the name is longer than 16 characters";
+            return result;
+        }
+        result.name[length++] = *code;
+    }
+    return result;
+}
+
+std::string DecodeBkName(const TapeName &name)
+{
+    std::size_t length = name.size();
+    while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == 0))
+        --length;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t code = name[i];
+        if (code >= 0x20 && code <= 0x7E)
+            text += static_cast<char>(code);
+        else if (code >= 0300)
+            AppendUtf8(text, code >= 0340 ? kKoiLower[code - 0340] - 0x20 : kKoiLower[code - 0300]);
+        else
+            text += '_';
+    }
+    return text;
+}
+
+} // namespace tape
