@@ -62,4 +62,10 @@ TEST_F(LogListTest, LongLineCanBeReadWholeByScrollingSideways)
     EXPECT_TRUE(LastLineInView(list));
 }
 
+TEST_F(LogListTest, NameThatIsNotUtf8IsShownWithReplacementCharacters)
+{
+    LogMessage("Имя входного файла: /tmp/\xff\xfe.bin");
+    EXPECT_EQ(mainWindow_->ui.ListBox1->item(0)->text(), QStringLiteral("Имя входного файла: /tmp/\uFFFD\uFFFD.bin"));
+}
+
 } // namespace
