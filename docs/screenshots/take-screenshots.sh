@@ -32,18 +32,24 @@ dialog() {
     timeout 20 xdotool search --sync --limit 1 --onlyvisible --name '^Tresmolvadin$'
 }
 
-# A plain program file whose BK-BIN output exists already.
+# A plain program file whose BK-BIN output exists already, given twice.
 printf 'BK0010' >"$work/demo"
 printf '\x00\x02\x02\x00ab' >"$work/demo.bin"
 
-"$program" "$work/demo" &
+"$program" "$work/demo" "$work/demo" &
 background_pids+=($!)
 main=$(timeout 20 xdotool search --sync --limit 1 --onlyvisible --name '^Tresmolvadin v')
 
+# The first question is refused with a click on "Нет", which keeps the focus;
+# the question for the second file reopens with the focus on "Нет", marked.
+question=$(dialog)
+sleep 0.5
+xdotool mousemove --window "$question" 162 44 click 1 mousemove 1000 760
+sleep 1.2
 question=$(dialog)
 sleep 0.5
 grab overwrite-question.png "$main"
-xdotool windowfocus --sync "$question" key Return # "Да" has the focus
+xdotool mousemove --window "$question" 74 44 click 1 mousemove 1000 760 # "Да"
 
 sleep 0.3
 address=$(dialog)

@@ -18,6 +18,24 @@ namespace {
 
 constexpr int kTickInterval = 600; // milliseconds
 
+// The local path a file URL names, as the bytes the system knows it by.
+std::string LocalPathBytes(const QUrl &url)
+{
+#ifdef _WIN32
+    // Windows names are UTF-16, which UTF-8 carries whole.
+    return QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+#else
+    // Taken from the URL's percent-encoded form, so that a name that is not
+    // valid UTF-8 keeps its bytes instead of turning into replacement characters.
+    QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    // A host names a shared folder, written //host/path as QUrl::toLocalFile() does.
+    const QString host = url.host(QUrl::FullyEncoded);
+    if (!host.isEmpty())
+        path.prepend("//" + host.toLatin1());
+    return path.toStdString();
+#endif
+}
+
 // The full native paths of the local files among dropped URLs, in drop order.
 std::vector<std::string> LocalFilePaths(const QMimeData *mimeData)
 {
@@ -26,7 +44,7 @@ std::vector<std::string> LocalFilePaths(const QMimeData *mimeData)
         return paths;
     for (const QUrl &url : mimeData->urls()) {
         if (url.isLocalFile())
-            paths.push_back(QDir::toNativeSeparators(url.toLocalFile()).toStdString());
+            paths.push_back(LocalPathBytes(url));
     }
     return paths;
 }
@@ -47,9 +65,9 @@ void MakeSmoothAndGreen(QProgressBar *bar)
 
 } // namespace
 
-TForm1::TForm1(const QStringList &arguments, QWidget *parent)
+TForm1::TForm1(std::vector<std::string> arguments, QWidget *parent)
     : QWidget(parent)
-    , arguments_(arguments)
+    , arguments_(std::move(arguments))
 {
     Form1 = this;
     ui.setupUi(this);
@@ -99,10 +117,9 @@ void TForm1::FormDestroy()
 
 void TForm1::TakeInArguments()
 {
-    if (arguments_.isEmpty())
+    if (arguments_.empty())
         return;
-    for (const QString &argument : arguments_)
-        pendingFiles_.push_back(argument.toStdString());
+    pendingFiles_.insert(pendingFiles_.end(), arguments_.begin(), arguments_.end());
     progressBar1_->SetMax(PendingCount());
     progressBar1_->SetPosition(progressBar1_->Max());
 }

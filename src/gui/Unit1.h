@@ -8,7 +8,6 @@
 #include "ui_Form1.h"
 #include "version.h"
 
-#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,8 +23,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // arguments: the input paths given on the command line (without the
-    // program's own path); they are queued while the window is created.
-    explicit TForm1(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    // program's own path), as the system's bytes; they are queued while the
+    // window is created.
+    explicit TForm1(std::vector<std::string> arguments = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     Ui::Form1 ui;
@@ -52,7 +52,7 @@ private:
     void FormDestroy();
     void TakeInArguments();
 
-    QStringList arguments_;
+    std::vector<std::string> arguments_;
     std::deque<std::string> pendingFiles_;
     std::optional<ClippedProgressBar> progressBar1_;
     MainWindowSide windowSide_;

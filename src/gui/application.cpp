@@ -1,6 +1,8 @@
 #include "application.h"
 
+#include <QDir>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QWidget>
 #include <QtDebug>
@@ -43,6 +45,15 @@ TresmolvadinApplication::TresmolvadinApplication(int &argc, char **argv)
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                 QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Nimbus Sans")});
+    // Qt's installed translations, or those deployed beside the program.
+    const QString folders[] = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                               QDir(applicationDirPath()).filePath(QStringLiteral("translations"))};
+    for (const QString &folder : folders) {
+        if (qtTexts_.load(QStringLiteral("qt_ru"), folder)) {
+            installTranslator(&qtTexts_);
+            break;
+        }
+    }
 }
 
 bool TresmolvadinApplication::notify(QObject *receiver, QEvent *event)

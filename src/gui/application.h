@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,11 @@ class TresmolvadinApplication : public QApplication {
 public:
     TresmolvadinApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    // Qt's own texts (context menus, standard buttons) in Russian, like the
+    // program's; English where the translations are not installed.
+    QTranslator qtTexts_;
 };
 
 // The title captions the error boxes.

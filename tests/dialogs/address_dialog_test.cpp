@@ -71,6 +71,18 @@ const TypingCase kTypingCases[] = {
      [](TForm5 &, QLineEdit &f) { Keys(f, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete, Qt::Key_End, Qt::Key_Left,
                                             Qt::Key_Backspace}); },
      Closing::Enter, "14"},
+    // X11 sends the character 0x7f with Delete and keypad Delete; the keys
+    // still delete, and a Ctrl+? that types 0x7f is still discarded.
+    {"DeleteCarryingTheDelCharacterDeletes", "1234",
+     [](TForm5 &, QLineEdit &f) {
+         const QString del(QChar(0x7f));
+         QTest::keyClick(&f, Qt::Key_Home);
+         QTest::sendKeyEvent(QTest::Click, &f, Qt::Key_Delete, del, Qt::NoModifier);
+         QTest::keyClick(&f, Qt::Key_Right);
+         QTest::sendKeyEvent(QTest::Click, &f, Qt::Key_Delete, del, Qt::KeypadModifier);
+         QTest::sendKeyEvent(QTest::Click, &f, Qt::Key_Question, del, Qt::ControlModifier);
+     },
+     Closing::Enter, "24"},
     {"BackspaceDeletes", "1000", [](TForm5 &, QLineEdit &f) { Keys(f, {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}); },
      Closing::Enter, "10"},
     {"EmptiedField", "1000", [](TForm5 &, QLineEdit &f) { Keys(f, {Qt::Key_Delete}); }, Closing::Enter, ""},

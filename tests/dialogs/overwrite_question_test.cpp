@@ -147,4 +147,20 @@ TEST_F(OverwriteQuestionTest, FirstOpensWithFocusOnYes)
     });
 }
 
+// The question reopens with the focus on the button that had it last; that
+// button must look focused at once, before any key is pressed, since Enter
+// presses it.
+TEST_F(OverwriteQuestionTest, FocusedButtonIsMarkedFromTheStart)
+{
+    ConvertAnswering(ClickNo); // the click leaves the focus on "Нет"
+    ConvertAnswering([](TForm4 &question) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question.ui.Button2->hasFocus(); }));
+        const QImage focused = question.ui.Button2->grab().toImage();
+        question.ui.Button1->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = question.ui.Button2->grab().toImage();
+        EXPECT_NE(focused, unfocused) << "the focused button looks like any other";
+        ClickYes(question);
+    });
+}
+
 } // namespace

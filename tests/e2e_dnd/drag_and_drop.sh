@@ -10,7 +10,6 @@ program=$(realpath "$1")
 source_program=$(realpath "$2")
 watch_program=$(realpath "$3")
 source "$(dirname "$0")/../support/own_display.sh" "$@"
-unset QT_QPA_PLATFORM
 fail() {
     echo "FAIL: $*" >&2
     [[ -f "$work/program.log" ]] && cat "$work/program.log" >&2
@@ -32,9 +31,14 @@ wait_for_window() {
     return 1
 }
 
-# Dropped in this order, which is not the order of their names.
+# Dropped in this order, which is not the order of their names. The second
+# name holds the byte ff, which is not UTF-8; beside it lies its look-alike
+# with a replacement character (U+FFFD, UTF-8 ef bf bd), which must stay untouched.
+alpha=$'alpha\xff'
+lookalike=$'alpha\xef\xbf\xbd'
 printf '\x00\x02\x05\x00HELLO' > "$work/zeta.bin"
-printf '\x00\x10\x03\x00\x01\x02\xff' > "$work/alpha.bin"
+printf '\x00\x10\x03\x00\x01\x02\xff' > "$work/$alpha.bin"
+printf '\x00\x10\x02\x00LA' > "$work/$lookalike.bin"
 
 cd "$work"
 "$program" > "$work/program.log" 2>&1 &
@@ -42,7 +46,7 @@ background_pids+=($!)
 window=$(wait_for_window '^Tresmolvadin v' "${background_pids[0]}") || fail "the window program never showed its window"
 xdotool windowmove --sync "$window" 0 0 || true
 
-"$source_program" "$work/zeta.bin" "$work/alpha.bin" > "$work/source.log" 2>&1 &
+"$source_program" "$work/zeta.bin" "$work/$alpha.bin" > "$work/source.log" 2>&1 &
 source_pid=$!
 background_pids+=($source_pid)
 wait_for_window '^Drag source$' "$source_pid" > /dev/null || fail "the drag source never showed its window"
@@ -67,17 +71,19 @@ xdotool mouseup 1
 wait "$source_pid" || fail "the drop was not accepted ($(cat "$work/source.log"))"
 
 for _ in $(seq 100); do
-    [[ -e "$work/zeta" && -e "$work/alpha" ]] && break
+    [[ -e "$work/zeta" && -e "$work/$alpha" ]] && break
     sleep 0.1
 done
-[[ -e "$work/zeta" && -e "$work/alpha" ]] || fail "the dropped files were not both converted"
+[[ -e "$work/zeta" && -e "$work/$alpha" ]] || fail "the dropped files were not both converted"
 printf 'HELLO' | cmp - "$work/zeta" || fail "zeta holds the wrong bytes"
-printf '\x01\x02\xff' | cmp - "$work/alpha" || fail "alpha holds the wrong bytes"
+printf '\x01\x02\xff' | cmp - "$work/$alpha" || fail "alpha holds the wrong bytes"
 printf '\x00\x02\x05\x00HELLO' | cmp - "$work/zeta.bin" || fail "zeta.bin was changed"
+printf '\x00\x10\x02\x00LA' | cmp - "$work/$lookalike.bin" || fail "the look-alike was changed"
+[[ ! -e "$work/$lookalike" ]] || fail "the look-alike was converted"
 
 # Drop order, paced by the timer: zeta first, alpha at least half a second later.
 zeta_time=$(stat -c %.3Y "$work/zeta")
-alpha_time=$(stat -c %.3Y "$work/alpha")
+alpha_time=$(stat -c %.3Y "$work/$alpha")
 awk -v z="$zeta_time" -v a="$alpha_time" 'BEGIN { exit !(a - z >= 0.5) }' ||
     fail "not converted in drop order 600 ms apart (zeta $zeta_time, alpha $alpha_time)"
 

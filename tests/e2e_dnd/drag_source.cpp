@@ -56,9 +56,11 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The URLs are made from the paths' bytes, as a file manager does, so a
+    // name that is not valid UTF-8 travels percent-encoded.
     QList<QUrl> urls;
-    for (const QString &path : app.arguments().mid(1))
-        urls.append(QUrl::fromLocalFile(path));
+    for (int i = 1; i < argc; ++i)
+        urls.append(QUrl::fromEncoded("file://" + QByteArray(argv[i]).toPercentEncoding("/")));
     DragSource source(urls);
     source.move(600, 500);
     source.show();

@@ -36,11 +36,18 @@ inline DropResult DragAndDrop(QWidget &target, const QMimeData &mimeData)
     return result;
 }
 
+// The file URL of a path given as the system's bytes, percent-encoded as a
+// file manager writes it, whether or not the bytes are valid UTF-8.
+inline QUrl FileUrl(const std::string &path)
+{
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}
+
 inline DropResult DropFiles(QWidget &target, const std::vector<std::string> &paths)
 {
     QList<QUrl> urls;
     for (const std::string &path : paths)
-        urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+        urls.append(FileUrl(path));
     QMimeData mimeData;
     mimeData.setUrls(urls);
     return DragAndDrop(target, mimeData);

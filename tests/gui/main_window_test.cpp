@@ -86,7 +86,7 @@ QColor CentreColour(QWidget *widget)
 TEST(MainWindow, ShowsAGreenBarAndASkyBlueLog)
 {
     TempDir dir;
-    TForm1 form({QString::fromStdString(dir.file("queued.bin"))});
+    TForm1 form({dir.file("queued.bin")});
     form.show();
     ASSERT_EQ(form.ProgressBar1().Position(), 1); // a full bar
     EXPECT_EQ(CentreColour(form.ui.ProgressBar1), QColor(0, 128, 0));
@@ -110,12 +110,11 @@ TEST(MainWindow, ShowsTheLogoAtItsOwnSizeClippedToThePictureArea)
 TEST(MainWindow, QueuesTheCommandLineArgumentsInOrderWithAFullBar)
 {
     TempDir dir;
-    const std::vector<std::string> paths = {dir.file("first.bin"), dir.file("second file.bin"), dir.file("third.bin")};
-    QStringList arguments;
-    for (const std::string &path : paths)
-        arguments.append(QString::fromStdString(path));
+    // A name that is not UTF-8 is queued with its bytes as they are.
+    const std::vector<std::string> paths = {dir.file("first.bin"), dir.file("second file.bin"),
+                                            dir.file("\xff\xfe.bin")};
 
-    TForm1 form(arguments);
+    TForm1 form(paths);
 
     EXPECT_EQ(std::vector<std::string>(form.PendingFiles().begin(), form.PendingFiles().end()), paths);
     EXPECT_EQ(form.ProgressBar1().Max(), 3);

@@ -140,6 +140,17 @@ TEST_F(WorkQueueTest, OnlyLocalFilesAreTakenFromADrop)
           QUrl("smb://server/share/x.bin"), QUrl::fromLocalFile(QString::fromStdString(local2))},
          {},
          {local1, local2}},
+        // The path comes from the URL's bytes: names that are not UTF-8, and
+        // characters a URL has to escape, arrive as the names they are.
+        {"names not valid UTF-8",
+         {FileUrl(dir_.file("\xff\xfe.bin")), FileUrl(dir_.file("caf\xe9.bin"))},
+         {},
+         {dir_.file("\xff\xfe.bin"), dir_.file("caf\xe9.bin")}},
+        {"names with escaped characters",
+         {FileUrl(dir_.file("100%.bin")), FileUrl(dir_.file("a#b?c.bin")), FileUrl(dir_.file("игра.bin"))},
+         {},
+         {dir_.file("100%.bin"), dir_.file("a#b?c.bin"), dir_.file("игра.bin")}},
+        {"a file on a named host", {QUrl("file://server/share/x.bin")}, {}, {"//server/share/x.bin"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

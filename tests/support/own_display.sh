@@ -1,7 +1,7 @@
 # Sourced by the scripts that drive the real window program on an X display,
 # as their first step: `source .../own_display.sh "$@"`.
 # Re-runs the calling script inside a virtual X display of its own, whatever
-# DISPLAY the caller has, and gives it a work folder ($work) and a list of
+# DISPLAY or QT_QPA_PLATFORM the caller has, and gives it a work folder ($work) and a list of
 # background processes ($background_pids) that are ended, and the folder
 # removed, when the script exits.
 
@@ -10,6 +10,9 @@ if [[ -z "${TRESMOLVADIN_OWN_DISPLAY:-}" ]]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 unset TRESMOLVADIN_OWN_DISPLAY # a program started from here may need a display of its own
+# Programs started from here use this X display, whatever platform the caller chose.
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 
 work=$(mktemp -d)
 background_pids=()

@@ -13,9 +13,14 @@ namespace {
 
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
+constexpr char16_t kEscape = 27;
 
-// The character a key press types, or 0 for keys that type none (Delete,
-// arrows, Home...) and for focus movement, which keep their usual effect.
+// The character a key press types, or 0 for a key that types none. Only
+// keys of characters (letters, digits, signs, and control characters typed
+// with Ctrl), Enter, Backspace and Escape type one. Delete, Insert, Home, the
+// arrows and the other editing keys type none and keep their usual effect,
+// even where the window system attaches a character to them (X11 sends
+// 0x7f with Delete). Tab moves the focus.
 char16_t TypedCharacter(const QKeyEvent &event)
 {
     switch (event.key()) {
@@ -24,12 +29,17 @@ char16_t TypedCharacter(const QKeyEvent &event)
         return kEnter;
     case Qt::Key_Backspace:
         return kBackspace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0;
+    case Qt::Key_Escape:
+        return kEscape;
     default:
-        return event.text().isEmpty() ? 0 : event.text().front().unicode();
+        break;
     }
+    // Qt numbers the keys that are not characters from Key_Escape upwards;
+    // a key it has no code for still types the text it carries.
+    const bool characterKey = event.key() < Qt::Key_Escape || event.key() == Qt::Key_unknown;
+    if (!characterKey || event.text().isEmpty())
+        return 0;
+    return event.text().front().unicode();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 FixedDialog::FixedDialog()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -29,4 +30,12 @@ void FixedDialog::keyPressEvent(QKeyEvent *event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void FixedDialog::showEvent(QShowEvent *event)
+{
+    // Styles draw the focus mark only once the keyboard has moved the focus
+    // in a window; here it shows from the start which button Enter presses.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    QDialog::showEvent(event);
 }
