@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "cli_window_side.h"
 #include "exit_status.h"
+#include "file_layer.h"
 #include "in_out_error.h"
 
 #include <ostream>
@@ -41,6 +42,8 @@ int RunProcessCommand(const CommandLine &line, std::ostream &out, std::ostream &
     answers.address = line.address;
     CliWindowSide side(answers, out, err);
     const InstalledWindowSide installed(&side);
+    // Each output directory is flushed once, when the run ends.
+    const DirectoryFlushBatch directoryFlushes;
 
     bool allSucceeded = true;
     for (const std::string &path : line.files) {
