@@ -49,7 +49,6 @@ struct OutputLook {
     bool exists = false;      // something that is not a directory is there
     bool isDirectory = false; // a directory is there: no file can take its place
     int attributes = 0;       // attribute word of what exists, -1 when unreadable
-    bool directoryRefusesWrites = false; // no file may be created in target's directory
     FileIdentity identity;    // of what exists
     unsigned mode = 0;        // permission bits of what exists (POSIX)
     unsigned owner = 0;       // its owner and group (POSIX)
@@ -93,6 +92,10 @@ enum class Placement {
 // PutInPlace, and a file that is never put in place leaves nothing behind.
 // A replacement gets the permission bits of the file it replaces before any
 // byte is written.
+//
+// It is made at the protection test, before any data is known: making it is
+// what tells whether the directory takes new files. Any other failure to make
+// it is raised by the first Write, where creating the output fails.
 class OutputFile {
 public:
     explicit OutputFile(const OutputLook &look);
@@ -100,6 +103,8 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
+    // The target's directory takes no new files (POSIX): the output counts as protected.
+    bool DirectoryRefusesWrites() const { return directoryRefusesWrites_; }
     // Writes all bytes of head, then of data, in one call where the system allows.
     void Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize);
     void Write(const void *data, std::size_t count) { Write(nullptr, 0, data, count); }
@@ -116,12 +121,15 @@ public:
     }
 
 private:
+    void Create();
     void Discard() noexcept;
     void GiveModeOf(const OutputLook &look);
 
     std::intptr_t handle_;
-    std::string directory_;
-    std::string namedTemp_; // when the file has a temporary name of its own
+    OutputLook look_;        // what the output test found
+    int deferredError_ = 0;  // the system's error in making the file, raised by Write
+    bool directoryRefusesWrites_ = false;
+    std::string namedTemp_;  // when the file has a temporary name of its own
     bool flushed_ = false;
     unsigned modeGiven_ = 0; // what the file has been given so far
     unsigned ownerGiven_ = ~0u;

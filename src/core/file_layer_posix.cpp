@@ -118,12 +118,13 @@ std::string TempPathBeside(const std::string &target)
     return DirectoryPart(target) + TempName(prefix, static_cast<std::uint64_t>(::getpid()), Random()() % 1000000000u);
 }
 
-// Creates a new temporary file of mode 0600 beside target; its descriptor.
+// Creates a new temporary file of mode 0600 beside target, written
+// synchronously like the unnamed one; its descriptor.
 int CreateNamedTempBeside(const std::string &target, std::string &tempPath)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = TempPathBeside(target);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_SYNC | O_CLOEXEC, 0600);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
@@ -217,8 +218,6 @@ OutputLook LookAtOutput(const std::string &path)
         look.owner = status.st_uid;
         look.group = status.st_gid;
     }
-    if (!look.target.empty() && ::access(DirectoryOrDot(look.target).c_str(), W_OK | X_OK) != 0)
-        look.directoryRefusesWrites = errno == EACCES || errno == EROFS || errno == EPERM;
     return look;
 }
 
@@ -270,30 +269,57 @@ void InputFile::Close()
 
 OutputFile::OutputFile(const OutputLook &look)
     : handle_(-1)
-    , directory_(DirectoryOrDot(look.target))
+    , look_(look)
 {
-    if (look.target.empty() || IsPathSeparator(look.target.back()))
-        throw EInOutError(IoCode::FileNotFound);
-    if (look.isDirectory)
-        throw EInOutError(IoCode::AccessDenied);
-    // A replacement starts private and gets its target's mode below; a new
-    // file gets the usual mode of a created file.
-    const mode_t startMode = look.exists ? 0600 : 0666;
-    int fd = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, startMode);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        fd = CreateNamedTempBeside(look.target, namedTemp_);
-        if (fd >= 0 && !look.exists && ::fchmod(fd, CreationMode()) != 0) {
-            handle_ = fd;
-            const int error = errno;
-            Discard();
-            RaiseSystemError(error);
-        }
+    if (look.target.empty() || IsPathSeparator(look.target.back())) {
+        deferredError_ = ENOENT;
+        return;
     }
+    if (look.isDirectory) {
+        deferredError_ = EISDIR; // no file can take a directory's place
+        return;
+    }
+    // A replacement starts private and gets its target's mode below; a new
+    // file gets the usual mode of a created file. Writes are synchronous: the
+    // one write that fills the file returns when the file is on disk, which
+    // saves the separate fsync.
+    const int fd = ::open(DirectoryOrDot(look.target).c_str(), O_TMPFILE | O_WRONLY | O_SYNC | O_CLOEXEC,
+                          look.exists ? 0600 : 0666);
+    int error = errno;
+    if (fd >= 0) {
+        handle_ = fd;
+        modeGiven_ = look.exists ? 0600 : 0;
+        GiveModeOf(look);
+        return;
+    }
+    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+        // No file without a name here: a named one is made when the data
+        // comes, so that none stands in the directory while questions are open.
+        if (::access(DirectoryOrDot(look.target).c_str(), W_OK | X_OK) == 0)
+            return;
+        error = errno;
+    }
+    deferredError_ = error;
+    directoryRefusesWrites_ = error == EACCES || error == EPERM || error == EROFS;
+}
+
+void OutputFile::Create()
+{
+    if (deferredError_ != 0)
+        RaiseSystemError(deferredError_);
+    if (handle_ >= 0)
+        return;
+    const int fd = CreateNamedTempBeside(look_.target, namedTemp_);
     if (fd < 0)
         RaiseLastError();
     handle_ = fd;
-    modeGiven_ = look.exists ? 0600 : 0;
-    GiveModeOf(look);
+    modeGiven_ = 0600;
+    if (!look_.exists && ::fchmod(fd, CreationMode()) != 0) {
+        const int error = errno;
+        Discard();
+        RaiseSystemError(error);
+    }
+    GiveModeOf(look_);
 }
 
 OutputFile::~OutputFile()
@@ -320,6 +346,7 @@ void OutputFile::GiveModeOf(const OutputLook &look)
     static_cast<void>(ownerKept);
     ownerGiven_ = look.owner;
     groupGiven_ = look.group;
+    flushed_ = false; // the new owner and mode are not on disk yet
     if (look.mode != modeGiven_ && ::fchmod(Fd(handle_), static_cast<mode_t>(look.mode)) != 0) {
         const int error = errno;
         Discard();
@@ -330,6 +357,7 @@ void OutputFile::GiveModeOf(const OutputLook &look)
 
 void OutputFile::Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize)
 {
+    Create();
     iovec parts[2] = {{const_cast<void *>(head), headSize}, {const_cast<void *>(data), dataSize}};
     iovec *part = parts;
     int count = 2;
@@ -355,6 +383,7 @@ void OutputFile::Write(const void *head, std::size_t headSize, const void *data,
             part->iov_base = static_cast<char *>(part->iov_base) + written;
             part->iov_len -= written;
         }
+        flushed_ = true; // written synchronously
     }
 }
 
@@ -362,7 +391,11 @@ Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<Fil
 {
     if (look.isDirectory)
         throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place
+    Create();
     const int fd = Fd(handle_);
+    GiveModeOf(look);
+    // Before it gets a name, the file is on disk whole, so that the name
+    // holds either the old or the new contents whatever happens.
     if (!flushed_) {
         if (::fsync(fd) != 0) {
             const int error = errno;
@@ -371,7 +404,6 @@ Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<Fil
         }
         flushed_ = true;
     }
-    GiveModeOf(look);
     const std::string &target = look.target;
     if (!expected) {
         // A new name: link() refuses when the name exists.

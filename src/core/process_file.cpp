@@ -40,6 +40,8 @@ std::int32_t DataLength = 0;
 // The input as it was read, and what the output test found at the output path.
 FileIdentity InputIdentity;
 OutputLook Output;
+// The output's new file, made at the protection test and kept to the end of the call.
+std::optional<OutputFile> NewOutput;
 
 WindowSide &Window()
 {
@@ -86,14 +88,18 @@ bool HeaderMatches(InputFile &input)
 }
 
 // The protection test on what the last look at the output found; false
-// (refusal logged) when the output must not be written. A directory that
-// takes no new files protects its outputs as a read-only file would.
+// (refusal logged) when the output must not be written.
 bool OutputUnprotected()
 {
     if (Output.exists)
         ProtectAttr = Output.attributes & 0x1F; // unreadable (-1) counts as protected
-    if (Output.directoryRefusesWrites)
-        ProtectAttr |= FileAttr::ReadOnly;
+    // Making the new file tells whether the directory takes it; one that
+    // does not protects its outputs as a read-only attribute would.
+    if (ProtectAttr == 0 && !NewOutput) {
+        NewOutput.emplace(Output);
+        if (NewOutput->DirectoryRefusesWrites())
+            ProtectAttr |= FileAttr::ReadOnly;
+    }
     if (ProtectAttr != 0) {
         LogMessage("Ошибка записи выходного файла.");
         Refuse("Файл защищён или нет доступа");
@@ -128,7 +134,7 @@ bool OutputIsInput()
 // as for any existing output. False when the file was refused (logged).
 bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dataSize)
 {
-    OutputFile output(Output);
+    OutputFile &output = *NewOutput;
     output.Write(head, headSize, DataBuffer.data(), dataSize);
     const bool outputIsInput = OutputIsInput();
     std::optional<FileIdentity> expected;
@@ -290,7 +296,11 @@ void ProcessFile()
         throw std::logic_error("ProcessFile entered again while it runs");
     struct RunningFlag {
         RunningFlag() { Running = true; }
-        ~RunningFlag() { Running = false; }
+        ~RunningFlag()
+        {
+            Running = false;
+            NewOutput.reset(); // an output not put in place leaves nothing behind
+        }
     } runningFlag;
     Outcome = ProcessOutcome::Failed;
     RunProcessFile();

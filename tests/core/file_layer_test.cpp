@@ -290,26 +290,28 @@ TEST(FileLayer, OutputOntoADirectoryOrEmptyPathIsRefused)
     fs::create_directory(dir.file("folder"));
     for (const std::string &path : {dir.file("folder"), dir.path().string() + "/", std::string()}) {
         SCOPED_TRACE(path);
-        EXPECT_THROW(OutputFile{LookAtOutput(path)}, EInOutError);
+        OutputFile output(LookAtOutput(path));
+        EXPECT_THROW(output.Write("x", 1), EInOutError);
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder"}));
 }
 
 #ifndef _WIN32 // directory permissions
-TEST(FileLayer, UnwritableDirectoryIsSeenByTheLookAndRefusesTheCreate)
+TEST(FileLayer, UnwritableDirectoryIsSeenBeforeAnyDataAndRefusesTheCreate)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write into any directory (tests/faults runs this as an ordinary user)";
+        GTEST_SKIP() << "root may write into any directory (tests/faults runs bkbin as an ordinary user)";
     TempDir dir;
     WriteBytes(dir.file("writable"), {1});
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const OutputLook existing = LookAtOutput(dir.file("writable"));
     EXPECT_TRUE(existing.exists);
     EXPECT_EQ(existing.attributes, 0);
-    EXPECT_TRUE(existing.directoryRefusesWrites);
-    EXPECT_TRUE(LookAtOutput(dir.file("out")).directoryRefusesWrites);
+    EXPECT_TRUE(OutputFile(existing).DirectoryRefusesWrites());
+    OutputFile output(LookAtOutput(dir.file("out")));
+    EXPECT_TRUE(output.DirectoryRefusesWrites());
     try {
-        OutputFile output(LookAtOutput(dir.file("out")));
+        output.Write("x", 1);
         ADD_FAILURE() << "created a file in a read-only directory";
     } catch (const EInOutError &error) {
         EXPECT_EQ(error.ErrorCode(), 5);

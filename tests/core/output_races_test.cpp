@@ -51,7 +51,7 @@ void RewriteInPlaceSameSize(const std::string &path, const Bytes &bytes)
 {
     const auto before = fs::last_write_time(path);
     WriteBytes(path, bytes);
-    fs::last_write_time(path, before + std::chrono::nanoseconds(1));
+    fs::last_write_time(path, before + std::chrono::nanoseconds(1000));
 }
 
 const Bytes kOld = BkBinImage(01000, PatternBytes(20, 1));
