@@ -1,7 +1,8 @@
 // Another program writes the same files while bkbin is between its checks
 // and putting its output in place. The window is opened by strace, which
-// holds every fsync (the last step before the output is put in place) for a
-// while; the test acts as soon as bkbin has its unnamed output file open.
+// holds every writev (the one write that fills the output, just before it is
+// put in place) for a while; the test acts as soon as bkbin has its unnamed
+// output file open.
 #include "log_texts.h"
 #include "temp_dir.h"
 
@@ -53,14 +54,14 @@ bool ChildHoldsUnnamedFileIn(pid_t parent, const fs::path &dir)
     return false;
 }
 
-// Runs bkbin under strace with each fsync held for a while, and runs
+// Runs bkbin under strace with each writev held for a while, and runs
 // `interfere` once bkbin is writing its first output.
-BkbinRun RunWithHeldFsync(const std::vector<std::string> &arguments, const fs::path &dir,
+BkbinRun RunWithHeldWrite(const std::vector<std::string> &arguments, const fs::path &dir,
                      const std::function<void()> &interfere)
 {
     const TempDir logs;
-    std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=fsync",
-                                     "-e", "inject=fsync:delay_enter=400000", BKBIN_PATH};
+    std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=writev",
+                                     "-e", "inject=writev:delay_enter=400000", BKBIN_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char *> args;
     for (std::string &arg : argv)
@@ -112,7 +113,7 @@ TEST_F(RacingWriter, OutputAppearingMeanwhileIsOverwrittenOnlyWithForce)
         std::vector<std::string> arguments = {"convert", "-a", "1000", dir.file("prog.txt")};
         if (force)
             arguments.insert(arguments.begin() + 1, "-f");
-        const BkbinRun run = RunWithHeldFsync(arguments, dir.path(), [&] { WriteBytes(dir.file("prog.bin"), othersFile); });
+        const BkbinRun run = RunWithHeldWrite(arguments, dir.path(), [&] { WriteBytes(dir.file("prog.bin"), othersFile); });
         EXPECT_EQ(run.status, force ? 0 : 1) << run.out << run.err;
         EXPECT_EQ(ReadBytes(dir.file("prog.bin")), force ? BkBinImage(01000, data) : othersFile);
         EXPECT_TRUE(run.out.ends_with((force ? LogText::Success : LogText::Abort) + "\n")) << run.out;
@@ -127,7 +128,7 @@ TEST_F(RacingWriter, InputRebuiltMeanwhileKeepsTheNewBuildAndTheRunGoesOn)
     const Bytes rebuilt = BkBinImage(02000, PatternBytes(40, 8));
     WriteBytes(dir.file("a.bin"), BkBinImage(01000, PatternBytes(30, 9)));
     WriteBytes(dir.file("b.bin"), BkBinImage(01000, {1, 2}));
-    const BkbinRun run = RunWithHeldFsync({"set-address", "-a", "3000", dir.file("a.bin"), dir.file("b.bin")}, dir.path(),
+    const BkbinRun run = RunWithHeldWrite({"set-address", "-a", "3000", dir.file("a.bin"), dir.file("b.bin")}, dir.path(),
                                      [&] { WriteBytes(dir.file("a.bin"), rebuilt); });
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_NE(run.out.find(LogText::InputChanged + "\n" + LogText::Abort + "\n"), std::string::npos) << run.out;
