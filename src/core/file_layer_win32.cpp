@@ -111,8 +111,10 @@ void CheckReplaceable(const std::wstring &target)
     const ScopedHandle probe(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (probe.get() == INVALID_HANDLE_VALUE)
-        RaiseLastError();
+    const DWORD error = probe.get() == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    // Gone meanwhile: putting the output in place notices the change.
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        RaiseSystemError(error);
 }
 
 // Temporary names keep within the 255 UTF-16 units a name may have.

@@ -249,7 +249,9 @@ TEST(FileLayer, PutInPlaceRefusesWhenTheTargetChanged)
         if (row.keptAfterRefusal) {
             EXPECT_EQ(ReadBytes(target).front(), 9);
         }
+#ifndef _WIN32 // on Windows the temporary file is seen, marked for deletion, until it is put in place
         EXPECT_EQ(dir.entries().size(), row.keptAfterRefusal ? 1u : 0u) << "nothing of ours has a name";
+#endif
 
         // Asked again and confirmed: put in place over what is there now.
         const OutputLook again = LookAtOutput(target);
@@ -273,13 +275,15 @@ TEST(FileLayer, UnplacedOrFailedOutputLeavesNoTrace)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"kept"}));
 
     // A directory that takes the target's place meanwhile: the name exists.
-    const OutputLook look = LookAtOutput(dir.file("raced"));
-    OutputFile output(look);
-    output.Write("abc", 3);
-    fs::create_directory(dir.file("raced"));
-    WriteBytes(dir.file("raced/inside"), {1});
-    EXPECT_EQ(output.PutInPlace(look), Placement::TargetChanged);
-    EXPECT_THROW(output.PutInPlace(LookAtOutput(dir.file("raced"))), EInOutError);
+    {
+        const OutputLook look = LookAtOutput(dir.file("raced"));
+        OutputFile output(look);
+        output.Write("abc", 3);
+        fs::create_directory(dir.file("raced"));
+        WriteBytes(dir.file("raced/inside"), {1});
+        EXPECT_EQ(output.PutInPlace(look), Placement::TargetChanged);
+        EXPECT_THROW(output.PutInPlace(LookAtOutput(dir.file("raced"))), EInOutError);
+    }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"kept", "raced"}));
     EXPECT_TRUE(fs::is_directory(dir.file("raced")));
 }
