@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,10 +26,14 @@ std::string Contents(const std::string &path)
 }
 
 // Runs bkbin under strace, its trace written to `trace`; the exit status.
+// LeakSanitizer cannot work under ptrace, so leak checks are off there.
 int RunTraced(const std::string &strace, const std::string &trace, const std::string &arguments)
 {
-    const std::string command = "/usr/bin/strace -o " + trace + " " + strace + " " BKBIN_PATH " " + arguments +
-                                " >/dev/null 2>&1";
+    const char *options = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerOptions =
+        std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+    const std::string command = "/usr/bin/strace -o " + trace + " -E '" + sanitizerOptions + "' " + strace + " " +
+                                BKBIN_PATH " " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

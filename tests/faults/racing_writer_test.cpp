@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -54,14 +55,22 @@ bool ChildHoldsUnnamedFileIn(pid_t parent, const fs::path &dir)
     return false;
 }
 
+// The sanitizers' options for a program run under strace: LeakSanitizer
+// cannot work under ptrace, so leak checks are off there.
+std::string SanitizerOptionsUnderTrace()
+{
+    const char *options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
+
 // Runs bkbin under strace with each writev held for a while, and runs
 // `interfere` once bkbin is writing its first output.
 BkbinRun RunWithHeldWrite(const std::vector<std::string> &arguments, const fs::path &dir,
                      const std::function<void()> &interfere)
 {
     const TempDir logs;
-    std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=writev",
-                                     "-e", "inject=writev:delay_enter=400000", BKBIN_PATH};
+    std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-E", SanitizerOptionsUnderTrace(),
+                                     "-e", "trace=writev", "-e", "inject=writev:delay_enter=400000", BKBIN_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char *> args;
     for (std::string &arg : argv)
