@@ -85,10 +85,13 @@ TEST(NamedTemporaryFallback, PrivateUntilItHasTheTargetsModeAndNothingIsLeft)
         const auto created = trace.find("O_CREAT|O_EXCL");
         ASSERT_NE(created, std::string::npos) << trace;
         EXPECT_NE(trace.find("0600) = ", created), std::string::npos) << "created private: " << trace;
-        const std::string modeGiven = row.existing ? "fchmod(3, 0640)" : "fchmod(3, 0";
-        const auto chmodAt = trace.find(modeGiven, created);
-        EXPECT_NE(chmodAt, std::string::npos) << trace;
+        const auto chmodAt = trace.find("fchmod(", created);
+        ASSERT_NE(chmodAt, std::string::npos) << trace;
         EXPECT_LT(chmodAt, trace.find("writev(", created)) << "mode given before any data: " << trace;
+        const std::string chmodLine = trace.substr(chmodAt, trace.find('\n', chmodAt) - chmodAt);
+        if (row.existing) {
+            EXPECT_NE(chmodLine.find(", 0640)"), std::string::npos) << chmodLine;
+        }
 
         EXPECT_EQ(ReadBytes(output), (row.existing ? BkBinImage(02000, {1, 2, 3}) : Bytes{1, 2, 3}));
         const mode_t umask = ::umask(0);
