@@ -4,9 +4,14 @@
 - bkbin convert of a 65,531-byte plain file against cp of the same file and
   against a short Python script doing the same conversion with struct: median
   wall time of several runs, ratios, peak memory;
-- the window program's time from start to its first painted pixels against an
-  empty Qt window, and the peak memory of both (on the X display in DISPLAY);
-- the system calls of one conversion (strace) against the least it needs.
+- one conversion in a directory of 20,000 entries against one in an empty
+  directory, runs interleaved;
+- 1,000 files of 4 KiB converted by one bkbin call against a Python script that
+  writes each output with one fsync;
+- the window program's time from start to its first painted pixels against a
+  Qt window holding one label, and the peak memory of both (on the X display
+  in DISPLAY);
+- the system calls of one conversion (strace), from opening the input to exit.
 
 Usage: measure_processes.py BUILD-DIR [RUNS]
 """
@@ -84,7 +89,7 @@ def first_paint_table(build, runs):
     probe = os.path.join(build, "bench", "first_paint_probe")
     cases = [
         ("tresmolvadin", os.path.join(build, "tresmolvadin")),
-        ("empty Qt window", os.path.join(build, "bench", "empty_window")),
+        ("Qt window with one label", os.path.join(build, "bench", "label_window")),
     ]
     results = []
     for name, program in cases:
@@ -94,15 +99,24 @@ def first_paint_table(build, runs):
         results.append((name, statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples)))
     base_ms, base_kib = results[1][1], results[1][2]
     print(f"### Window start to first paint on Xvfb ({runs} runs each, median)\n")
-    print("| Program | Median ms to first paint | Ratio | Peak KiB (median) | Ratio |")
+    print("| Program | Median ms to first paint | Ratio | Peak KiB (median) | Above the label window, KiB |")
     print("|---|---:|---:|---:|---:|")
     for name, ms, kib in results:
-        print(f"| {name} | {ms:.0f} | {ms / base_ms:.2f} | {kib:.0f} | {kib / base_kib:.2f} |")
+        print(f"| {name} | {ms:.0f} | {ms / base_ms:.2f} | {kib:.0f} | {kib - base_kib:.0f} |")
     print()
 
 
-LEAST = ["openat (input)", "fstat (size)", "read", "close", "openat (temporary)", "write", "fsync", "close",
-         "rename"]
+def syscalls_from_input(build, argv, input_path, work):
+    """The calls of one run from the first that names the input to exit_group,
+    and the count of calls before it."""
+    trace = os.path.join(work, "trace.txt")
+    subprocess.run(["strace", "-o", trace] + argv, stdout=subprocess.DEVNULL, check=False)
+    lines = [l for l in open(trace).read().splitlines() if re.match(r"\w+\(", l)]
+    os.remove(trace)
+    # Before the input is opened is the start of the process
+    # (loader, libraries, locale, streams).
+    first = next(i for i, line in enumerate(lines) if input_path in line and line.startswith("openat("))
+    return lines[first:], first
 
 
 def syscall_table(build):
@@ -110,32 +124,117 @@ def syscall_table(build):
     work = tempfile.mkdtemp()
     data = os.path.join(work, "prog")
     with open(data, "wb") as f:
-        f.write(os.urandom(SIZE))
-    trace = os.path.join(work, "trace.txt")
-    subprocess.run(["strace", "-f", "-o", trace, bkbin, "convert", "-a", "1000", "-f", data],
-                   stdout=subprocess.DEVNULL, check=True)
-    lines = open(trace).read().splitlines()
-    # The conversion starts at the first call that names the input; before it
-    # is the start of the process (loader, libraries, locale, streams).
-    first = next(i for i, line in enumerate(lines) if data in line and "execve(" not in line)
-    names = [m.group(1) for m in (re.match(r"\d+\s+(\w+)\(", l) for l in lines[first:]) if m]
-    counts = {}
+        f.write(os.urandom(4096))
+    image = os.path.join(work, "game.bin")
+    cases = [
+        ("convert to a new output", [bkbin, "convert", "-a", "1000", data], data),
+        ("convert over a confirmed output (-f)", [bkbin, "convert", "-f", "-a", "1000", data], data),
+        ("set-address in place", [bkbin, "set-address", "-a", "2000", image], image),
+    ]
+    print("### System calls of one `bkbin` run on a 4-KiB file (strace)\n")
+    print("Counted from the `openat` of the input to `exit_group`, both included.\n")
+    print("| Run | Calls before the input is opened | From opening the input to exit |")
+    print("|---|---:|---:|")
+    listings = []
+    for name, argv, input_path in cases:
+        if input_path == image:
+            shutil.copy(data + ".bin", image)
+        calls, startup = syscalls_from_input(build, argv, input_path, work)
+        print(f"| {name} | {startup} | {len(calls)} |")
+        listings.append((name, calls))
+    for name, calls in listings:
+        print(f"\n{name}:\n")
+        print("```")
+        for line in calls:
+            print(line.replace(work, "DIR")[:110])
+        print("```")
+    print()
+    shutil.rmtree(work)
+
+
+def interleaved_medians(cases, runs, before_each=None):
+    """Median wall ms of each case, the cases run in turn so that noise hits all alike."""
+    times = {name: [] for name, _ in cases}
+    for _ in range(runs):
+        for name, argv in cases:
+            if before_each:
+                before_each(name)
+            times[name].append(run_once(argv))
+    return {name: statistics.median(t) for name, t in times.items()}
+
+
+def big_directory_table(build, runs):
+    bkbin = os.path.join(build, "bkbin")
+    base = tempfile.mkdtemp()
+    empty, crowded = os.path.join(base, "empty"), os.path.join(base, "crowded")
+    for place in (empty, crowded):
+        os.mkdir(place)
+        with open(os.path.join(place, "prog"), "wb") as f:
+            f.write(os.urandom(4096))
+    for i in range(19999):
+        open(os.path.join(crowded, f"entry{i:05}.dat"), "wb").close()
+    cases = [(label, [bkbin, "convert", "-a", "1000", os.path.join(place, "prog")])
+             for label, place in (("empty directory", empty), ("20,000 entries", crowded))]
+
+    def remove_output(label):
+        place = empty if label == "empty directory" else crowded
+        try:
+            os.remove(os.path.join(place, "prog.bin"))
+        except FileNotFoundError:
+            pass
+
+    medians = interleaved_medians(cases, runs, remove_output)
+    print(f"### One conversion in a directory of 20,000 entries ({runs} runs each, interleaved, median)\n")
+    print("| Directory | Median ms | Ratio to the empty one |")
+    print("|---|---:|---:|")
+    for label, ms in medians.items():
+        print(f"| {label} | {ms:.2f} | {ms / medians['empty directory']:.2f} |")
+    print()
+    shutil.rmtree(base)
+
+
+PY_BATCH = (
+    "import os, struct, sys\n"
+    "for name in sys.argv[1:]:\n"
+    "    with open(name, 'rb') as f:\n"
+    "        data = f.read()\n"
+    "    out = os.open(name + '.bin', os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666)\n"
+    "    os.write(out, struct.pack('<HH', 0o1000, len(data)) + data)\n"
+    "    os.fsync(out)\n"
+    "    os.close(out)\n"
+)
+
+
+def batch_table(build, runs, count=1000):
+    bkbin = os.path.join(build, "bkbin")
+    work = tempfile.mkdtemp()
+    names = [os.path.join(work, f"p{i:04}") for i in range(count)]
     for name in names:
-        counts[name] = counts.get(name, 0) + 1
-    startup = sum(1 for l in lines[:first] if re.match(r"\d+\s+\w+\(", l))
-    print("### System calls of one `bkbin convert` of the file (strace -f)\n")
-    print(f"Process start (loader, libraries, streams) before the first call that names the input: {startup} calls. "
-          f"From there to the end: {len(names)} calls; the least a conversion needs: {len(LEAST)} "
-          f"({', '.join(LEAST)}).\n")
-    print("| Call | Count |")
-    print("|---|---:|")
-    for name, count in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])):
-        print(f"| {name} | {count} |")
-    print("\nIn order:\n")
-    print("```")
-    for line in lines[first:]:
-        print(re.sub(r"^\d+\s+", "", line).replace(work, "DIR")[:110])
-    print("```\n")
+        with open(name, "wb") as f:
+            f.write(os.urandom(4096))
+    script = os.path.join(work, "batch.py")
+    with open(script, "w") as f:
+        f.write(PY_BATCH)
+    cases = [("bkbin convert -a 1000, one call", [bkbin, "convert", "-a", "1000"] + names),
+             ("python3, one fsync per output", [sys.executable, script] + names)]
+
+    def remove_outputs(_):
+        for name in names:
+            try:
+                os.remove(name + ".bin")
+            except FileNotFoundError:
+                pass
+
+    medians = interleaved_medians(cases, runs, remove_outputs)
+    fs = subprocess.run(["stat", "-f", "-c", "%T", work], capture_output=True, text=True).stdout.strip()
+    print(f"### {count:,} files of 4 KiB in one run, {work.rsplit('/', 1)[0]} ({fs}) "
+          f"({runs} runs each, interleaved, median)\n")
+    print("| Command | Median ms | ms per file | Ratio to the script |")
+    print("|---|---:|---:|---:|")
+    script_ms = medians[cases[1][0]]
+    for label, ms in medians.items():
+        print(f"| {label} | {ms:.0f} | {ms / count:.2f} | {ms / script_ms:.2f} |")
+    print()
     shutil.rmtree(work)
 
 
@@ -143,6 +242,8 @@ def main():
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
     conversion_table(build, runs)
+    big_directory_table(build, runs)
+    batch_table(build, max(3, runs // 4))
     if os.environ.get("DISPLAY"):
         first_paint_table(build, max(5, runs // 2))
     syscall_table(build)

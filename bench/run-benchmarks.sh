@@ -8,7 +8,7 @@ runs="${1:-21}"
 scripts/install-packages build test bench >&2
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j"$(nproc)" --target core_bench bkbin tresmolvadin empty_window first_paint_probe >&2
+cmake --build build-bench -j"$(nproc)" --target core_bench bkbin tresmolvadin label_window first_paint_probe >&2
 
 echo "### Core micro-benchmarks (Google Benchmark)"
 echo

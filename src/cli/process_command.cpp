@@ -5,6 +5,7 @@
 #include "conversion_warnings.h"
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "file_layer.h"
 #include "in_out_error.h"
 #include "refusal_reason.h"
 
@@ -59,6 +60,8 @@ int RunProcessCommand(const CommandLine &line, std::ostream &out, std::ostream &
     answers.address = line.address;
     CliWindowSide side(answers, diagnostics.Log());
     const InstalledWindowSide installed(&side);
+    // Each output directory is flushed once, when the run ends.
+    const DirectoryFlushBatch directoryFlushes;
 
     bool allSucceeded = true;
     for (const std::string &path : line.files) {

@@ -13,6 +13,7 @@
 #include "tape_command_support.h"
 #include "tape_output_names.h"
 #include "tape_recording.h"
+#include "whole_output.h"
 
 #include <cstdio>
 #include <getopt.h>
@@ -89,15 +90,15 @@ std::string Seconds(double seconds)
     return text;
 }
 
-void WriteBkBin(const std::string &path, const tape::TapeProgram &program)
+// Writes the program as a BK-BIN file; false when a file appeared at path
+// meanwhile and replace was not asked for.
+bool WriteBkBin(const std::string &path, const tape::TapeProgram &program, bool replace)
 {
     std::vector<std::uint8_t> bytes(kBkBinHeaderSize + program.data.size());
     WriteLe16(program.address, bytes.data());
     WriteLe16(static_cast<std::uint16_t>(program.data.size()), bytes.data() + 2);
     std::copy(program.data.begin(), program.data.end(), bytes.begin() + kBkBinHeaderSize);
-    OutputFile file(path);
-    file.Write(bytes.data(), bytes.size());
-    file.Close();
+    return WriteWholeOutput(path, replace, [&](OutputFile &file) { file.Write(bytes.data(), bytes.size()); });
 }
 
 class RecordingReport {
@@ -118,7 +119,10 @@ public:
         if (decoded.checksumGood || options_.keepBad) {
             output = names_.Next(name);
             try {
-                WriteBkBin(output, program);
+                if (!WriteBkBin(output, program, options_.force)) {
+                    problem = output + ": appeared while it was written; left alone (use -f to replace it)";
+                    output.clear();
+                }
             } catch (const EInOutError &error) {
                 problem = output + ": " + error.what();
                 output.clear();

@@ -143,7 +143,11 @@ bool WriteOne(const std::string &path, const WavOptions &options, std::ostream &
             return false;
         }
         try {
-            tape::WriteTapeWav(output, program, options.sampleRate);
+            if (!tape::WriteTapeWav(output, program, options.sampleRate, options.force)) {
+                out.flush();
+                err << "bkbin: " << output << ": appeared while it was written; left alone (use -f to replace it)\n";
+                return false;
+            }
         } catch (const EInOutError &error) {
             out.flush();
             err << "bkbin: " << output << ": " << error.what() << '\n';

@@ -1,4 +1,6 @@
-// The file layer on POSIX systems, over open/read/write/rename.
+// The file layer on POSIX systems. Outputs are written into a file without
+// a name (O_TMPFILE) and linked into place only when complete; where the file
+// system cannot do that, into a temporary file of mode 0600 beside the target.
 #include "file_layer.h"
 
 #include "file_names.h"
@@ -7,12 +9,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <set>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 int InOutCodeFromSystemError(int systemError)
@@ -36,9 +38,14 @@ int InOutCodeFromSystemError(int systemError)
 
 namespace {
 
+[[noreturn]] void RaiseSystemError(int error)
+{
+    throw EInOutError(InOutCodeFromSystemError(error));
+}
+
 [[noreturn]] void RaiseLastError()
 {
-    throw EInOutError(InOutCodeFromSystemError(errno));
+    RaiseSystemError(errno);
 }
 
 int Fd(std::intptr_t handle)
@@ -51,68 +58,120 @@ bool StatPath(const std::string &path, struct stat &status)
     return !path.empty() && ::stat(path.c_str(), &status) == 0;
 }
 
-// Where a replacement has to land: a symbolic link is followed, so that the
-// link stays and the file it points to is replaced.
-std::string ResolvedTarget(const std::string &path)
+FileIdentity IdentityOf(const struct stat &status)
 {
-    struct stat linkStatus {};
-    if (::lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.inode = static_cast<std::uint64_t>(status.st_ino);
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    identity.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+    return identity;
 }
 
-// Temporary names keep within the 255-byte limit on names.
-std::string TempPrefix(const std::string &target)
+int AttributesOf(const std::string &path, const struct stat &status)
 {
-    return TempNamePrefix(NamePart(target), 200, false);
+    if (S_ISDIR(status.st_mode))
+        return FileAttr::Directory;
+    int attributes = 0;
+    if (!S_ISREG(status.st_mode))
+        attributes |= FileAttr::System;
+    // The owner's write bit binds everyone, as a read-only attribute would;
+    // access() adds what the running user may not do.
+    if ((status.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)
+        attributes |= FileAttr::ReadOnly;
+    return attributes;
 }
 
-// Removes the temporary files of target that writers killed before their
-// rename left behind. Best effort: a directory that cannot be read is left alone.
-void RemoveLeftoverTemps(const std::string &target)
+std::string DirectoryOrDot(const std::string &path)
 {
-    const std::string dir = DirectoryPart(target);
-    DIR *listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing)
-        return;
-    const std::string prefix = TempPrefix(target);
-    while (const dirent *entry = ::readdir(listing)) {
-        const std::uint64_t writerId = TempNameWriter(entry->d_name, prefix);
-        const auto writer = static_cast<pid_t>(writerId);
-        if (writerId == 0 || static_cast<std::uint64_t>(writer) != writerId || writer == ::getpid())
-            continue;
-        if (::kill(writer, 0) == 0 || errno == EPERM)
-            continue; // the writer still runs
-        ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    const std::string directory = DirectoryPart(path);
+    return directory.empty() ? "." : directory;
+}
+
+// The file that a dangling symbolic link (chain) finally names. Links are
+// followed by hand, since realpath() fails on a name that does not exist.
+std::string DanglingLinkTarget(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), text, sizeof text - 1);
+        if (length < 0)
+            return path; // not a link (any more): this is the name to create
+        const std::string linked(text, static_cast<std::size_t>(length));
+        path = linked.starts_with('/') ? linked : DirectoryPart(path) + linked;
     }
-    ::closedir(listing);
+    return path; // a loop: creating it fails with the system's error
 }
 
-// Creates a new, uniquely named file beside target; returns its descriptor.
-int CreateTempBeside(const std::string &target, std::string &tempPath)
+std::mt19937_64 &Random()
 {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string directory = DirectoryPart(target);
-    const std::string prefix = TempPrefix(target);
+    return random;
+}
+
+// A fresh temporary name beside target.
+std::string TempPathBeside(const std::string &target)
+{
+    // Temporary names keep within the 255-byte limit on names.
+    const std::string prefix = TempNamePrefix(NamePart(target), 200, false);
+    return DirectoryPart(target) + TempName(prefix, static_cast<std::uint64_t>(::getpid()), Random()() % 1000000000u);
+}
+
+// Creates a new temporary file of mode 0600 beside target, written
+// synchronously like the unnamed one; its descriptor.
+int CreateNamedTempBeside(const std::string &target, std::string &tempPath)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = directory + TempName(prefix, static_cast<std::uint64_t>(::getpid()), random() % 1000000000u);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        tempPath = TempPathBeside(target);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_SYNC | O_CLOEXEC, 0600);
+        if (fd >= 0)
             return fd;
+        if (errno != EEXIST)
+            break;
     }
-    errno = EEXIST;
+    tempPath.clear();
     return -1;
 }
 
-void SyncDirectoryOf(const std::string &path)
+// Gives the file without a name the name `path`; refused when the name exists.
+bool LinkUnnamed(int fd, const std::string &path)
 {
-    const std::string dir = DirectoryPart(path);
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
+        return false;
+    // No /proc: the descriptor itself, which needs the privilege to do so.
+    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+void FlushDirectory(const std::string &directory)
+{
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename itself has already succeeded
+        ::fsync(fd); // best effort: the file itself is on disk already
         ::close(fd);
     }
+}
+
+// Directories waiting for their flush while a batch runs; null otherwise.
+std::set<std::string> *PendingFlushes = nullptr;
+
+void DirectoryReceivedOutput(const std::string &directory)
+{
+    if (PendingFlushes)
+        PendingFlushes->insert(directory);
+    else
+        FlushDirectory(directory);
+}
+
+// The mode the system gives a newly created file: 0666 less the umask.
+mode_t CreationMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
 }
 
 } // namespace
@@ -132,18 +191,34 @@ bool IsRegularFile(const std::string &path)
 int FileGetAttr(const std::string &path)
 {
     struct stat status {};
-    if (!StatPath(path, status))
-        return -1;
-    if (S_ISDIR(status.st_mode))
-        return FileAttr::Directory;
-    int attributes = 0;
-    if (!S_ISREG(status.st_mode))
-        attributes |= FileAttr::System;
-    // The owner's write bit binds everyone, as a read-only attribute would;
-    // access() adds what the running user may not do.
-    if ((status.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)
-        attributes |= FileAttr::ReadOnly;
-    return attributes;
+    return StatPath(path, status) ? AttributesOf(path, status) : -1;
+}
+
+OutputLook LookAtOutput(const std::string &path)
+{
+    OutputLook look;
+    look.target = path;
+    struct stat status {};
+    bool found = !path.empty() && ::lstat(path.c_str(), &status) == 0;
+    if (found && S_ISLNK(status.st_mode)) {
+        // The link stays; the file it names is what is replaced or created.
+        found = ::stat(path.c_str(), &status) == 0;
+        char resolved[PATH_MAX];
+        if (found && ::realpath(path.c_str(), resolved))
+            look.target = resolved;
+        else if (!found && errno == ENOENT)
+            look.target = DanglingLinkTarget(path);
+    }
+    if (found) {
+        look.isDirectory = S_ISDIR(status.st_mode);
+        look.exists = !look.isDirectory;
+        look.attributes = AttributesOf(look.target, status);
+        look.identity = IdentityOf(status);
+        look.mode = status.st_mode & 07777;
+        look.owner = status.st_uid;
+        look.group = status.st_gid;
+    }
+    return look;
 }
 
 InputFile::InputFile(const std::string &path)
@@ -159,20 +234,13 @@ InputFile::InputFile(const std::string &path)
         RaiseLastError();
     if (!S_ISREG(status.st_mode))
         throw EInOutError(IoCode::FileNotFound);
+    identity_ = IdentityOf(status);
 }
 
 InputFile::~InputFile()
 {
     if (handle_ >= 0)
         ::close(Fd(handle_));
-}
-
-std::uint64_t InputFile::Size() const
-{
-    struct stat status {};
-    if (::fstat(Fd(handle_), &status) != 0)
-        RaiseLastError();
-    return static_cast<std::uint64_t>(status.st_size);
 }
 
 void InputFile::Read(void *buffer, std::size_t count)
@@ -199,32 +267,59 @@ void InputFile::Close()
         RaiseLastError();
 }
 
-OutputFile::OutputFile(const std::string &path)
+OutputFile::OutputFile(const OutputLook &look)
     : handle_(-1)
-    , targetPath_(ResolvedTarget(path))
+    , look_(look)
 {
-    if (targetPath_.empty() || IsPathSeparator(targetPath_.back()))
-        throw EInOutError(IoCode::FileNotFound);
-    struct stat targetStatus {};
-    const bool replacing = StatPath(targetPath_, targetStatus);
-    if (replacing && S_ISDIR(targetStatus.st_mode))
-        throw EInOutError(IoCode::AccessDenied);
+    if (look.target.empty() || IsPathSeparator(look.target.back())) {
+        deferredError_ = ENOENT;
+        return;
+    }
+    if (look.isDirectory) {
+        deferredError_ = EISDIR; // no file can take a directory's place
+        return;
+    }
+    // A replacement starts private and gets its target's mode below; a new
+    // file gets the usual mode of a created file. Writes are synchronous: the
+    // one write that fills the file returns when the file is on disk, which
+    // saves the separate fsync.
+    const int fd = ::open(DirectoryOrDot(look.target).c_str(), O_TMPFILE | O_WRONLY | O_SYNC | O_CLOEXEC,
+                          look.exists ? 0600 : 0666);
+    int error = errno;
+    if (fd >= 0) {
+        handle_ = fd;
+        modeGiven_ = look.exists ? 0600 : 0;
+        GiveModeOf(look);
+        return;
+    }
+    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+        // No file without a name here: a named one is made when the data
+        // comes, so that none stands in the directory while questions are open.
+        if (::access(DirectoryOrDot(look.target).c_str(), W_OK | X_OK) == 0)
+            return;
+        error = errno;
+    }
+    deferredError_ = error;
+    directoryRefusesWrites_ = error == EACCES || error == EPERM || error == EROFS;
+}
 
-    RemoveLeftoverTemps(targetPath_);
-    const int fd = CreateTempBeside(targetPath_, tempPath_);
+void OutputFile::Create()
+{
+    if (deferredError_ != 0)
+        RaiseSystemError(deferredError_);
+    if (handle_ >= 0)
+        return;
+    const int fd = CreateNamedTempBeside(look_.target, namedTemp_);
     if (fd < 0)
         RaiseLastError();
     handle_ = fd;
-    if (replacing) {
-        // Best effort: the owner can only be kept when we may give the file away.
-        const bool ownerKept = ::fchown(fd, targetStatus.st_uid, targetStatus.st_gid) == 0;
-        static_cast<void>(ownerKept);
-        if (::fchmod(fd, targetStatus.st_mode & 07777) != 0) {
-            const int error = errno;
-            Discard();
-            throw EInOutError(InOutCodeFromSystemError(error));
-        }
+    modeGiven_ = 0600;
+    if (!look_.exists && ::fchmod(fd, CreationMode()) != 0) {
+        const int error = errno;
+        Discard();
+        RaiseSystemError(error);
     }
+    GiveModeOf(look_);
 }
 
 OutputFile::~OutputFile()
@@ -237,43 +332,136 @@ void OutputFile::Discard() noexcept
     if (handle_ >= 0)
         ::close(Fd(handle_));
     handle_ = -1;
-    if (!tempPath_.empty())
-        ::unlink(tempPath_.c_str());
-    tempPath_.clear();
+    if (!namedTemp_.empty())
+        ::unlink(namedTemp_.c_str());
+    namedTemp_.clear();
 }
 
-void OutputFile::Write(const void *data, std::size_t count)
+void OutputFile::GiveModeOf(const OutputLook &look)
 {
-    const auto *bytes = static_cast<const char *>(data);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t put = ::write(Fd(handle_), bytes + done, count - done);
+    if (!look.exists || (look.mode == modeGiven_ && look.owner == ownerGiven_ && look.group == groupGiven_))
+        return;
+    // Best effort: the owner can only be kept when we may give the file away.
+    const bool ownerKept = ::fchown(Fd(handle_), look.owner, look.group) == 0;
+    static_cast<void>(ownerKept);
+    ownerGiven_ = look.owner;
+    groupGiven_ = look.group;
+    flushed_ = false; // the new owner and mode are not on disk yet
+    if (look.mode != modeGiven_ && ::fchmod(Fd(handle_), static_cast<mode_t>(look.mode)) != 0) {
+        const int error = errno;
+        Discard();
+        RaiseSystemError(error);
+    }
+    modeGiven_ = look.mode;
+}
+
+void OutputFile::Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize)
+{
+    Create();
+    iovec parts[2] = {{const_cast<void *>(head), headSize}, {const_cast<void *>(data), dataSize}};
+    iovec *part = parts;
+    int count = 2;
+    std::size_t left = headSize + dataSize;
+    while (left > 0) {
+        while (part->iov_len == 0) {
+            ++part;
+            --count;
+        }
+        const ssize_t put = ::writev(Fd(handle_), part, count);
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
             RaiseLastError();
         if (put == 0)
             throw EInOutError(IoCode::DiskFull);
-        done += static_cast<std::size_t>(put);
+        // Step over what was written; a short write goes on where it stopped.
+        auto written = static_cast<std::size_t>(put);
+        left -= written;
+        for (; count > 0 && written >= part->iov_len; ++part, --count)
+            written -= part->iov_len;
+        if (count > 0) {
+            part->iov_base = static_cast<char *>(part->iov_base) + written;
+            part->iov_len -= written;
+        }
+        flushed_ = true; // written synchronously
     }
 }
 
-void OutputFile::Close()
+Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected)
 {
+    if (look.isDirectory)
+        throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place
+    Create();
     const int fd = Fd(handle_);
+    GiveModeOf(look);
+    // Before it gets a name, the file is on disk whole, so that the name
+    // holds either the old or the new contents whatever happens.
+    if (!flushed_) {
+        if (::fsync(fd) != 0) {
+            const int error = errno;
+            Discard();
+            RaiseSystemError(error);
+        }
+        flushed_ = true;
+    }
+    const std::string &target = look.target;
+    if (!expected) {
+        // A new name: link() refuses when the name exists.
+        const bool linked = namedTemp_.empty() ? LinkUnnamed(fd, target) : ::link(namedTemp_.c_str(), target.c_str()) == 0;
+        if (!linked && errno == EEXIST)
+            return Placement::TargetChanged;
+        if (!linked) {
+            const int error = errno;
+            Discard();
+            RaiseSystemError(error);
+        }
+    } else {
+        struct stat status {};
+        if (::stat(target.c_str(), &status) != 0 || IdentityOf(status) != *expected)
+            return Placement::TargetChanged;
+        std::string linkedTemp = namedTemp_;
+        for (int attempt = 0; linkedTemp.empty() && attempt < 100; ++attempt) {
+            const std::string candidate = TempPathBeside(target);
+            if (LinkUnnamed(fd, candidate))
+                linkedTemp = candidate;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (linkedTemp.empty() || ::rename(linkedTemp.c_str(), target.c_str()) != 0) {
+            const int error = errno;
+            if (!linkedTemp.empty() && linkedTemp != namedTemp_)
+                ::unlink(linkedTemp.c_str());
+            Discard();
+            RaiseSystemError(error);
+        }
+        if (!namedTemp_.empty())
+            namedTemp_.clear(); // renamed: the name is the target's now
+    }
+    if (!namedTemp_.empty()) {
+        ::unlink(namedTemp_.c_str()); // linked under the target's name as well
+        namedTemp_.clear();
+    }
     handle_ = -1;
-    const bool flushed = ::fsync(fd) == 0;
-    const int flushError = errno;
-    if (::close(fd) != 0 || !flushed) {
-        const int error = flushed ? errno : flushError;
-        Discard();
-        throw EInOutError(InOutCodeFromSystemError(error));
-    }
-    if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
-        const int error = errno;
-        Discard();
-        throw EInOutError(InOutCodeFromSystemError(error));
-    }
-    tempPath_.clear();
-    SyncDirectoryOf(targetPath_);
+    if (::close(fd) != 0)
+        RaiseLastError();
+    DirectoryReceivedOutput(DirectoryOrDot(target));
+    return Placement::Placed;
+}
+
+DirectoryFlushBatch::DirectoryFlushBatch()
+    : outermost_(PendingFlushes == nullptr)
+{
+    if (outermost_)
+        PendingFlushes = new std::set<std::string>;
+}
+
+DirectoryFlushBatch::~DirectoryFlushBatch()
+{
+    if (!outermost_)
+        return;
+    const std::set<std::string> *pending = PendingFlushes;
+    PendingFlushes = nullptr;
+    for (const std::string &directory : *pending)
+        FlushDirectory(directory);
+    delete pending;
 }

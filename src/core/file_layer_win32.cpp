@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <optional>
 #include <string_view>
 
 #ifndef NOMINMAX
@@ -110,8 +111,10 @@ void CheckReplaceable(const std::wstring &target)
     const ScopedHandle probe(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (probe.get() == INVALID_HANDLE_VALUE)
-        RaiseLastError();
+    const DWORD error = probe.get() == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    // Gone meanwhile: putting the output in place notices the change.
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        RaiseSystemError(error);
 }
 
 // Temporary names keep within the 255 UTF-16 units a name may have.
@@ -120,54 +123,8 @@ std::string TempPrefix(const std::string &target)
     return TempNamePrefix(NamePart(target), 200, true);
 }
 
-bool ProcessRuns(DWORD id)
-{
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
-    if (process == nullptr)
-        return ::GetLastError() == ERROR_ACCESS_DENIED; // exists, but is not ours to see
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
-}
-
-std::string Utf8(const wchar_t *wide)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(size) - 1);
-    return utf8;
-}
-
-// Removes the temporary files of target that writers killed before their
-// rename left behind. Best effort: what cannot be listed or deleted stays.
-void RemoveLeftoverTemps(const std::string &target)
-{
-    const std::string directory = DirectoryPart(target);
-    const std::string prefix = TempPrefix(target);
-    std::wstring pattern;
-    if (!WidePath(directory + prefix + "*.tmp", pattern))
-        return;
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = Utf8(found.cFileName);
-        const std::uint64_t writerId = TempNameWriter(name, prefix);
-        const auto writer = static_cast<DWORD>(writerId);
-        if (writerId == 0 || writer != writerId || writer == ::GetCurrentProcessId() || ProcessRuns(writer))
-            continue;
-        std::wstring leftover;
-        if (WidePath(directory + name, leftover))
-            ::DeleteFileW(leftover.c_str());
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-}
-
-// Creates a new, uniquely named file beside target, with the given attributes.
+// Creates a new, uniquely named file beside target, with the given
+// attributes, opened so that its delete disposition can be set and cleared.
 HANDLE CreateTempBeside(const std::string &target, DWORD attributes, std::string &tempPath)
 {
     static std::mt19937_64 random{std::random_device{}()};
@@ -175,13 +132,47 @@ HANDLE CreateTempBeside(const std::string &target, DWORD attributes, std::string
     const std::string prefix = TempPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = directory + TempName(prefix, ::GetCurrentProcessId(), random() % 1000000000u);
-        const HANDLE file = ::CreateFileW(WidePathOrRaise(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = ::CreateFileW(WidePathOrRaise(tempPath).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                          CREATE_NEW, attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
     ::SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
+}
+
+// While the disposition is set, the system removes the file when its last
+// handle closes, also when the writer is killed.
+bool SetDeleteDisposition(HANDLE file, bool deleteOnClose)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleteOnClose ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    FileIdentity identity;
+    identity.device = info.dwVolumeSerialNumber;
+    identity.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    identity.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    const std::uint64_t ticks = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    identity.modifiedSeconds = static_cast<std::int64_t>(ticks / 10000000u);
+    identity.modifiedNanoseconds = static_cast<std::int64_t>(ticks % 10000000u) * 100;
+    return identity;
+}
+
+// The identity of the file at path; false when there is none to be seen.
+bool IdentityAt(const std::wstring &path, FileIdentity &identity)
+{
+    const ScopedHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file.get() == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file.get(), &info))
+        return false;
+    identity = IdentityOf(info);
+    return true;
 }
 
 } // namespace
@@ -211,6 +202,24 @@ int FileGetAttr(const std::string &path)
     return attributes == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(attributes);
 }
 
+OutputLook LookAtOutput(const std::string &path)
+{
+    OutputLook look;
+    look.target = path;
+    std::wstring wide;
+    if (!WidePath(path, wide))
+        return look;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return look;
+    look.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    look.exists = !look.isDirectory;
+    look.attributes = static_cast<int>(attributes);
+    if (look.exists && !IdentityAt(wide, look.identity))
+        look.attributes = -1; // there, but not to be looked at: count it as protected
+    return look;
+}
+
 InputFile::InputFile(const std::string &path)
     : handle_(kNoHandle)
 {
@@ -221,20 +230,16 @@ InputFile::InputFile(const std::string &path)
     handle_ = Stored(file);
     if (::GetFileType(file) != FILE_TYPE_DISK)
         throw EInOutError(IoCode::FileNotFound);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        RaiseLastError();
+    identity_ = IdentityOf(info);
 }
 
 InputFile::~InputFile()
 {
     if (handle_ != kNoHandle)
         ::CloseHandle(Handle(handle_));
-}
-
-std::uint64_t InputFile::Size() const
-{
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(Handle(handle_), &size))
-        RaiseLastError();
-    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 void InputFile::Read(void *buffer, std::size_t count)
@@ -260,28 +265,40 @@ void InputFile::Close()
         RaiseLastError();
 }
 
-OutputFile::OutputFile(const std::string &path)
+OutputFile::OutputFile(const OutputLook &look)
     : handle_(kNoHandle)
-    , targetPath_(path)
+    , look_(look)
 {
-    if (targetPath_.empty() || IsPathSeparator(targetPath_.back()))
+    // Made when the data comes: a temporary file on Windows has a name, and
+    // none should stand in the directory while questions are open.
+}
+
+void OutputFile::Create()
+{
+    if (handle_ != kNoHandle)
+        return;
+    if (look_.target.empty() || IsPathSeparator(look_.target.back()))
         throw EInOutError(IoCode::FileNotFound);
-    const std::wstring target = WidePathOrRaise(targetPath_);
-    const DWORD existing = ::GetFileAttributesW(target.c_str());
-    const bool replacing = existing != INVALID_FILE_ATTRIBUTES;
-    if (replacing && (existing & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    const std::wstring target = WidePathOrRaise(look_.target);
+    if (look_.isDirectory)
         throw EInOutError(IoCode::AccessDenied);
-    if (replacing)
+    if (look_.exists)
         CheckReplaceable(target);
 
-    RemoveLeftoverTemps(targetPath_);
-    const HANDLE file = CreateTempBeside(targetPath_, replacing ? existing & kKeptAttributes : 0, tempPath_);
+    const DWORD kept =
+        look_.exists && look_.attributes > 0 ? static_cast<DWORD>(look_.attributes) & kKeptAttributes : 0;
+    const HANDLE file = CreateTempBeside(look_.target, kept, namedTemp_);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        tempPath_.clear();
+        namedTemp_.clear();
         RaiseSystemError(error);
     }
     handle_ = Stored(file);
+    if (!SetDeleteDisposition(file, true)) {
+        const DWORD error = ::GetLastError();
+        Discard();
+        RaiseSystemError(error);
+    }
 }
 
 OutputFile::~OutputFile()
@@ -292,47 +309,97 @@ OutputFile::~OutputFile()
 void OutputFile::Discard() noexcept
 {
     if (handle_ != kNoHandle)
-        ::CloseHandle(Handle(handle_));
+        ::CloseHandle(Handle(handle_)); // the delete disposition removes the file
     handle_ = kNoHandle;
-    std::wstring temp;
-    if (WidePath(tempPath_, temp))
-        ::DeleteFileW(temp.c_str());
-    tempPath_.clear();
+    namedTemp_.clear();
 }
 
-void OutputFile::Write(const void *data, std::size_t count)
+void OutputFile::GiveModeOf(const OutputLook &)
 {
-    const auto *bytes = static_cast<const char *>(data);
-    std::size_t done = 0;
-    while (done < count) {
-        const DWORD given = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-        DWORD put = 0;
-        if (!::WriteFile(Handle(handle_), bytes + done, given, &put, nullptr))
-            RaiseLastError();
-        if (put == 0)
-            throw EInOutError(IoCode::DiskFull);
-        done += put;
+    // Attributes were given when the file was created; there are no mode bits.
+}
+
+void OutputFile::Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize)
+{
+    Create();
+    const struct {
+        const void *bytes;
+        std::size_t size;
+    } parts[] = {{head, headSize}, {data, dataSize}};
+    for (const auto &part : parts) {
+        const auto *bytes = static_cast<const char *>(part.bytes);
+        std::size_t done = 0;
+        while (done < part.size) {
+            const DWORD given = static_cast<DWORD>(std::min<std::size_t>(part.size - done, 1u << 30));
+            DWORD put = 0;
+            if (!::WriteFile(Handle(handle_), bytes + done, given, &put, nullptr))
+                RaiseLastError();
+            if (put == 0)
+                throw EInOutError(IoCode::DiskFull);
+            done += put;
+        }
     }
 }
 
-void OutputFile::Close()
+Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected)
 {
-    const HANDLE file = Handle(handle_);
-    handle_ = kNoHandle;
-    const bool flushed = ::FlushFileBuffers(file) != 0;
-    const DWORD flushError = ::GetLastError();
-    if (!::CloseHandle(file) || !flushed) {
-        const DWORD error = flushed ? ::GetLastError() : flushError;
-        Discard();
-        RaiseSystemError(error);
+    if (look.isDirectory)
+        throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place
+    Create();
+    HANDLE file = Handle(handle_);
+    if (!flushed_) {
+        if (!::FlushFileBuffers(file)) {
+            const DWORD error = ::GetLastError();
+            Discard();
+            RaiseSystemError(error);
+        }
+        flushed_ = true;
     }
-    // One rename puts the finished file in place; write-through returns only
-    // once the move is on disk.
-    if (!::MoveFileExW(WidePathOrRaise(tempPath_).c_str(), WidePathOrRaise(targetPath_).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const std::wstring target = WidePathOrRaise(look.target);
+    const std::wstring temp = WidePathOrRaise(namedTemp_);
+    if (expected) {
+        FileIdentity now;
+        if (!IdentityAt(target, now) || now != *expected)
+            return Placement::TargetChanged;
+    }
+    // From here to the move the file is an ordinary one: a writer killed in
+    // between leaves it behind.
+    if (!SetDeleteDisposition(file, false)) {
         const DWORD error = ::GetLastError();
         Discard();
         RaiseSystemError(error);
     }
-    tempPath_.clear();
+    handle_ = kNoHandle;
+    if (!::CloseHandle(file)) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(temp.c_str());
+        RaiseSystemError(error);
+    }
+    // Without REPLACE_EXISTING the move refuses a name that exists.
+    const DWORD replace = expected ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (::MoveFileExW(temp.c_str(), target.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
+        namedTemp_.clear();
+        return Placement::Placed;
+    }
+    const DWORD error = ::GetLastError();
+    if (!expected && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+        // Kept for a later attempt, and removed again when this writer ends.
+        file = ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            handle_ = Stored(file);
+            if (SetDeleteDisposition(file, true))
+                return Placement::TargetChanged;
+            Discard();
+        }
+    }
+    ::DeleteFileW(temp.c_str());
+    RaiseSystemError(error);
 }
+
+DirectoryFlushBatch::DirectoryFlushBatch()
+    : outermost_(false)
+{
+    // Every move is written through to disk already.
+}
+
+DirectoryFlushBatch::~DirectoryFlushBatch() = default;

@@ -7,6 +7,7 @@
 #include "file_names.h"
 #include "log_lines.h"
 
+#include <optional>
 #include <stdexcept>
 
 std::string InputPath;
@@ -21,6 +22,7 @@ const std::string kLengthLine = "Длина файла БК-BIN: ";
 const std::string kAskAddressLine = "Ввод адреса БК-BIN файла.";
 const std::string kAddressTooLargeLine = "Адрес должен быть меньше 177777(oct)";
 const std::string kSuccessLine = "Операция выполнена успешно.";
+const std::string kInputChangedLine = "Входной файл изменился после чтения.";
 
 WindowSide *Side = nullptr;
 bool Running = false;
@@ -35,6 +37,11 @@ int ProtectAttr = 0;
 std::uint64_t InputSize = 0;
 std::int32_t LoadAddress = 0;
 std::int32_t DataLength = 0;
+// The input as it was read, and what the output test found at the output path.
+FileIdentity InputIdentity;
+OutputLook Output;
+// The output's new file, made at the protection test and kept to the end of the call.
+std::optional<OutputFile> NewOutput;
 
 WindowSide &Window()
 {
@@ -80,21 +87,76 @@ bool HeaderMatches(InputFile &input)
     return true;
 }
 
-// The output test: the overwrite question (conversions only), then the
-// protection test. False when the file must not be written.
-bool OutputMayBeWritten(bool askBeforeOverwrite)
+// The protection test on what the last look at the output found; false
+// (refusal logged) when the output must not be written.
+bool OutputUnprotected()
 {
-    if (FileExists(WorkPath())) {
-        if (askBeforeOverwrite && ConfirmOverwrite()) {
-            Outcome = ProcessOutcome::Refused;
-            return false;
-        }
-        ProtectAttr = FileGetAttr(WorkPath()) & 0x1F; // unreadable (-1) counts as protected
+    if (Output.exists)
+        ProtectAttr = Output.attributes & 0x1F; // unreadable (-1) counts as protected
+    // Making the new file tells whether the directory takes it; one that
+    // does not protects its outputs as a read-only attribute would.
+    if (ProtectAttr == 0 && !NewOutput) {
+        NewOutput.emplace(Output);
+        if (NewOutput->DirectoryRefusesWrites())
+            ProtectAttr |= FileAttr::ReadOnly;
     }
     if (ProtectAttr != 0) {
         LogMessage("Ошибка записи выходного файла.");
         Refuse("Файл защищён или нет доступа");
         return false;
+    }
+    return true;
+}
+
+// The output test: the overwrite question (conversions only), then the
+// protection test. False when the file must not be written.
+bool OutputMayBeWritten(bool askBeforeOverwrite)
+{
+    Output = LookAtOutput(WorkPath());
+    if (Output.exists && askBeforeOverwrite && ConfirmOverwrite()) {
+        Outcome = ProcessOutcome::Refused;
+        return false;
+    }
+    return OutputUnprotected();
+}
+
+// The output replaces the very file that was read: address setting, or a
+// conversion whose output name is its input's (also through a link).
+bool OutputIsInput()
+{
+    return SetAddressMode || WorkPath() == InputPath || (Output.exists && Output.identity.SameFileAs(InputIdentity));
+}
+
+// Writes head and data to a new file and puts it in place of the output.
+// The input is replaced only while it is still exactly the file that was
+// read; any other output only while it is what the user was asked about (or
+// still absent). When it has changed meanwhile, the question is asked again
+// as for any existing output. False when the file was refused (logged).
+bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dataSize)
+{
+    OutputFile &output = *NewOutput;
+    output.Write(head, headSize, DataBuffer.data(), dataSize);
+    const bool outputIsInput = OutputIsInput();
+    std::optional<FileIdentity> expected;
+    if (outputIsInput)
+        expected = InputIdentity;
+    else if (Output.exists)
+        expected = Output.identity;
+    while (output.PutInPlace(Output, expected) == Placement::TargetChanged) {
+        if (outputIsInput) {
+            // Another program has rewritten the input since it was read:
+            // its version stays.
+            Refuse(kInputChangedLine);
+            return false;
+        }
+        if (ConfirmOverwrite()) {
+            Outcome = ProcessOutcome::Refused;
+            return false;
+        }
+        Output = LookAtOutput(WorkPath());
+        if (!OutputUnprotected())
+            return false;
+        expected = Output.exists ? std::optional<FileIdentity>(Output.identity) : std::nullopt;
     }
     return true;
 }
@@ -112,16 +174,13 @@ bool AskLoadAddress(const std::string &defaultText, const std::string &addressLi
     return true;
 }
 
-void WriteBkBin(std::uint32_t length)
+// Writes the header for LoadAddress and length, then the data; false when refused.
+bool WriteBkBin(std::uint32_t length)
 {
-    std::uint8_t field[2];
-    OutputFile output(WorkPath());
-    WriteLe16(static_cast<std::uint16_t>(LoadAddress), field);
-    output.Write(field, sizeof field);
-    WriteLe16(static_cast<std::uint16_t>(length), field);
-    output.Write(field, sizeof field);
-    output.Write(DataBuffer.data(), length);
-    output.Close();
+    std::uint8_t header[4];
+    WriteLe16(static_cast<std::uint16_t>(LoadAddress), header);
+    WriteLe16(static_cast<std::uint16_t>(length), header + 2);
+    return WriteOutput(header, sizeof header, length);
 }
 
 void ConvertBkBinToPlain(InputFile &input)
@@ -136,10 +195,8 @@ void ConvertBkBinToPlain(InputFile &input)
     LogMessage(kOutputNameLine + WorkName);
     if (!OutputMayBeWritten(true))
         return;
-    OutputFile output(WorkPath());
-    output.Write(DataBuffer.data(), static_cast<std::size_t>(DataLength));
-    output.Close();
-    Succeed();
+    if (WriteOutput(nullptr, 0, static_cast<std::size_t>(DataLength)))
+        Succeed();
 }
 
 void ConvertPlainToBkBin(InputFile &input)
@@ -150,8 +207,8 @@ void ConvertPlainToBkBin(InputFile &input)
     LogMessage(kOutputNameLine + WorkName);
     if (!OutputMayBeWritten(true) || !AskLoadAddress("1000", "Адрес(oct): "))
         return;
-    WriteBkBin(static_cast<std::uint32_t>(InputSize));
-    Succeed();
+    if (WriteBkBin(static_cast<std::uint32_t>(InputSize)))
+        Succeed();
 }
 
 void SetLoadAddress(InputFile &input)
@@ -166,8 +223,8 @@ void SetLoadAddress(InputFile &input)
     // The file is rewritten in place: no overwrite question.
     if (!OutputMayBeWritten(false) || !AskLoadAddress(currentAddress, "Установлен адрес(oct): "))
         return;
-    WriteBkBin(static_cast<std::uint32_t>(DataLength));
-    Succeed();
+    if (WriteBkBin(static_cast<std::uint32_t>(DataLength)))
+        Succeed();
 }
 
 // The mode line; false when the file is skipped and the call ends.
@@ -211,6 +268,7 @@ void RunProcessFile()
     }
     InputFile input(WorkPath());
     InputSize = input.Size();
+    InputIdentity = input.Identity();
     LogMessage(kInputNameLine + WorkName);
     if (InputSize >= kReadLimit) {
         Refuse("Файл должен быть меньше 64кБ.");
@@ -238,7 +296,11 @@ void ProcessFile()
         throw std::logic_error("ProcessFile entered again while it runs");
     struct RunningFlag {
         RunningFlag() { Running = true; }
-        ~RunningFlag() { Running = false; }
+        ~RunningFlag()
+        {
+            Running = false;
+            NewOutput.reset(); // an output not put in place leaves nothing behind
+        }
     } runningFlag;
     Outcome = ProcessOutcome::Failed;
     RunProcessFile();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,19 @@ TEST(FileLayer, ReadsExactlyOrRaises)
     }
 }
 
+namespace {
+
+// Writes bytes to the output path as the procedure does: look, write, put in place.
+Placement WriteOutput(const std::string &path, const std::string &bytes)
+{
+    const OutputLook look = LookAtOutput(path);
+    OutputFile output(look);
+    output.Write(bytes.data(), bytes.size());
+    return output.PutInPlace(look);
+}
+
+} // namespace
+
 #ifndef _WIN32 // permission bits and symbolic links
 TEST(FileLayer, ReplacesAtomicallyKeepingPermissionsAndLinks)
 {
@@ -107,10 +121,12 @@ TEST(FileLayer, ReplacesAtomicallyKeepingPermissionsAndLinks)
     fs::permissions(dir.file("target"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     fs::create_symlink("target", dir.file("link"));
     {
-        OutputFile output(dir.file("link"));
-        output.Write("\x07\x08", 2);
-        EXPECT_EQ(ReadBytes(dir.file("target")), (Bytes{1, 1, 1})) << "untouched until closed";
-        output.Close();
+        const OutputLook look = LookAtOutput(dir.file("link"));
+        OutputFile output(look);
+        output.Write("\x07", 1, "\x08", 1);
+        EXPECT_EQ(ReadBytes(dir.file("target")), (Bytes{1, 1, 1})) << "untouched until put in place";
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link", "target"})) << "no name while being written";
+        EXPECT_EQ(output.PutInPlace(look), Placement::Placed);
     }
     EXPECT_TRUE(fs::is_symlink(dir.file("link")));
     EXPECT_EQ(ReadBytes(dir.file("target")), (Bytes{7, 8}));
@@ -118,27 +134,156 @@ TEST(FileLayer, ReplacesAtomicallyKeepingPermissionsAndLinks)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link", "target"}));
 }
+
+// The modes of the files this process holds open for writing in dir without
+// a name there (the unnamed files of outputs being written).
+std::vector<unsigned> ModesOfUnnamedFilesIn(const TempDir &dir)
+{
+    std::vector<unsigned> modes;
+    for (const auto &entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string linked = fs::read_symlink(entry.path(), error).string();
+        if (error || !linked.starts_with(dir.path().string() + "/") || !linked.ends_with(" (deleted)"))
+            continue;
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) == 0)
+            modes.push_back(status.st_mode & 07777);
+    }
+    return modes;
+}
+
+// While it is written, the new version of a private file is as private as the
+// old one: it has no name, and its mode is the target's before the first byte.
+TEST(FileLayer, NewContentsAreNeverMoreVisibleThanTheTarget)
+{
+    TempDir dir;
+    ::umask(022);
+    for (const unsigned mode : {0600u, 0640u, 0400u}) {
+        SCOPED_TRACE(mode);
+        const std::string target = dir.file("secret");
+        WriteBytes(target, {1});
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        const OutputLook look = LookAtOutput(target);
+        OutputFile output(look);
+        EXPECT_EQ(ModesOfUnnamedFilesIn(dir), std::vector<unsigned>{mode}) << "before any data";
+        output.Write("new", 3);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"secret"});
+        EXPECT_EQ(output.PutInPlace(look), Placement::Placed);
+        EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(mode));
+        ::chmod(target.c_str(), 0600);
+        fs::remove(target);
+    }
+    // A new output gets the usual mode of a created file.
+    EXPECT_EQ(WriteOutput(dir.file("fresh"), "x"), Placement::Placed);
+    EXPECT_EQ(fs::status(dir.file("fresh")).permissions(), static_cast<fs::perms>(0644));
+}
+
+// A dangling link as the output name: the file it names is created and the
+// link stays a link; without the directory it names, the create fails.
+TEST(FileLayer, DanglingLinkGetsTheFileItNames)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("sub"));
+    fs::create_symlink("sub/made", dir.file("link"));
+    fs::create_symlink("link", dir.file("chain"));
+    fs::create_symlink(dir.file("nowhere/made"), dir.file("lost"));
+
+    const OutputLook look = LookAtOutput(dir.file("chain"));
+    EXPECT_FALSE(look.exists);
+    EXPECT_EQ(WriteOutput(dir.file("chain"), "ab"), Placement::Placed);
+    EXPECT_TRUE(fs::is_symlink(dir.file("chain")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link")));
+    EXPECT_EQ(ReadBytes(dir.file("sub/made")), (Bytes{'a', 'b'}));
+
+    try {
+        WriteOutput(dir.file("lost"), "cd");
+        ADD_FAILURE() << "created a file in a missing directory";
+    } catch (const EInOutError &error) {
+        EXPECT_EQ(error.ErrorCode(), 2);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("lost")));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"chain", "link", "lost", "sub"}));
+}
 #endif
 
-TEST(FileLayer, UnclosedOrFailedOutputLeavesNoTrace)
+// Putting in place refuses, and changes nothing, when the name no longer
+// holds what was looked at: a file appeared where none was, or the file was
+// replaced, rewritten or removed. The output can then be put in place anew.
+TEST(FileLayer, PutInPlaceRefusesWhenTheTargetChanged)
+{
+    struct Row {
+        const char *label;
+        bool existsAtLook;
+        std::function<void(const std::string &)> change;
+        bool keptAfterRefusal; // the other program's file is still there
+    };
+    const Row rows[] = {
+        {"appeared after the look", false, [](const std::string &p) { WriteBytes(p, {9}); }, true},
+        {"replaced by another file", true,
+         [](const std::string &p) {
+             WriteBytes(p + ".new", {9});
+             fs::rename(p + ".new", p);
+         },
+         true},
+        {"rewritten with another size", true, [](const std::string &p) { WriteBytes(p, {9, 9}); }, true},
+        {"rewritten, same size, later time", true,
+         [](const std::string &p) {
+             WriteBytes(p, {9});
+             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::nanoseconds(1000));
+         },
+         true},
+        {"removed", true, [](const std::string &p) { fs::remove(p); }, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        const std::string target = dir.file("out");
+        if (row.existsAtLook)
+            WriteBytes(target, {1});
+        const OutputLook look = LookAtOutput(target);
+        OutputFile output(look);
+        output.Write("new", 3);
+        row.change(target);
+        EXPECT_EQ(output.PutInPlace(look), Placement::TargetChanged);
+        EXPECT_EQ(fs::exists(target), row.keptAfterRefusal);
+        if (row.keptAfterRefusal) {
+            EXPECT_EQ(ReadBytes(target).front(), 9);
+        }
+#ifndef _WIN32 // on Windows the temporary file is seen, marked for deletion, until it is put in place
+        EXPECT_EQ(dir.entries().size(), row.keptAfterRefusal ? 1u : 0u) << "nothing of ours has a name";
+#endif
+
+        // Asked again and confirmed: put in place over what is there now.
+        const OutputLook again = LookAtOutput(target);
+        EXPECT_EQ(output.PutInPlace(again), Placement::Placed);
+        EXPECT_EQ(ReadBytes(target), (Bytes{'n', 'e', 'w'}));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
+    }
+}
+
+TEST(FileLayer, UnplacedOrFailedOutputLeavesNoTrace)
 {
     TempDir dir;
     WriteBytes(dir.file("kept"), {4, 2});
     {
-        OutputFile abandoned(dir.file("kept"));
+        OutputFile abandoned(LookAtOutput(dir.file("kept")));
         abandoned.Write("xyz", 3);
-        OutputFile fresh(dir.file("new"));
+        OutputFile fresh(LookAtOutput(dir.file("new")));
         fresh.Write("xyz", 3);
-    } // destroyed without Close(), as when an exception unwinds
+    } // destroyed without being put in place, as when an exception unwinds
     EXPECT_EQ(ReadBytes(dir.file("kept")), (Bytes{4, 2}));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"kept"}));
 
-    // The rename fails when a directory has taken the target's place meanwhile.
-    OutputFile output(dir.file("raced"));
-    output.Write("abc", 3);
-    fs::create_directory(dir.file("raced"));
-    WriteBytes(dir.file("raced/inside"), {1});
-    EXPECT_THROW(output.Close(), EInOutError);
+    // A directory that takes the target's place meanwhile: the name exists.
+    {
+        const OutputLook look = LookAtOutput(dir.file("raced"));
+        OutputFile output(look);
+        output.Write("abc", 3);
+        fs::create_directory(dir.file("raced"));
+        WriteBytes(dir.file("raced/inside"), {1});
+        EXPECT_EQ(output.PutInPlace(look), Placement::TargetChanged);
+        EXPECT_THROW(output.PutInPlace(LookAtOutput(dir.file("raced"))), EInOutError);
+    }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"kept", "raced"}));
     EXPECT_TRUE(fs::is_directory(dir.file("raced")));
 }
@@ -149,20 +294,28 @@ TEST(FileLayer, OutputOntoADirectoryOrEmptyPathIsRefused)
     fs::create_directory(dir.file("folder"));
     for (const std::string &path : {dir.file("folder"), dir.path().string() + "/", std::string()}) {
         SCOPED_TRACE(path);
-        EXPECT_THROW(OutputFile{path}, EInOutError);
+        OutputFile output(LookAtOutput(path));
+        EXPECT_THROW(output.Write("x", 1), EInOutError);
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder"}));
 }
 
 #ifndef _WIN32 // directory permissions
-TEST(FileLayer, UnwritableDirectoryIsAccessDenied)
+TEST(FileLayer, UnwritableDirectoryIsSeenBeforeAnyDataAndRefusesTheCreate)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write into any directory";
+        GTEST_SKIP() << "root may write into any directory (tests/faults runs bkbin as an ordinary user)";
     TempDir dir;
+    WriteBytes(dir.file("writable"), {1});
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const OutputLook existing = LookAtOutput(dir.file("writable"));
+    EXPECT_TRUE(existing.exists);
+    EXPECT_EQ(existing.attributes, 0);
+    EXPECT_TRUE(OutputFile(existing).DirectoryRefusesWrites());
+    OutputFile output(LookAtOutput(dir.file("out")));
+    EXPECT_TRUE(output.DirectoryRefusesWrites());
     try {
-        OutputFile output(dir.file("out"));
+        output.Write("x", 1);
         ADD_FAILURE() << "created a file in a read-only directory";
     } catch (const EInOutError &error) {
         EXPECT_EQ(error.ErrorCode(), 5);

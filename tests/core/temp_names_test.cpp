@@ -2,29 +2,11 @@
 
 #include <gtest/gtest.h>
 
-TEST(TempNames, WriterIsReadBackOnlyFromOurOwnNames)
+TEST(TempNames, NameHoldsTargetWriterAndNumber)
 {
     const std::string prefix = TempNamePrefix("demo.bin", 200, false);
     EXPECT_EQ(prefix, ".demo.bin.");
-    EXPECT_EQ(TempNameWriter(TempName(prefix, 4242, 17), prefix), 4242u);
-    EXPECT_EQ(TempNameWriter(TempName(prefix, 4294967295u, 0), prefix), 4294967295u);
-
-    struct Case {
-        const char *name;
-        const char *why;
-    } notOurs[] = {
-        {".demo.bin.4242.tmp", "no random number"},
-        {".demo.bin.42x.17.tmp", "id not a number"},
-        {".demo.bin.42.1x.tmp", "random part not a number"},
-        {".demo.bin.12345678901.1.tmp", "id longer than any process id"},
-        {".demo.bin.42.17.txt", "other suffix"},
-        {".other.bin.42.17.tmp", "other target"},
-        {".demo.bin..17.tmp", "empty id"},
-    };
-    for (const auto &c : notOurs) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(TempNameWriter(c.name, prefix), 0u);
-    }
+    EXPECT_EQ(TempName(prefix, 4242, 17), ".demo.bin.4242.17.tmp");
 }
 
 TEST(TempNames, LongNamesAreCutAtACharacterBoundary)

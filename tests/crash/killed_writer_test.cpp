@@ -1,7 +1,9 @@
-// Rewrites the load address of one BK-BIN file again and again with bkbin,
-// killing the writer at random moments: the file must always be either the
-// version before or the version after, byte for byte, and temporary files of
-// killed writers must not pile up or outlive the next write.
+// Runs bkbin again and again, killing the writer at random moments: a
+// rewritten file is always either the version before or the version after,
+// byte for byte; a new output is either absent or whole; and a killed writer
+// leaves no file behind, with nothing cleaning up after it. The only moment
+// that can leave one is between linking the finished file under a temporary
+// name and renaming it over its target; such leftovers are counted.
 #include "child_process.h"
 #include "temp_dir.h"
 
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 namespace {
@@ -43,56 +47,104 @@ std::vector<std::string> SetAddressCommand(const std::string &file, unsigned add
     return {BKBIN_PATH, "set-address", "-a", Octal(address), file};
 }
 
-// How long one uninterrupted rewrite takes here: the median of a few runs.
-microseconds TypicalRunTime(const std::string &file)
+// How long one uninterrupted run takes here: the median of a few runs.
+microseconds TypicalRunTime(const std::function<std::vector<std::string>(unsigned)> &command)
 {
     std::vector<microseconds> times;
     for (unsigned i = 0; i < 5; ++i) {
         const auto start = Clock::now();
-        EXPECT_EQ(RunProgram(SetAddressCommand(file, 0100 + i)).exitStatus, 0);
+        EXPECT_EQ(RunProgram(command(i)).exitStatus, 0);
         times.push_back(std::chrono::duration_cast<microseconds>(Clock::now() - start));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-TEST(KilledWriter, FileIsAlwaysOldOrNewAndLeftoversAreCleared)
+// The names in dir other than `expected`: each must be a temporary name of
+// target, holding the new version; counted and removed by the test.
+int TakeLeftovers(const TempDir &dir, const std::vector<std::string> &expected, const std::string &target,
+                  const Bytes &wanted)
+{
+    int leftovers = 0;
+    for (const std::string &name : dir.entries()) {
+        if (std::find(expected.begin(), expected.end(), name) != expected.end())
+            continue;
+        EXPECT_TRUE(name.starts_with("." + target + ".") && name.ends_with(".tmp")) << "stray file " << name;
+        EXPECT_EQ(ReadBytes(dir.file(name)), wanted) << "a leftover holds the finished new version";
+        std::filesystem::remove(dir.file(name));
+        ++leftovers;
+    }
+    return leftovers;
+}
+
+TEST(KilledWriter, RewrittenFileIsAlwaysOldOrNewAndNothingIsLeftBehind)
 {
     TempDir dir;
     const std::string file = dir.file("game.bin");
     Bytes current = BkBinImage(01000, PatternBytes(65531));
     WriteBytes(file, current);
-    const microseconds typical = TypicalRunTime(file);
+    const microseconds typical = TypicalRunTime([&](unsigned i) { return SetAddressCommand(file, 0100 + i); });
     current = ReadBytes(file);
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> delay(0, typical.count() * 6 / 5);
-    bool sawOld = false, sawNew = false, sawLeftover = false;
+    bool sawOld = false, sawNew = false;
+    int rounds = 0, leftovers = 0;
     const auto deadline = Clock::now() + kTimeBudget;
-    for (int round = 0; round < kRounds && Clock::now() < deadline; ++round) {
-        unsigned newAddress = (round * 0421u + 01000u) & 0xFFFF;
+    for (; rounds < kRounds && Clock::now() < deadline; ++rounds) {
+        unsigned newAddress = (rounds * 0421u + 01000u) & 0xFFFF;
         if (newAddress == AddressOf(current))
             newAddress ^= 1;
         const Bytes wanted = WithAddress(current, newAddress);
         RunProgram(SetAddressCommand(file, newAddress), microseconds(delay(random)));
 
         const Bytes found = ReadBytes(file);
-        ASSERT_TRUE(found == current || found == wanted) << "round " << round << ": the file is neither version";
+        ASSERT_TRUE(found == current || found == wanted) << "round " << rounds << ": the file is neither version";
         (found == current ? sawOld : sawNew) = true;
         current = found;
-        const std::vector<std::string> entries = dir.entries();
-        ASSERT_LE(entries.size(), 2u) << "round " << round << ": leftovers pile up";
-        sawLeftover = sawLeftover || entries.size() == 2;
+        leftovers += TakeLeftovers(dir, {"game.bin"}, "game.bin", wanted);
     }
+    EXPECT_GE(rounds, kRounds) << "the time budget ran out";
     EXPECT_TRUE(sawOld) << "no writer was ever killed before its rename";
     EXPECT_TRUE(sawNew) << "no writer ever finished";
-    std::printf("typical rewrite %lld us; a killed writer left a temporary file: %s\n",
-                static_cast<long long>(typical.count()), sawLeftover ? "yes" : "no");
+    std::printf("typical rewrite %lld us; %d kills; temporary files left between link and rename: %d\n",
+                static_cast<long long>(typical.count()), rounds, leftovers);
+    // The moment between link and rename is two system calls long.
+    EXPECT_LE(leftovers, rounds / 20) << "leftovers come from more than that one moment";
+}
 
-    // The next write clears what killed writers left.
-    ASSERT_EQ(RunProgram(SetAddressCommand(file, 0177777)).exitStatus, 0);
-    EXPECT_EQ(ReadBytes(file), WithAddress(current, 0177777));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"game.bin"}));
+// A new output is linked into place whole: a killed writer leaves either no
+// output or the whole one, and never anything else.
+TEST(KilledWriter, NewOutputIsAbsentOrWholeAndNothingIsLeftBehind)
+{
+    TempDir dir;
+    const Bytes data = PatternBytes(65531, 5);
+    WriteBytes(dir.file("prog.txt"), data);
+    const std::vector<std::string> convert = {BKBIN_PATH, "convert", "-a", "1000", dir.file("prog.txt")};
+    const microseconds typical = TypicalRunTime([&](unsigned) {
+        std::filesystem::remove(dir.file("prog.bin"));
+        return convert;
+    });
+
+    std::mt19937 random(54321);
+    std::uniform_int_distribution<long> delay(0, typical.count() * 6 / 5);
+    int absent = 0, whole = 0;
+    const auto deadline = Clock::now() + kTimeBudget / 2;
+    for (int round = 0; round < kRounds / 2 && Clock::now() < deadline; ++round) {
+        std::filesystem::remove(dir.file("prog.bin"));
+        RunProgram(convert, microseconds(delay(random)));
+        const std::vector<std::string> entries = dir.entries();
+        if (entries == std::vector<std::string>{"prog.txt"}) {
+            ++absent;
+            continue;
+        }
+        ASSERT_EQ(entries, (std::vector<std::string>{"prog.bin", "prog.txt"})) << "round " << round;
+        ASSERT_EQ(ReadBytes(dir.file("prog.bin")), BkBinImage(01000, data)) << "round " << round;
+        ++whole;
+    }
+    std::printf("new outputs: %d absent, %d whole, nothing else\n", absent, whole);
+    EXPECT_GT(absent, 0);
+    EXPECT_GT(whole, 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Outputs in a directory the user may not write into, tried through bkbin as
-// an ordinary user (the tests may run as root, who may write anywhere): the
-// error names the reason and nothing in the directory changes.
+// an ordinary user (the tests may run as root, who may write anywhere): they
+// are refused as protected at the protection test, before any address is
+// asked for, even where the file itself may be written, and nothing in the
+// directory changes.
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -63,18 +65,24 @@ TEST(UnwritableDirectory, OutputsAreRefusedWithTheReasonAndNothingChanges)
     const std::map<std::string, Bytes> before{{"game.bin", ReadBytes((locked / "game.bin").string())},
                                               {"prog.txt", ReadBytes((locked / "prog.txt").string())}};
 
+    const std::string protectionLines = "Ошибка записи выходного файла.\nФайл защищён или нет доступа\n"
+                                        "... Операция прервана ...\n";
     const struct {
         const char *label;
         std::string arguments;
+        std::string lineBeforeProtection;
     } rows[] = {
-        {"new output of a conversion", "convert -a 1000 " + (locked / "prog.txt").string()},
-        {"address rewritten in place", "set-address -a 2000 " + (locked / "game.bin").string()},
+        {"new output of a conversion", "convert -a 1000 " + (locked / "prog.txt").string(),
+         "Имя выходного файла: prog.bin\n"},
+        {"writable file rewritten in place", "set-address -a 2000 " + (locked / "game.bin").string(),
+         "Длина файла БК-BIN: 2\n"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.label);
         const Result result = RunShell(AsOrdinaryUser(row.arguments));
         EXPECT_EQ(result.status, 1) << result.output;
-        EXPECT_NE(result.output.find("File access denied"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(row.lineBeforeProtection + protectionLines), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("Ввод адреса"), std::string::npos) << "no address question: " << result.output;
         std::map<std::string, Bytes> after;
         for (const auto &entry : fs::directory_iterator(locked))
             after[entry.path().filename().string()] = ReadBytes(entry.path().string());

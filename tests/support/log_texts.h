@@ -16,4 +16,5 @@ inline const std::string AddressTooLarge = "Адрес должен быть м�
 inline const std::string WriteError = "Ошибка записи выходного файла.";
 inline const std::string Protected = "Файл защищён или нет доступа";
 inline const std::string Success = "Операция выполнена успешно.";
+inline const std::string InputChanged = "Входной файл изменился после чтения.";
 } // namespace LogText

@@ -45,9 +45,10 @@ Bytes ReadUtf8Named(const std::string &utf8Path)
 
 void ReplaceWith(const std::string &path, const std::string &text)
 {
-    OutputFile output(path);
+    const OutputLook look = LookAtOutput(path);
+    OutputFile output(look);
     output.Write(text.data(), text.size());
-    output.Close();
+    ASSERT_EQ(output.PutInPlace(look), Placement::Placed);
 }
 
 // A started copy of print_arguments.exe: left suspended, it runs until the
@@ -179,7 +180,7 @@ TEST(WindowsFileLayer, TextThatNamesNoFileIsAnInvalidName)
         EXPECT_FALSE(IsRegularFile(path));
         EXPECT_EQ(FileGetAttr(path), -1);
         EXPECT_EQ(RaisedCode([&] { InputFile input(path); }), 123);
-        EXPECT_EQ(RaisedCode([&] { OutputFile output(path); }), 123);
+        EXPECT_EQ(RaisedCode([&] { OutputFile(LookAtOutput(path)).Write("x", 1); }), 123);
     }
     EXPECT_TRUE(dir.entries().empty());
 }
@@ -239,27 +240,59 @@ TEST(WindowsFileLayer, ReplacementKeepsHiddenAndSystemButNeverTouchesReadOnly)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hidden", "readonly"}));
 }
 
-// A writer killed before its rename leaves its temporary file behind; the
-// next writer of the same target removes it, and only it.
-TEST(WindowsFileLayer, LeftoversOfKilledWritersAreRemoved)
+// While it is written, the temporary file is marked for deletion, so that
+// the system removes it whenever its writer ends without putting it in
+// place, killed or not; nobody else can open it meanwhile. Files that merely
+// look like temporary files are never touched.
+TEST(WindowsFileLayer, TemporaryIsDeletePendingUntilPutInPlace)
 {
     TempDir dir;
     const ChildProcess finished(false);
-    const ChildProcess running(true);
-    const std::string killedWriters = ".out." + finished.Id() + ".12.tmp";
-    const std::string activeWriters = ".out." + running.Id() + ".34.tmp";
-    const std::vector<std::string> kept{activeWriters, ".other." + finished.Id() + ".5.tmp", ".out.notanid.6.tmp",
-                                        ".out." + finished.Id() + ".7.txt"};
-    WriteBytes(dir.file(killedWriters), {1});
-    for (const std::string &name : kept)
+    const std::vector<std::string> lookalikes{".out." + finished.Id() + ".12.tmp", ".out.notanid.6.tmp",
+                                              ".out." + std::to_string(::GetCurrentProcessId()) + ".7.tmp"};
+    for (const std::string &name : lookalikes)
         WriteBytes(dir.file(name), {2});
-
-    ReplaceWith(dir.file("out"), "new");
-    std::vector<std::string> expected = kept;
+    std::vector<std::string> expected = lookalikes;
     expected.push_back("out");
     std::sort(expected.begin(), expected.end());
+
+    for (int round = 0; round < 3; ++round) {
+        const OutputLook look = LookAtOutput(dir.file("out"));
+        OutputFile output(look);
+        output.Write("new", 3);
+        for (const std::string &name : dir.entries()) {
+            if (std::find(lookalikes.begin(), lookalikes.end(), name) != lookalikes.end() || name == "out")
+                continue;
+            const HANDLE probe = ::CreateFileW(Wide(dir.file(name)).c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            EXPECT_EQ(probe, INVALID_HANDLE_VALUE) << name << " can be opened while it is written";
+            if (probe != INVALID_HANDLE_VALUE)
+                ::CloseHandle(probe);
+        }
+        if (round == 1)
+            continue; // abandoned: removed by the system
+        EXPECT_EQ(output.PutInPlace(look), Placement::Placed);
+    }
     EXPECT_EQ(dir.entries(), expected);
     EXPECT_EQ(ReadBytes(dir.file("out")), (Bytes{'n', 'e', 'w'}));
+    for (const std::string &name : lookalikes)
+        EXPECT_EQ(ReadBytes(dir.file(name)), Bytes{2}) << name;
+}
+
+// A file that appears at a new output's name after the look is not replaced.
+TEST(WindowsFileLayer, NewOutputRefusesANameThatAppeared)
+{
+    TempDir dir;
+    const OutputLook look = LookAtOutput(dir.file("out"));
+    OutputFile output(look);
+    output.Write("new", 3);
+    WriteBytes(dir.file("out"), {9});
+    EXPECT_EQ(output.PutInPlace(look), Placement::TargetChanged);
+    EXPECT_EQ(ReadBytes(dir.file("out")), Bytes{9});
+    EXPECT_EQ(output.PutInPlace(LookAtOutput(dir.file("out"))), Placement::Placed) << "confirmed: replaced";
+    EXPECT_EQ(ReadBytes(dir.file("out")), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
 }
 
 TEST(WindowsFileLayer, LongestNamesStillGetATemporaryFile)

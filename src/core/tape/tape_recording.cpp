@@ -2,28 +2,30 @@
 
 #include "file_layer.h"
 #include "tape_encoder.h"
+#include "whole_output.h"
 
 #include <vector>
 
 namespace tape {
 namespace {
 
-class FileSink : public SampleSink {
+// Collects the rendered samples as the WAV file's bytes, so that the file is
+// written in one call: outputs are written synchronously, and many small
+// writes would each wait for the disk.
+class ByteSink : public SampleSink {
 public:
-    explicit FileSink(OutputFile &file) : file_(file) {}
+    explicit ByteSink(std::size_t frames) { bytes_.reserve(frames * 2); }
     void Write(const std::int16_t *samples, std::size_t count) override
     {
-        bytes_.resize(count * 2);
         for (std::size_t i = 0; i < count; ++i) { // WAV samples are little-endian on every host
             const auto value = static_cast<std::uint16_t>(samples[i]);
-            bytes_[2 * i] = static_cast<std::uint8_t>(value & 0xFFu);
-            bytes_[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+            bytes_.push_back(static_cast<std::uint8_t>(value & 0xFFu));
+            bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
         }
-        file_.Write(bytes_.data(), bytes_.size());
     }
+    const std::vector<std::uint8_t> &Bytes() const { return bytes_; }
 
 private:
-    OutputFile &file_;
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -44,16 +46,16 @@ private:
 
 } // namespace
 
-void WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate)
+bool WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace)
 {
     const std::vector<std::uint16_t> periods = EncodeTapePeriods(program);
     const auto frames = static_cast<std::uint32_t>(RenderedSampleCount(periods, sampleRate));
-    OutputFile file(path);
+    ByteSink sound(frames);
+    RenderTapeSignal(periods, sampleRate, sound);
     const auto header = MonoPcm16Header(sampleRate, frames);
-    file.Write(header.data(), header.size());
-    FileSink sink(file);
-    RenderTapeSignal(periods, sampleRate, sink);
-    file.Close();
+    return WriteWholeOutput(path, replace, [&](OutputFile &file) {
+        file.Write(header.data(), header.size(), sound.Bytes().data(), sound.Bytes().size());
+    });
 }
 
 TapeRecording ReadTapeRecording(ByteSource &source, ChannelChoice channel)

@@ -13,9 +13,11 @@ namespace tape {
 inline constexpr int kDefaultSampleRate = 44100;
 inline constexpr int kMinWriteRate = 22050;
 
-// Writes the program as a 16-bit mono WAV file at path, replacing the file
-// atomically (OutputFile). Raises EInOutError when the file cannot be written.
-void WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate);
+// Writes the program as a 16-bit mono WAV file at path, put in place whole.
+// An existing file at path is replaced only when replace is true; otherwise
+// returns false and leaves it alone. Raises EInOutError when the file cannot
+// be written.
+bool WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace);
 
 struct TapeRecording {
     WavFormat format;
