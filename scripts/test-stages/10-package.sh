@@ -5,7 +5,8 @@
 # Release, without the tests and without RUNPATH. Then checks them: lintian
 # (no error or warning), their files and dependencies, the desktop entry, the
 # AppStream metadata and the manual pages; installs both into a throwaway
-# root with `dpkg --root` and runs both programs from there.
+# root with `dpkg --root` and runs both programs from there. The packages
+# stay in build-package/packages/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/install-packages build package
@@ -22,15 +23,16 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_SK
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j"$(nproc)"
-(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null)
+rm -rf "$build/packages"
+(cd "$build" && cpack -G DEB -B "$build/packages" >/dev/null)
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 product_version="$(sed -n 's/^set(TRESMOLVADIN_PRODUCT_VERSION "\(.*\)")$/\1/p' CMakeLists.txt)"
 arch="$(dpkg --print-architecture)"
-bkbin_deb="$work/out/bkbin_${version}_${arch}.deb"
-gui_deb="$work/out/tresmolvadin_${version}_${arch}.deb"
+bkbin_deb="$build/packages/bkbin_${version}_${arch}.deb"
+gui_deb="$build/packages/tresmolvadin_${version}_${arch}.deb"
 for deb in "$bkbin_deb" "$gui_deb"; do
-    [[ -f "$deb" ]] || fail "$(basename "$deb") was not built (built: $(ls "$work/out"))"
+    [[ -f "$deb" ]] || fail "$(basename "$deb") was not built (built: $(ls "$build/packages"))"
 done
 
 # --- Debian's judges -----------------------------------------------------------
