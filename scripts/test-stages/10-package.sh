@@ -19,7 +19,7 @@ fail() { echo "package check failed: $*" >&2; exit 1; }
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # CMake takes no CPPFLAGS of its own: the preprocessor flags (_FORTIFY_SOURCE)
 # go with the compiler flags.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_RPATH=ON \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j"$(nproc)"
