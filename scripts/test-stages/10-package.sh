@@ -80,15 +80,18 @@ gui_depends="$(dpkg-deb -f "$gui_deb" Depends)"
 [[ "$bkbin_depends" == *libstdc++6* ]] || fail "bkbin's dependencies are incomplete: $bkbin_depends"
 [[ "$gui_depends" == *libqt6widgets6* && "$gui_depends" == *qt6-translations-l10n* ]] ||
     fail "tresmolvadin's dependencies are incomplete: $gui_depends"
-# bkbin must be installable without Qt: nothing it depends on, directly or
-# further down, is a Qt package.
-bkbin_packages="$(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$bkbin_depends")"
-# shellcheck disable=SC2086
-if apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-        --no-enhances $bkbin_packages | grep -iE '^ *(\|?(Pre)?Depends: *)?<?(libqt|qt6)'; then
-    fail "bkbin pulls in Qt"
+# What apt would install for each package alone on a system that has nothing
+# installed yet: bkbin must come without any Qt library.
+touch "$work/empty-status"
+for deb in "$bkbin_deb" "$gui_deb"; do
+    apt-get -s -o Dir::State::status="$work/empty-status" install "$deb" >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log" >&2; fail "apt-get cannot install $(basename "$deb")"; }
+    grep '^Inst ' "$work/apt.log" | awk '{print $2}' >"$work/$(basename "$deb").installs"
+done
+if grep -iE '^(libqt|qt6)' "$work/$(basename "$bkbin_deb").installs"; then
+    fail "installing bkbin pulls in Qt"
 fi
-apt-get -s install "$bkbin_deb" "$gui_deb" >/dev/null || fail "apt-get cannot install the packages"
+grep -qx libqt6widgets6 "$work/$(basename "$gui_deb").installs" || fail "installing tresmolvadin would not bring Qt"
 
 for program in bkbin tresmolvadin; do
     binary="$root/usr/bin/$program"
