@@ -68,9 +68,8 @@ expect_files tresmolvadin usr/bin/tresmolvadin usr/share/man/man1/tresmolvadin.1
     usr/share/metainfo/org.example.tresmolvadin.metainfo.xml \
     usr/share/doc/tresmolvadin/copyright usr/share/doc/tresmolvadin/changelog.gz usr/share/doc/tresmolvadin/README.md
 completion="$root/usr/share/bash-completion/completions/bkbin"
-if [[ -e "$completion" ]]; then
-    bash -n "$completion" || fail "the bash completion of bkbin is not valid bash"
-fi
+[[ -f "$completion" ]] || fail "the bkbin package has no bash completion"
+bash -n "$completion" || fail "the bash completion of bkbin is not valid bash"
 
 for deb in "$bkbin_deb" "$gui_deb"; do
     [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "$(basename "$deb"): version is not $version"
@@ -122,26 +121,24 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.example.tr
 for page in bkbin tresmolvadin; do
     text="$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>"$work/man-warnings")"
     [[ ! -s "$work/man-warnings" ]] || fail "$page(1) renders with warnings: $(cat "$work/man-warnings")"
-    for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "SEE ALSO"; do
+    for section in NAME SYNOPSIS DESCRIPTION "SEE ALSO"; do
         grep -q "^$section" <<<"$text" || fail "$page(1) has no $section section"
     done
+    # A section of its own, or the "Exit status:" part that --help gives bkbin(1).
+    grep -qiE '^ *exit status:?$' <<<"$text" || fail "$page(1) does not give the exit statuses"
 done
 for section in "FILE FORMAT" EXAMPLES OPTIONS; do
     zcat "$root/usr/share/man/man1/bkbin.1.gz" | grep -q "^\.SH \"\?$section" || fail "bkbin(1) has no $section section"
 done
 
 # --- the programs, run from the throwaway root ------------------------------------
-# The version texts, once the programs print them in full (they name the licence).
+# The version texts agree with the version record and name the licence.
 for program in bkbin tresmolvadin; do
     binary="$root/usr/bin/$program"
-    if grep -qaF 'License MIT' "$binary"; then
-        text="$(QT_QPA_PLATFORM=offscreen timeout 10 "$binary" --version)" || fail "$program --version failed"
-        [[ "$(sed -n 1p <<<"$text")" == "$program (Tresmolvadin) $version" ]] || fail "$program --version: $text"
-        grep -qx "Product version $product_version" <<<"$text" || fail "$program --version: $text"
-        grep -q '^License MIT' <<<"$text" || fail "$program --version names no licence: $text"
-    else
-        echo "note: $program does not print its licence with --version yet"
-    fi
+    text="$(QT_QPA_PLATFORM=offscreen timeout 10 "$binary" --version)" || fail "$program --version failed"
+    [[ "$(sed -n 1p <<<"$text")" == "$program (Tresmolvadin) $version" ]] || fail "$program --version: $text"
+    grep -qx "Product version $product_version" <<<"$text" || fail "$program --version: $text"
+    grep -q '^License MIT' <<<"$text" || fail "$program --version names no licence: $text"
 done
 
 printf 'BK' >"$work/prog.txt"
