@@ -1,6 +1,6 @@
-#include "diagnostics.h"
-
-#include "exit_status.h"
+// Diagnostics: log or silence (-q), "==> PATH <==" headers, problem and
+// warning lines, usage errors.
+#include "bkbin.h"
 
 Diagnostics::Diagnostics(std::ostream &out, std::ostream &err, bool quiet)
     : out_(out), err_(err), quiet_(quiet)
@@ -17,6 +17,7 @@ void Diagnostics::FileHeader(const std::string &path)
 
 void Diagnostics::Problem(const std::string &path, const std::string &reason)
 {
+    problems_ = true;
     ErrorLine(path + ": " + reason);
 }
 

@@ -1,86 +1,104 @@
-#include "unwav_command.h"
+// unwav: every program found in each tape recording, written as a BK-BIN
+// file named after the program beside the recording.
+#include "bkbin.h"
 
 #include "bk_charset.h"
-#include "bkbin_format.h"
-#include "exit_status.h"
 #include "file_layer.h"
 #include "file_names.h"
 #include "in_out_error.h"
 #include "json_text.h"
 #include "octal_text.h"
-#include "diagnostics.h"
-#include "getopt_arguments.h"
-#include "tape_command_support.h"
-#include "tape_output_names.h"
 #include "tape_recording.h"
 #include "whole_output.h"
 
 #include <cstdio>
-#include <getopt.h>
-#include <ostream>
+#include <cstring>
+#include <set>
 
 namespace {
 
-struct UnwavOptions {
+struct UnwavLine {
     bool force = false;
     bool quiet = false;
     bool json = false;
     bool keepBad = false;
     tape::ChannelChoice channel = tape::ChannelChoice::Mix;
-    int information = 0; // 'h' or 'V': --help or --version was asked for
-    bool badOption = false; // getopt_long has already said what was wrong
-    std::vector<std::string> files;
 };
 
-enum LongOnly { kJson = 256, kKeepBad, kChannel, kVersion };
-
-std::string ParseUnwavOptions(const std::vector<std::string> &args, UnwavOptions &options)
+std::string TakeChannel(const std::string &channel, tape::ChannelChoice &choice)
 {
-    static const option longOptions[] = {
-        {"force", no_argument, nullptr, 'f'},      {"quiet", no_argument, nullptr, 'q'},
-        {"json", no_argument, nullptr, kJson},     {"keep-bad", no_argument, nullptr, kKeepBad},
-        {"channel", required_argument, nullptr, kChannel}, {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
-    };
-    GetoptArguments arguments(args);
-    opterr = 1;
-    for (int c; (c = getopt_long(arguments.Argc(), arguments.Values(), "fqh", longOptions, nullptr)) != -1;) {
-        switch (c) {
-        case 'f':
-            options.force = true;
-            break;
-        case 'q':
-            options.quiet = true;
-            break;
-        case kJson:
-            options.json = true;
-            break;
-        case kKeepBad:
-            options.keepBad = true;
-            break;
-        case kChannel: {
-            const std::string channel = optarg;
-            if (channel == "L" || channel == "l")
-                options.channel = tape::ChannelChoice::Left;
-            else if (channel == "R" || channel == "r")
-                options.channel = tape::ChannelChoice::Right;
-            else
-                return "--channel takes L or R, not '" + channel + "'";
-            break;
-        }
-        case 'h':
-            options.information = 'h';
-            return "";
-        case kVersion:
-            options.information = 'V';
-            return "";
-        default:
-            options.badOption = true;
-            return "";
-        }
+    if (channel == "L" || channel == "l")
+        choice = tape::ChannelChoice::Left;
+    else if (channel == "R" || channel == "r")
+        choice = tape::ChannelChoice::Right;
+    else
+        return "--channel takes L or R, not '" + channel + "'";
+    return "";
+}
+
+// The file name a program read from tape is written under: its tape name
+// made safe for file systems (characters that separate paths or that
+// Windows forbids become '_', a leading '.' too, device names get a '_'),
+// with ".bin" added.
+std::string SafeProgramFileName(const std::string &programName)
+{
+    std::string name;
+    for (char c : programName) {
+        const auto u = static_cast<unsigned char>(c);
+        name += u < 0x20 || std::strchr("/\\:*?\"<>|", c) ? '_' : c;
     }
-    options.files = arguments.Operands();
-    return options.files.empty() ? "unwav: no files given" : "";
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) // Windows drops trailing blanks and dots
+        name.pop_back();
+    if (!name.empty() && name[0] == '.')
+        name[0] = '_';
+    std::string upper;
+    for (char c : name)
+        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
+                                          "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
+                                          "LPT6", "LPT7", "LPT8", "LPT9"};
+    for (const char *device : devices)
+        if (upper == device)
+            name += '_';
+    return name;
+}
+
+// Chooses the BK-BIN file each program of a recording goes to, in the
+// recording's directory. An empty name becomes the recording's base name
+// with a number; a name already used in this run, or (without replace) a
+// file that exists, gets "-2", "-3"... before ".bin".
+class TapeOutputNames {
+public:
+    TapeOutputNames(std::string directory, std::string recordingBase, bool replaceExisting);
+    std::string Next(const std::string &programName);
+
+private:
+    std::string directory_;
+    std::string recordingBase_;
+    bool replaceExisting_;
+    std::set<std::string> used_;
+};
+
+TapeOutputNames::TapeOutputNames(std::string directory, std::string recordingBase, bool replaceExisting)
+    : directory_(std::move(directory)), recordingBase_(std::move(recordingBase)), replaceExisting_(replaceExisting)
+{
+}
+
+std::string TapeOutputNames::Next(const std::string &programName)
+{
+    const std::string safe = SafeProgramFileName(programName);
+    const std::string stem = safe.empty() ? recordingBase_ : safe;
+    for (int number = safe.empty() ? 1 : 0;; ++number) {
+        const std::string name = directory_ + stem + (number ? "-" + std::to_string(number) : "") + ".bin";
+        // The lower-cased name decides, so that NAME and name never overwrite each other on Windows.
+        const std::string key = AsciiLowerCase(name);
+        if (used_.count(key) || (!replaceExisting_ && FileExists(name)))
+            continue;
+        if (number == 1 && !safe.empty())
+            continue; // numbering of a taken name starts at 2
+        used_.insert(key);
+        return name;
+    }
 }
 
 std::string Seconds(double seconds)
@@ -90,21 +108,16 @@ std::string Seconds(double seconds)
     return text;
 }
 
-// Writes the program as a BK-BIN file; false when a file appeared at path
-// meanwhile and replace was not asked for.
-bool WriteBkBin(const std::string &path, const tape::TapeProgram &program, bool replace)
+// Writes the program as a BK-BIN file.
+WholeOutput WriteBkBin(const std::string &path, const tape::TapeProgram &program, bool replace)
 {
-    std::vector<std::uint8_t> bytes(kBkBinHeaderSize + program.data.size());
-    WriteLe16(program.address, bytes.data());
-    WriteLe16(static_cast<std::uint16_t>(program.data.size()), bytes.data() + 2);
-    std::copy(program.data.begin(), program.data.end(), bytes.begin() + kBkBinHeaderSize);
-    return WriteWholeOutput(path, replace, [&](OutputFile &file) { file.Write(bytes.data(), bytes.size()); });
+    return WriteWholeOutput(path, replace, BkBinHeader(program.address, program.data.size()), program.data);
 }
 
 class RecordingReport {
 public:
-    RecordingReport(const std::string &path, const UnwavOptions &options, std::ostream &out, std::ostream &err)
-        : path_(path), options_(options), out_(out), err_(err),
+    RecordingReport(const std::string &path, const UnwavLine &options, Diagnostics &diagnostics)
+        : path_(path), options_(options), diagnostics_(diagnostics),
           names_(DirectoryPart(path), BaseName(path), options.force)
     {
     }
@@ -119,14 +132,19 @@ public:
         if (decoded.checksumGood || options_.keepBad) {
             output = names_.Next(name);
             try {
-                if (!WriteBkBin(output, program, options_.force)) {
-                    problem = output + ": appeared while it was written; left alone (use -f to replace it)";
+                const WholeOutput ending = WriteBkBin(output, program, options_.force);
+                if (ending != WholeOutput::Written) {
+                    problem = UnwrittenOutputReason(ending == WholeOutput::Exists, output);
                     output.clear();
                 }
             } catch (const EInOutError &error) {
-                problem = output + ": " + error.what();
+                problem = "output " + output + ": " + IoFailureReason(error.ErrorCode(), error.SystemError());
                 output.clear();
             }
+            // Written whole, but too large for every other command to read back.
+            const std::uint64_t written = kBkBinHeaderSize + program.data.size();
+            if (!output.empty() && written >= kReadLimit)
+                diagnostics_.Warning(path_, ResultTooLargeWarning(output, written));
         }
         if (!decoded.checksumGood)
             problem = "at " + Seconds(decoded.positionSeconds) + " s: \"" + name + "\" has a bad checksum (stored " +
@@ -145,9 +163,9 @@ public:
                 object.AddNull("output");
             else
                 object.AddString("output", output);
-            out_ << object.Text() << '\n';
-        } else if (!options_.quiet) {
-            out_ << path_ << ": " << Seconds(decoded.positionSeconds) << " s: \"" << name << "\", address "
+            diagnostics_.Out() << object.Text() << '\n';
+        } else {
+            diagnostics_.Log() << path_ << ": " << Seconds(decoded.positionSeconds) << " s: \"" << name << "\", address "
                  << OctalDisplay(program.address) << ", length " << OctalDisplay(program.data.size()) << " ("
                  << program.data.size() << " bytes), checksum " << (decoded.checksumGood ? "good" : "bad")
                  << (output.empty() ? "" : " -> " + output) << '\n';
@@ -164,28 +182,32 @@ public:
     void Problem(const std::string &text)
     {
         if (options_.json)
-            out_ << JsonObject().AddString("file", path_).AddString("error", text).Text() << '\n';
-        out_.flush();
-        err_ << "bkbin: " << path_ << ": " << text << '\n';
+            diagnostics_.Out() << JsonObject().AddString("file", path_).AddString("error", text).Text() << '\n';
+        diagnostics_.Problem(path_, text);
     }
 
 private:
     std::string path_;
-    const UnwavOptions &options_;
-    std::ostream &out_;
-    std::ostream &err_;
+    const UnwavLine &options_;
+    Diagnostics &diagnostics_;
     TapeOutputNames names_;
 };
 
-bool ReadOneRecording(const std::string &path, const UnwavOptions &options, std::ostream &out, std::ostream &err)
+bool ReadOneRecording(const std::string &path, const UnwavLine &options, Diagnostics &diagnostics)
 {
-    RecordingReport report(path, options, out, err);
+    RecordingReport report(path, options, diagnostics);
     tape::TapeRecording recording;
     try {
-        if (!IsRegularFile(path))
-            throw std::runtime_error(FileExists(path) ? "not a regular file" : "File not found");
+        const InputLook look = LookAtInput(path);
+        if (look.kind != InputKind::Regular) {
+            report.Problem(InputKindReason(look.kind, look.systemError));
+            return false;
+        }
         recording = tape::ReadTapeWav(path, options.channel);
-    } catch (const std::runtime_error &error) { // WavError and EInOutError alike
+    } catch (const EInOutError &error) {
+        report.Problem(IoFailureReason(error.ErrorCode(), error.SystemError()));
+        return false;
+    } catch (const std::runtime_error &error) { // a WavError: no readable WAV file
         report.Problem(error.what());
         return false;
     }
@@ -210,17 +232,24 @@ bool ReadOneRecording(const std::string &path, const UnwavOptions &options, std:
 
 } // namespace
 
-int RunUnwavCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
 {
-    UnwavOptions options;
-    const std::string usageError = ParseUnwavOptions(args, options);
-    if (!usageError.empty() || options.badOption)
-        return ReportUsageError(err, usageError);
-    if (options.information)
-        return ShowInformation(options.information, out);
-    bool allGood = true;
-    for (const std::string &path : options.files)
-        allGood = ReadOneRecording(path, options, out, err) && allGood;
+    UnwavLine line;
+    const OptionSpec options[] = {
+        FlagOption("force", 'f', line.force),
+        FlagOption("quiet", 'q', line.quiet),
+        FlagOption("json", 0, line.json),
+        FlagOption("keep-bad", 0, line.keepBad),
+        {"channel", 0, "L|R", [&](const std::string &channel) { return TakeChannel(channel, line.channel); }},
+    };
+    const ScannedLine scanned = ScanCommandLine(args, options, [&](const Arguments &) {
+        return line.json && line.quiet ? JsonAndQuietError("unwav") : std::string();
+    });
+    if (scanned.end != LineEnd::Run)
+        return FinishWithoutRunning(scanned, out, err);
+    Diagnostics diagnostics(out, err, line.quiet);
+    for (const std::string &path : scanned.files)
+        ReadOneRecording(path, line, diagnostics);
     out.flush();
-    return allGood ? kExitSuccess : kExitFileProblem;
+    return diagnostics.Status();
 }

@@ -4,6 +4,7 @@
 // step reported in the log.
 
 #include "octal_text.h"
+#include "process_result.h"
 #include "window_side.h"
 
 #include <array>
@@ -15,9 +16,6 @@ extern std::string InputPath;
 // One file's data between reading and writing; never more than 65,535 bytes are used.
 extern std::array<std::uint8_t, 65536> DataBuffer;
 
-// How the last ProcessFile call ended. An I/O error leaves Failed.
-enum class ProcessOutcome { Succeeded, Refused, Skipped, Failed };
-
 // The program side that ProcessFile talks to; must be set before the first call.
 void SetWindowSide(WindowSide *side);
 
@@ -28,6 +26,8 @@ void SetWindowSide(WindowSide *side);
 void ProcessFile();
 bool ProcessFileRunning();
 ProcessOutcome LastProcessOutcome();
+// What the last ProcessFile call did, also when it raised EInOutError.
+const ProcessResult &LastProcessResult();
 
 // Appends a message to the log, cut into lines as CutLogLines says.
 void LogMessage(const std::string &text);

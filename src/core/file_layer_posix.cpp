@@ -40,7 +40,7 @@ namespace {
 
 [[noreturn]] void RaiseSystemError(int error)
 {
-    throw EInOutError(InOutCodeFromSystemError(error));
+    throw EInOutError(InOutCodeFromSystemError(error), error);
 }
 
 [[noreturn]] void RaiseLastError()

@@ -34,7 +34,7 @@ constexpr DWORD kKeptAttributes =
 
 [[noreturn]] void RaiseSystemError(DWORD error)
 {
-    throw EInOutError(InOutCodeFromSystemError(static_cast<int>(error)));
+    throw EInOutError(InOutCodeFromSystemError(static_cast<int>(error)), static_cast<int>(error));
 }
 
 [[noreturn]] void RaiseLastError()

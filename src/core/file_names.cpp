@@ -46,6 +46,13 @@ bool IsBkBinName(const std::string &name)
     return lower.size() > 4 && first != std::string::npos && first == lower.size() - 4;
 }
 
+std::string BaseName(const std::string &path)
+{
+    const std::string name = NamePart(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 std::string PlainNameFor(const std::string &binName)
 {
     return binName.substr(0, binName.find('.'));

@@ -16,5 +16,9 @@ std::string AsciiLowerCase(std::string text);
 bool IsBkBinName(const std::string &name);
 // Output of BK-BIN to plain: the name up to its first ".".
 std::string PlainNameFor(const std::string &binName);
+// The name without its directory and its last extension: "dir/game.bin" ->
+// "game"; a name whose only dot leads it (".profile") is kept whole.
+std::string BaseName(const std::string &path);
+
 // Output of plain to BK-BIN: the extension (from the last ".") replaced by ".bin".
 std::string BinNameFor(const std::string &plainName);

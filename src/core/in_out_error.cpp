@@ -1,8 +1,9 @@
 #include "in_out_error.h"
 
-EInOutError::EInOutError(int code)
+EInOutError::EInOutError(int code, int systemError)
     : std::runtime_error(InOutErrorMessage(code))
     , code_(code)
+    , systemError_(systemError)
 {
 }
 

@@ -19,11 +19,15 @@ inline constexpr int InvalidNumericInput = 106;
 // the user ("File not found", "I/O error 32", ...).
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(int code);
+    // systemError: the system's own error number behind it (errno on POSIX,
+    // GetLastError() on Windows), 0 when the failure is no system error.
+    explicit EInOutError(int code, int systemError = 0);
     int ErrorCode() const { return code_; }
+    int SystemError() const { return systemError_; }
 
 private:
     int code_;
+    int systemError_;
 };
 
 std::string InOutErrorMessage(int code);

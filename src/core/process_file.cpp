@@ -5,6 +5,7 @@
 #include "bkbin_format.h"
 #include "file_layer.h"
 #include "file_names.h"
+#include "in_out_error.h"
 #include "log_lines.h"
 
 #include <optional>
@@ -20,13 +21,15 @@ const std::string kInputNameLine = "Имя входного файла: ";
 const std::string kOutputNameLine = "Имя выходного файла: ";
 const std::string kLengthLine = "Длина файла БК-BIN: ";
 const std::string kAskAddressLine = "Ввод адреса БК-BIN файла.";
-const std::string kAddressTooLargeLine = "Адрес должен быть меньше 177777(oct)";
 const std::string kSuccessLine = "Операция выполнена успешно.";
-const std::string kInputChangedLine = "Входной файл изменился после чтения.";
 
 WindowSide *Side = nullptr;
 bool Running = false;
-ProcessOutcome Outcome = ProcessOutcome::Failed;
+// What the current (or last) call did; its outcome is set as the call ends.
+ProcessResult Result;
+ProcessOutcome &Outcome = Result.outcome;
+// The step in progress, for the result of an I/O error.
+FileStep Step = FileStep::None;
 
 // The state of the current call, kept between its steps.
 bool SetAddressMode = false;
@@ -50,11 +53,19 @@ WindowSide &Window()
     return *Side;
 }
 
-void Refuse(const std::string &reason)
+void Refuse(Refusal refusal)
 {
-    LogMessage(reason);
+    LogMessage(RefusalLogLine(refusal));
     LogMessage(kAbortLine);
     Outcome = ProcessOutcome::Refused;
+    Result.refusal = refusal;
+}
+
+// The abort line is logged by ConfirmOverwrite.
+void DeclineOverwrite()
+{
+    Outcome = ProcessOutcome::Refused;
+    Result.refusal = Refusal::OverwriteDeclined;
 }
 
 void Succeed()
@@ -74,14 +85,19 @@ std::string WorkPath()
 // when its length field does not match the file's size.
 bool HeaderMatches(InputFile &input)
 {
+    Step = FileStep::ReadHeader;
     std::uint8_t field[2];
     input.Read(field, sizeof field);
     LoadAddress = ReadLe16(field);
     input.Read(field, sizeof field);
     DataLength = ReadLe16(field);
+    Step = FileStep::ReadData;
+    Result.headerRead = true;
+    Result.headerAddress = static_cast<std::uint16_t>(LoadAddress);
+    Result.lengthField = static_cast<std::uint16_t>(DataLength);
     if (!HeaderMatchesSize(InputSize, static_cast<std::uint32_t>(DataLength))) {
         input.Close();
-        Refuse("Этот BIN файл не в формате БК-BIN.");
+        Refuse(Refusal::NotBkBin);
         return false;
     }
     return true;
@@ -101,23 +117,12 @@ bool OutputUnprotected()
             ProtectAttr |= FileAttr::ReadOnly;
     }
     if (ProtectAttr != 0) {
+        Result.protection = ProtectAttr;
         LogMessage("Ошибка записи выходного файла.");
-        Refuse("Файл защищён или нет доступа");
+        Refuse(Refusal::OutputProtected);
         return false;
     }
     return true;
-}
-
-// The output test: the overwrite question (conversions only), then the
-// protection test. False when the file must not be written.
-bool OutputMayBeWritten(bool askBeforeOverwrite)
-{
-    Output = LookAtOutput(WorkPath());
-    if (Output.exists && askBeforeOverwrite && ConfirmOverwrite()) {
-        Outcome = ProcessOutcome::Refused;
-        return false;
-    }
-    return OutputUnprotected();
 }
 
 // The output replaces the very file that was read: address setting, or a
@@ -125,6 +130,20 @@ bool OutputMayBeWritten(bool askBeforeOverwrite)
 bool OutputIsInput()
 {
     return SetAddressMode || WorkPath() == InputPath || (Output.exists && Output.identity.SameFileAs(InputIdentity));
+}
+
+// The output test: the overwrite question (conversions only), then the
+// protection test. False when the file must not be written.
+bool OutputMayBeWritten(bool askBeforeOverwrite)
+{
+    Output = LookAtOutput(WorkPath());
+    Result.outputPath = WorkPath();
+    Result.outputIsInput = OutputIsInput();
+    if (Output.exists && askBeforeOverwrite && ConfirmOverwrite()) {
+        DeclineOverwrite();
+        return false;
+    }
+    return OutputUnprotected();
 }
 
 // Writes head and data to a new file and puts it in place of the output.
@@ -135,6 +154,8 @@ bool OutputIsInput()
 bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dataSize)
 {
     OutputFile &output = *NewOutput;
+    Step = FileStep::WriteOutput;
+    Result.outputSize = headSize + dataSize;
     output.Write(head, headSize, DataBuffer.data(), dataSize);
     const bool outputIsInput = OutputIsInput();
     std::optional<FileIdentity> expected;
@@ -146,11 +167,11 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
         if (outputIsInput) {
             // Another program has rewritten the input since it was read:
             // its version stays.
-            Refuse(kInputChangedLine);
+            Refuse(Refusal::InputChanged);
             return false;
         }
         if (ConfirmOverwrite()) {
-            Outcome = ProcessOutcome::Refused;
+            DeclineOverwrite();
             return false;
         }
         Output = LookAtOutput(WorkPath());
@@ -166,9 +187,11 @@ bool AskLoadAddress(const std::string &defaultText, const std::string &addressLi
 {
     LogMessage(kAskAddressLine);
     LoadAddress = OctalToInt(Window().AskAddress(defaultText));
+    Result.addressTyped = true;
+    Result.typedAddress = static_cast<std::uint32_t>(LoadAddress);
     LogMessage(addressLine + OctalDisplay(static_cast<std::uint32_t>(LoadAddress)));
     if (LoadAddress > kMaxLoadAddress) {
-        Refuse(kAddressTooLargeLine);
+        Refuse(Refusal::AddressTooLarge);
         return false;
     }
     return true;
@@ -201,6 +224,7 @@ void ConvertBkBinToPlain(InputFile &input)
 
 void ConvertPlainToBkBin(InputFile &input)
 {
+    Step = FileStep::ReadData;
     input.Read(DataBuffer.data(), static_cast<std::size_t>(InputSize));
     input.Close();
     WorkName = BinNameFor(WorkName);
@@ -234,14 +258,17 @@ bool AnnounceMode()
         return true;
     if (IsBkBinName(WorkName)) {
         IsBinName = 1;
+        Result.kind = SetAddressMode ? ConversionKind::SetAddress : ConversionKind::BkBinToPlain;
         LogMessage(SetAddressMode ? "Установка адреса БК-BIN файла." : "Преобразование БК-BIN в файл.");
         return true;
     }
     if (SetAddressMode) {
         LogMessage("Пропуск файла, потому что он не БК-BIN.");
+        Result.kind = ConversionKind::Skipped;
         Outcome = ProcessOutcome::Skipped;
         return false;
     }
+    Result.kind = ConversionKind::PlainToBkBin;
     LogMessage("Преобразование файла в БК-BIN.");
     return true;
 }
@@ -258,20 +285,26 @@ void RunProcessFile()
     if (!AnnounceMode())
         return;
     if (InputPath.empty()) {
-        Refuse("Отсутсвует имя входного файла.");
+        Refuse(Refusal::EmptyName);
         return;
     }
     // Only a regular file is an input: a FIFO or a device could block the read.
     if (!IsRegularFile(WorkPath())) {
-        Refuse("Входной файл не найден.");
+        const InputLook look = LookAtInput(WorkPath());
+        Result.inputKind = look.kind;
+        Result.inputSystemError = look.systemError;
+        Refuse(Refusal::InputNotFound);
         return;
     }
+    Result.inputKind = InputKind::Regular;
+    Step = FileStep::OpenInput;
     InputFile input(WorkPath());
     InputSize = input.Size();
+    Result.inputSize = InputSize;
     InputIdentity = input.Identity();
     LogMessage(kInputNameLine + WorkName);
     if (InputSize >= kReadLimit) {
-        Refuse("Файл должен быть меньше 64кБ.");
+        Refuse(Refusal::InputTooLarge);
         input.Close();
         return;
     }
@@ -302,8 +335,16 @@ void ProcessFile()
             NewOutput.reset(); // an output not put in place leaves nothing behind
         }
     } runningFlag;
-    Outcome = ProcessOutcome::Failed;
-    RunProcessFile();
+    Result = ProcessResult{};
+    Step = FileStep::None;
+    try {
+        RunProcessFile();
+    } catch (const EInOutError &error) {
+        Result.failedStep = Step;
+        Result.ioCode = error.ErrorCode();
+        Result.systemError = error.SystemError();
+        throw;
+    }
 }
 
 bool ProcessFileRunning()
@@ -313,7 +354,12 @@ bool ProcessFileRunning()
 
 ProcessOutcome LastProcessOutcome()
 {
-    return Outcome;
+    return Result.outcome;
+}
+
+const ProcessResult &LastProcessResult()
+{
+    return Result;
 }
 
 void LogMessage(const std::string &text)

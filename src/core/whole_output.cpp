@@ -1,10 +1,19 @@
 #include "whole_output.h"
 
-bool WriteWholeOutput(const std::string &path, bool replace, const std::function<void(OutputFile &)> &writeContents)
+WholeOutput WriteWholeOutput(const std::string &path, bool replace, std::span<const std::uint8_t> head,
+                             std::span<const std::uint8_t> data)
+{
+    return WriteWholeOutputWith(path, replace, [&](OutputFile &file) {
+        file.Write(head.data(), head.size(), data.data(), data.size());
+    });
+}
+
+WholeOutput WriteWholeOutputWith(const std::string &path, bool replace,
+                                 const std::function<void(OutputFile &)> &writeContents)
 {
     OutputLook look = LookAtOutput(path);
     if (look.exists && !replace)
-        return false;
+        return WholeOutput::Exists;
     OutputFile file(look);
     writeContents(file);
     // Another writer may change the path while the file is written; with
@@ -12,10 +21,10 @@ bool WriteWholeOutput(const std::string &path, bool replace, const std::function
     // tries, so that a path that never stays still ends the run.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (file.PutInPlace(look) == Placement::Placed)
-            return true;
+            return WholeOutput::Written;
         if (!replace)
-            return false;
+            return WholeOutput::Exists;
         look = LookAtOutput(path);
     }
-    return false;
+    return WholeOutput::KeptChanging;
 }

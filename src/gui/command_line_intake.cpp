@@ -50,10 +50,5 @@ std::string WindowProgramHelpText()
 
 std::string WindowProgramVersionText()
 {
-    return std::string("tresmolvadin (Tresmolvadin) ") + kFileVersion + "\n"
-           + "Product version " + kProductVersion + "\n"
-           + "Copyright (C) 2026 the Tresmolvadin developers.\n"
-             "License MIT: <https://opensource.org/licenses/MIT>.\n"
-             "This is free software: you are free to change and redistribute it.\n"
-             "There is NO WARRANTY, to the extent permitted by law.\n";
+    return VersionText("tresmolvadin");
 }

@@ -1,4 +1,4 @@
-#include "address_argument.h"
+#include "bkbin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command_dispatch.h"
+#include "bkbin.h"
 #include "temp_dir.h"
 
 #include <sstream>

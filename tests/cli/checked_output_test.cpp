@@ -1,6 +1,6 @@
 // The checked stream buffer keeps the reason of the first failed write, so
 // "write error: REASON" can name it.
-#include "checked_output.h"
+#include "standard_streams.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "bkbin.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@ using Args = std::vector<std::string>;
 
 struct UsableLine {
     const char *row;
-    CliCommand command;
+    FileCommand command;
     Args args;
-    CliCommand expectedCommand;
+    LineEnd expectedEnd;
     std::string address;
     bool force;
     bool quiet;
@@ -20,28 +20,31 @@ struct UsableLine {
 
 TEST(CommandLineTest, ReadsUsableLines)
 {
-    using enum CliCommand;
+    using enum FileCommand;
+    constexpr LineEnd Run = LineEnd::Run;
+    constexpr LineEnd Help = LineEnd::Help;
+    constexpr LineEnd Version = LineEnd::Version;
     const UsableLine cases[] = {
-        {"convert with the default address", Convert, {"a.txt", "b.bin"}, Convert, "1000", false, false, false,
+        {"convert with the default address", Convert, {"a.txt", "b.bin"}, Run, "1000", false, false, false,
          {"a.txt", "b.bin"}},
-        {"convert with address and force", Convert, {"-a", "400", "-f", "a.txt"}, Convert, "400", true, false, false,
+        {"convert with address and force", Convert, {"-a", "400", "-f", "a.txt"}, Run, "400", true, false, false,
          {"a.txt"}},
-        {"options after the files", Convert, {"a.txt", "--force", "--address", "2000"}, Convert, "2000", true, false,
+        {"options after the files", Convert, {"a.txt", "--force", "--address", "2000"}, Run, "2000", true, false,
          false, {"a.txt"}},
-        {"clustered flags then -a", Convert, {"-fa", "2000", "a"}, Convert, "2000", true, false, false, {"a"}},
-        {"a flag twice", Convert, {"-ff", "a"}, Convert, "1000", true, false, false, {"a"}},
-        {"quiet, force and a glued address", Convert, {"-qfa177777", "a"}, Convert, "177777", true, true, false,
+        {"clustered flags then -a", Convert, {"-fa", "2000", "a"}, Run, "2000", true, false, false, {"a"}},
+        {"a flag twice", Convert, {"-ff", "a"}, Run, "1000", true, false, false, {"a"}},
+        {"quiet, force and a glued address", Convert, {"-qfa177777", "a"}, Run, "177777", true, true, false,
          {"a"}},
-        {"abbreviated long options", Convert, {"--add", "2000", "--fo", "--q", "a"}, Convert, "2000", true, true,
+        {"abbreviated long options", Convert, {"--add", "2000", "--fo", "--q", "a"}, Run, "2000", true, true,
          false, {"a"}},
-        {"abbreviation with =", SetAddress, {"--addr=0", "x.bin"}, SetAddress, "0", false, false, false, {"x.bin"}},
-        {"the last address wins", SetAddress, {"-a", "1", "-a", "2", "x.bin"}, SetAddress, "2", false, false, false,
+        {"abbreviation with =", SetAddress, {"--addr=0", "x.bin"}, Run, "0", false, false, false, {"x.bin"}},
+        {"the last address wins", SetAddress, {"-a", "1", "-a", "2", "x.bin"}, Run, "2", false, false, false,
          {"x.bin"}},
-        {"info as JSON", Info, {"--json", "x.bin"}, Info, "1000", false, false, true, {"x.bin"}},
-        {"info quiet", Info, {"--quiet", "x.bin"}, Info, "1000", false, true, false, {"x.bin"}},
-        {"names after -- are files", Info, {"--", "-f", "--json", "--help"}, Info, "1000", false, false, false,
+        {"info as JSON", Info, {"--json", "x.bin"}, Run, "1000", false, false, true, {"x.bin"}},
+        {"info quiet", Info, {"--quiet", "x.bin"}, Run, "1000", false, true, false, {"x.bin"}},
+        {"names after -- are files", Info, {"--", "-f", "--json", "--help"}, Run, "1000", false, false, false,
          {"-f", "--json", "--help"}},
-        {"a lone dash is standard input for info", Info, {"-", "x.bin"}, Info, "1000", false, false, false,
+        {"a lone dash is standard input for info", Info, {"-", "x.bin"}, Run, "1000", false, false, false,
          {"-", "x.bin"}},
         {"help ends the scan", Convert, {"-a", "9", "--help", "-x"}, Help, "9", false, false, false, {}},
         {"abbreviated help", Info, {"--he"}, Help, "1000", false, false, false, {}},
@@ -49,28 +52,28 @@ TEST(CommandLineTest, ReadsUsableLines)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
-        const ParsedCommandLine parsed = ParseCommandLine(c.command, c.args);
-        EXPECT_TRUE(parsed.usable);
-        EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.line.command, c.expectedCommand);
-        EXPECT_EQ(parsed.line.address, c.address);
-        EXPECT_EQ(parsed.line.force, c.force);
-        EXPECT_EQ(parsed.line.quiet, c.quiet);
-        EXPECT_EQ(parsed.line.json, c.json);
-        EXPECT_EQ(parsed.line.files, c.files);
+        FileCommandLine line;
+        const ScannedLine scanned = ScanFileCommandLine(c.command, c.args, line);
+        EXPECT_EQ(scanned.error, "");
+        EXPECT_EQ(scanned.end, c.expectedEnd);
+        EXPECT_EQ(line.address, c.address);
+        EXPECT_EQ(line.force, c.force);
+        EXPECT_EQ(line.quiet, c.quiet);
+        EXPECT_EQ(line.json, c.json);
+        EXPECT_EQ(scanned.files, c.files);
     }
 }
 
 struct UsageError {
     const char *row;
-    CliCommand command;
+    FileCommand command;
     Args args;
     const char *errorPart; // "" where getopt_long prints the message itself
 };
 
 TEST(CommandLineTest, RefusesUnusableLines)
 {
-    using enum CliCommand;
+    using enum FileCommand;
     const UsageError cases[] = {
         {"unknown short option", Convert, {"-x", "a"}, ""},
         {"unknown long option", Convert, {"--frobnicate", "a"}, ""},
@@ -92,12 +95,13 @@ TEST(CommandLineTest, RefusesUnusableLines)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
-        const ParsedCommandLine parsed = ParseCommandLine(c.command, c.args);
-        EXPECT_FALSE(parsed.usable);
+        FileCommandLine line;
+        const ScannedLine scanned = ScanFileCommandLine(c.command, c.args, line);
+        EXPECT_EQ(scanned.end, LineEnd::UsageError);
         if (*c.errorPart == '\0') {
-            EXPECT_EQ(parsed.error, "");
+            EXPECT_EQ(scanned.error, "");
         } else {
-            EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+            EXPECT_NE(scanned.error.find(c.errorPart), std::string::npos) << scanned.error;
         }
     }
 }

@@ -15,7 +15,7 @@ struct WholeOutputCase {
     bool existsBefore;       // a file is at the path before the write starts
     bool appearsWhileWritten; // another program creates it while the contents are written
     bool replace;
-    bool placed;
+    WholeOutput ending;
     Bytes left; // what the path holds afterwards
 };
 
@@ -28,22 +28,38 @@ TEST_P(WholeOutputTest, ReplacesOnlyWhenAsked)
     const std::string path = dir.file("game.wav");
     if (row.existsBefore)
         WriteBytes(path, kOther);
-    const bool placed = WriteWholeOutput(path, row.replace, [&](OutputFile &file) {
+    const WholeOutput ending = WriteWholeOutputWith(path, row.replace, [&](OutputFile &file) {
         if (row.appearsWhileWritten)
             WriteBytes(path, kOther);
         file.Write(kNew.data(), kNew.size());
     });
-    EXPECT_EQ(placed, row.placed);
+    EXPECT_EQ(ending, row.ending);
     EXPECT_EQ(ReadBytes(path), row.left);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"game.wav"}) << "nothing else is left beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeOutputTest,
-                         testing::Values(WholeOutputCase{"new_file", false, false, false, true, kNew},
-                                         WholeOutputCase{"existing_kept", true, false, false, false, kOther},
-                                         WholeOutputCase{"existing_replaced", true, false, true, true, kNew},
-                                         WholeOutputCase{"appeared_kept", false, true, false, false, kOther},
-                                         WholeOutputCase{"appeared_replaced", false, true, true, true, kNew}),
+                         testing::Values(WholeOutputCase{"new_file", false, false, false, WholeOutput::Written, kNew},
+                                         WholeOutputCase{"existing_kept", true, false, false, WholeOutput::Exists, kOther},
+                                         WholeOutputCase{"existing_replaced", true, false, true, WholeOutput::Written, kNew},
+                                         WholeOutputCase{"appeared_kept", false, true, false, WholeOutput::Exists, kOther},
+                                         WholeOutputCase{"appeared_replaced", false, true, true, WholeOutput::Written, kNew}),
                          [](const testing::TestParamInfo<WholeOutputCase> &info) { return info.param.name; });
+
+// The bytes form writes the head and then the data, and leaves a file that
+// is there alone without replace.
+TEST(WholeOutputTest, TheBytesFormWritesHeadThenData)
+{
+    TempDir dir;
+    const std::string path = dir.file("game.bin");
+    EXPECT_EQ(WriteWholeOutput(path, false, kNew, kOther), WholeOutput::Written);
+    Bytes both = kNew;
+    both.insert(both.end(), kOther.begin(), kOther.end());
+    EXPECT_EQ(ReadBytes(path), both);
+    EXPECT_EQ(WriteWholeOutput(path, false, kOther), WholeOutput::Exists);
+    EXPECT_EQ(ReadBytes(path), both);
+    EXPECT_EQ(WriteWholeOutput(path, true, kOther), WholeOutput::Written);
+    EXPECT_EQ(ReadBytes(path), kOther);
+}
 
 } // namespace

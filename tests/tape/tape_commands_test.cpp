@@ -1,11 +1,9 @@
 // bkbin wav and bkbin unwav on real files: the round trip through a WAV file
 // under every fault of a real recording, and what each command refuses.
-#include "exit_status.h"
+#include "bkbin.h"
 #include "tape_encoder.h"
 #include "tape_signal.h"
 #include "temp_dir.h"
-#include "unwav_command.h"
-#include "wav_command.h"
 #include "wav_file.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bkbin_format.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,21 +46,10 @@ struct TapeProgram {
     std::vector<std::uint8_t> data; // at most 65,535 bytes
 };
 
-// The 16-bit sum of the bytes with end-around carry, as the ROM computes it.
-inline std::uint16_t TapeChecksum(const std::uint8_t *bytes, std::size_t count)
-{
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        sum += bytes[i];
-        if (sum > 0xFFFFu)
-            sum = (sum & 0xFFFFu) + 1;
-    }
-    return static_cast<std::uint16_t>(sum);
-}
-
+// The checksum of the data block: the BK-BIN data checksum (bkbin_format.h).
 inline std::uint16_t TapeChecksum(const std::vector<std::uint8_t> &bytes)
 {
-    return TapeChecksum(bytes.data(), bytes.size());
+    return DataChecksum(bytes);
 }
 
 } // namespace tape

@@ -46,16 +46,17 @@ private:
 
 } // namespace
 
-bool WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace)
+WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace)
 {
     const std::vector<std::uint16_t> periods = EncodeTapePeriods(program);
     const auto frames = static_cast<std::uint32_t>(RenderedSampleCount(periods, sampleRate));
     ByteSink sound(frames);
     RenderTapeSignal(periods, sampleRate, sound);
     const auto header = MonoPcm16Header(sampleRate, frames);
-    return WriteWholeOutput(path, replace, [&](OutputFile &file) {
-        file.Write(header.data(), header.size(), sound.Bytes().data(), sound.Bytes().size());
-    });
+    WrittenRecording written;
+    written.ending = WriteWholeOutput(path, replace, header, sound.Bytes());
+    written.seconds = static_cast<double>(frames) / sampleRate;
+    return written;
 }
 
 TapeRecording ReadTapeRecording(ByteSource &source, ChannelChoice channel)

@@ -3,6 +3,7 @@
 #include "tape_decoder.h"
 #include "tape_format.h"
 #include "wav_file.h"
+#include "whole_output.h"
 
 #include <string>
 
@@ -13,11 +14,15 @@ namespace tape {
 inline constexpr int kDefaultSampleRate = 44100;
 inline constexpr int kMinWriteRate = 22050;
 
+struct WrittenRecording {
+    WholeOutput ending = WholeOutput::Exists;
+    double seconds = 0; // the length of the sound
+};
+
 // Writes the program as a 16-bit mono WAV file at path, put in place whole.
-// An existing file at path is replaced only when replace is true; otherwise
-// returns false and leaves it alone. Raises EInOutError when the file cannot
-// be written.
-bool WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace);
+// An existing file at path is replaced only when replace is true (see
+// WriteWholeOutput). Raises EInOutError when the file cannot be written.
+WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace);
 
 struct TapeRecording {
     WavFormat format;

@@ -1,12 +1,39 @@
-#include "usage_text.h"
+// bkbin's front door: the table of commands, --help and --version, and
+// finding the command a line names.
+#include "bkbin.h"
 
-#include "command_table.h"
-#include "diagnostics.h"
 #include "version.h"
 
 #include <sstream>
 
 namespace {
+
+// Adding a command: a row here, its runner in a file of its own (README, "Adding a command").
+const CommandEntry kCommands[] = {
+    {"convert", "[-f] [-q] [-a ADDR] FILE...",
+     "turn each NAME.bin into the plain file NAME, and any other\n"
+     "file into a BK-BIN file (extension .bin) loaded at ADDR",
+     RunConvertCommand},
+    {"set-address", "-a ADDR [-q] FILE...",
+     "write ADDR as the load address of each BK-BIN file, in place;\n"
+     "files without a BK-BIN name are skipped",
+     RunSetAddressCommand},
+    {"info", "[--json | -q] FILE...",
+     "describe each file without changing it: header test, load\n"
+     "address, length, end address (the first address after the\n"
+     "image), checksum of the data, warnings, known variant layouts",
+     RunInfoCommand},
+    {"wav", "[-f] [-q] [-a ADDR] [-n NAME] [-r RATE] FILE...",
+     "write BASENAME.wav beside each file: the program as the BK-0010\n"
+     "records it on tape; play it from a line output into a real\n"
+     "BK's tape input with the volume near full",
+     RunWavCommand},
+    {"unwav", "[-f] [-q] [--json] [--keep-bad] [--channel=L|R] FILE.wav...",
+     "find every program in each tape recording and write it as a\n"
+     "BK-BIN file named after the program, beside the recording",
+     RunUnwavCommand},
+};
+
 
 constexpr const char *kBugAddress = "tresmolvadin@example.invalid";
 
@@ -39,6 +66,35 @@ std::string CommandLines()
 }
 
 } // namespace
+
+std::span<const CommandEntry> CommandTable()
+{
+    return kCommands;
+}
+
+const CommandEntry *FindCommand(const std::string &name)
+{
+    for (const CommandEntry &entry : kCommands) {
+        if (name == entry.name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+int RunBkbin(const Arguments &args, std::ostream &out, std::ostream &err)
+{
+    // Before the command only --help and --version; the scan stops at the
+    // command, whose options are its own.
+    const ScannedLine line = ScanOptions(args, {}, true);
+    if (line.end != LineEnd::Run)
+        return FinishWithoutRunning(line, out, err);
+    if (line.files.empty())
+        return ReportUsageError(err, "missing command");
+    const CommandEntry *command = FindCommand(line.files[0]);
+    if (!command)
+        return ReportUsageError(err, "unknown command '" + line.files[0] + "'");
+    return command->run(Arguments(line.files.begin() + 1, line.files.end()), out, err);
+}
 
 std::string UsageText()
 {
@@ -86,12 +142,3 @@ std::string UsageText()
            kBugAddress + "\n";
 }
 
-std::string VersionText()
-{
-    return std::string(kProgramName) + " (Tresmolvadin) " + kFileVersion + "\n" +
-           "Product version " + kProductVersion + "\n" +
-           "Copyright (C) 2026 the Tresmolvadin developers.\n"
-           "License MIT: <https://opensource.org/licenses/MIT>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
-}

@@ -1,4 +1,4 @@
-#include "bkbin_analysis.h"
+#include "bkbin_format.h"
 
 #include "temp_dir.h"
 
@@ -58,7 +58,7 @@ TEST(VariantNameTextTest, ShowsTheNameFieldAsText)
         {"blank padding dropped", NameField({'D', 'E', 'M', 'O'}), "DEMO"},
         {"NUL padding dropped, inner blank kept", Joined({'A', ' ', 'B'}, Repeated(13, 0)), "A B"},
         {"KOI-8 capitals and small letters", NameField({0xE4, 0xC5, 0xCD, 0xCF}), "Демо"},
-        {"control byte shown as ?", NameField({'X', 0x01, 'Y'}), "X?Y"},
+        {"control byte shown as _", NameField({'X', 0x01, 'Y'}), "X_Y"},
         {"all blank", Repeated(16, ' '), ""},
     };
     for (const auto &c : cases) {

@@ -1,18 +1,10 @@
-#include "bkbin_analysis.h"
-
 #include "bkbin_format.h"
 
-#include <array>
+#include "bk_charset.h"
+
+#include <algorithm>
 
 namespace {
-
-// KOI-8 letters 0xC0 to 0xDF in order; 0xE0 to 0xFF are the same letters in capitals.
-constexpr std::array<const char *, 32> kKoi8Lower = {
-    "ю", "а", "б", "ц", "д", "е", "ф", "г", "х", "и", "й", "к", "л", "м", "н", "о",
-    "п", "я", "р", "с", "т", "у", "ж", "в", "ь", "ы", "з", "ш", "э", "щ", "ч", "ъ"};
-constexpr std::array<const char *, 32> kKoi8Upper = {
-    "Ю", "А", "Б", "Ц", "Д", "Е", "Ф", "Г", "Х", "И", "Й", "К", "Л", "М", "Н", "О",
-    "П", "Я", "Р", "С", "Т", "У", "Ж", "В", "Ь", "Ы", "З", "Ш", "Э", "Щ", "Ч", "Ъ"};
 
 // Where the data and the checksum word of a variant lie, given its header.
 struct VariantLayout {
@@ -42,18 +34,26 @@ void DetectVariant(std::span<const std::uint8_t> prefix, std::uint64_t fileSize,
     }
 }
 
-HeaderProblem HeaderTest(std::uint64_t fileSize, std::uint16_t length)
+} // namespace
+
+HeaderProblem BkBinHeaderTest(std::uint64_t fileSize, std::uint16_t lengthField)
 {
     if (fileSize < kBkBinHeaderSize)
         return HeaderProblem::TooShort;
     if (fileSize >= kReadLimit)
         return HeaderProblem::TooLarge;
-    if (!HeaderMatchesSize(fileSize, length))
+    if (!HeaderMatchesSize(fileSize, lengthField))
         return HeaderProblem::LengthMismatch;
     return HeaderProblem::None;
 }
 
-} // namespace
+std::array<std::uint8_t, kBkBinHeaderSize> BkBinHeader(std::uint16_t address, std::size_t dataSize)
+{
+    std::array<std::uint8_t, kBkBinHeaderSize> header{};
+    WriteLe16(address, header.data());
+    WriteLe16(static_cast<std::uint16_t>(dataSize), header.data() + 2);
+    return header;
+}
 
 std::uint16_t DataChecksum(std::span<const std::uint8_t> data)
 {
@@ -68,21 +68,9 @@ std::uint16_t DataChecksum(std::span<const std::uint8_t> data)
 
 std::string VariantNameText(std::span<const std::uint8_t> field)
 {
-    std::size_t used = field.size();
-    while (used > 0 && (field[used - 1] == 0 || field[used - 1] == ' '))
-        --used;
-    std::string text;
-    for (std::uint8_t byte : field.first(used)) {
-        if (byte >= 0x20 && byte < 0x7F)
-            text += static_cast<char>(byte);
-        else if (byte >= 0xE0)
-            text += kKoi8Upper[byte - 0xE0];
-        else if (byte >= 0xC0)
-            text += kKoi8Lower[byte - 0xC0];
-        else
-            text += '?';
-    }
-    return text;
+    tape::TapeName name{};
+    std::copy_n(field.begin(), std::min(field.size(), name.size()), name.begin());
+    return tape::DecodeBkName(name);
 }
 
 BkBinAnalysis AnalyseBkBin(std::span<const std::uint8_t> prefix, std::uint64_t fileSize)
@@ -95,7 +83,7 @@ BkBinAnalysis AnalyseBkBin(std::span<const std::uint8_t> prefix, std::uint64_t f
         result.length = ReadLe16(prefix.data() + 2);
         result.endAddress = std::uint32_t{result.address} + result.length;
     }
-    result.problem = HeaderTest(fileSize, result.length);
+    result.problem = BkBinHeaderTest(fileSize, result.length);
     if (result.Valid() && prefix.size() == fileSize) {
         result.dataFound = true;
         result.checksum = DataChecksum(prefix.subspan(kBkBinHeaderSize, result.length));

@@ -1,0 +1,181 @@
+#pragma once
+
+// bkbin's one internal header: the command table, the option layer every
+// command declares its options in, the diagnostics every command reports
+// through, and the reasons they share.
+
+#include "bkbin_format.h"
+#include "process_result.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+// The name every message of the program starts with.
+inline constexpr const char *kProgramName = "bkbin";
+
+// What bkbin returns to the shell.
+inline constexpr int kExitSuccess = 0;
+// Some file was refused, skipped, unreadable or, for info, not a valid BK-BIN
+// file; or standard output or standard error could not be written.
+inline constexpr int kExitFileProblem = 1;
+// The command line itself was wrong; no file was touched.
+inline constexpr int kExitUsage = 2;
+
+using Arguments = std::vector<std::string>;
+
+// ---- The commands (bkbin.cpp holds the table, each command a file of its own)
+
+// Runs one command: args are what follows its name on the command line; log
+// lines and products go to out, messages to err. Returns the exit status.
+using CommandRunner = int (*)(const Arguments &args, std::ostream &out, std::ostream &err);
+
+// One command of bkbin: adding a command is adding one of these to the table.
+struct CommandEntry {
+    const char *name;
+    const char *synopsis;    // what follows "bkbin NAME" in --help's usage lines
+    const char *description; // --help's lines about it, joined by "\n"
+    CommandRunner run;
+};
+
+std::span<const CommandEntry> CommandTable();
+// The entry of the command called name, or nullptr.
+const CommandEntry *FindCommand(const std::string &name);
+
+// Runs bkbin with the arguments after the program's name: --help or
+// --version, or a command of the command table with its own arguments.
+int RunBkbin(const Arguments &args, std::ostream &out, std::ostream &err);
+std::string UsageText();
+
+int RunConvertCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+int RunSetAddressCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+int RunInfoCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+int RunWavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+
+// ---- The option layer (options.cpp)
+
+// One option of a command, declared once: its names, its argument and what
+// it does. --help and --version are added to every command's options.
+struct OptionSpec {
+    const char *longName;
+    char shortName;           // 0 for a long option only
+    const char *argumentName; // nullptr for an option without an argument
+    // Takes the option (and its argument); returns a usage error or "".
+    std::function<std::string(const std::string &argument)> take;
+    // Checked once the whole line is read, when the option was given; returns a usage error or "".
+    std::function<std::string()> check = {};
+};
+
+OptionSpec FlagOption(const char *longName, char shortName, bool &target);
+// -a/--address: octal, at most 177777; text keeps the checked digits as given.
+OptionSpec AddressOption(std::string &text, bool &given);
+
+enum class LineEnd { Run, Help, Version, UsageError };
+
+struct ScannedLine {
+    LineEnd end = LineEnd::Run;
+    std::string error; // for UsageError; empty when getopt_long has already said it
+    Arguments files;
+};
+
+// Reads options with getopt_long (clustering, abbreviations, "--"), each
+// given to its take, --help and --version added; the operands are left in
+// files. stopAtFirstOperand: the options end at the first operand.
+ScannedLine ScanOptions(const Arguments &args, std::span<const OptionSpec> options, bool stopAtFirstOperand = false);
+// Reads a command's line with getopt_long (clustering, abbreviations, "--"):
+// the options, then fits (what the options mean together; a usage error or
+// ""), then at least one file, then each given option's own check.
+ScannedLine ScanCommandLine(const Arguments &args, std::span<const OptionSpec> options,
+                            const std::function<std::string(const Arguments &files)> &fits = {});
+// The usage error of a command given both --json and -q.
+std::string JsonAndQuietError(const std::string &command);
+// What every command does with a line that is not to be run: --help,
+// --version or the usage error. Returns the exit status.
+int FinishWithoutRunning(const ScannedLine &line, std::ostream &out, std::ostream &err);
+
+// convert, set-address and info share one set of options (convert_command.cpp).
+enum class FileCommand { Convert, SetAddress, Info };
+struct FileCommandLine {
+    std::string address = "1000"; // octal digits, checked
+    bool addressGiven = false;    // -a was on the line
+    bool force = false;           // -f: existing outputs may be overwritten
+    bool quiet = false;           // -q: no log lines on standard output
+    bool json = false;            // --json: info prints one JSON object per file
+};
+// Reads the line of one of them into line; the files come back in the result.
+ScannedLine ScanFileCommandLine(FileCommand command, const Arguments &args, FileCommandLine &line);
+
+struct AddressArgument {
+    bool valid = false;
+    std::uint16_t value = 0;
+    std::string error; // why the text is not an address
+};
+// The strict check of an octal address: digits 0 to 7 only, at most 177777.
+AddressArgument CheckAddressArgument(const std::string &text);
+
+// ---- Diagnostics (diagnostics.cpp)
+
+// What a command says besides its product: log lines for people on standard
+// output (none under -q), and on standard error one line per problem file
+// and per warning, each naming its file. Shared by all commands.
+class Diagnostics {
+public:
+    Diagnostics(std::ostream &out, std::ostream &err, bool quiet);
+    Diagnostics(const Diagnostics &) = delete;
+    Diagnostics &operator=(const Diagnostics &) = delete;
+
+    // Where log lines go: standard output, or nowhere under -q.
+    std::ostream &Log() { return quiet_ ? silent_ : out_; }
+    // Where products (JSON lines) go: standard output whatever -q says.
+    std::ostream &Out() { return out_; }
+    bool Quiet() const { return quiet_; }
+
+    // Starts a file's part of the log with "==> PATH <==", as head does when
+    // it shows several files; a blank line sets it off from the file before.
+    void FileHeader(const std::string &path);
+    // "bkbin: PATH: REASON" for a file that was refused, skipped or failed.
+    void Problem(const std::string &path, const std::string &reason);
+    // "bkbin: PATH: warning: TEXT" for something done as asked but likely unwanted.
+    void Warning(const std::string &path, const std::string &text);
+    // The exit status of a run: success only when no problem was reported.
+    int Status() const { return problems_ ? kExitFileProblem : kExitSuccess; }
+
+private:
+    void ErrorLine(const std::string &text);
+
+    std::ostream &out_;
+    std::ostream &err_;
+    std::ostream silent_{nullptr};
+    bool quiet_;
+    bool headerWritten_ = false;
+    bool problems_ = false;
+};
+
+// Reports a usage error ("bkbin: MESSAGE" and where to find help) and returns
+// the usage exit status. An empty message adds only the hint, after a message
+// getopt_long has already printed.
+int ReportUsageError(std::ostream &err, const std::string &message);
+
+// ---- Reasons (reasons.cpp): the plain English texts every command shares
+
+// Why a path is no input: "No such file or directory", "is a directory", ...
+std::string InputKindReason(InputKind kind, int systemError);
+// Why a file fails the BK-BIN header test, from its size and length field.
+std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField);
+// An input of fileSize bytes, at or over the limit every input must stay below.
+std::string InputTooLargeReason(std::uint64_t fileSize);
+std::string OutputExistsReason(const std::string &outputPath);
+// WholeOutput's endings other than Written.
+std::string UnwrittenOutputReason(bool exists, const std::string &outputPath);
+// An I/O error: the system's own words where it gave an error number.
+std::string IoFailureReason(int ioCode, int systemError);
+// Why a ProcessFile call did not succeed.
+std::string ProcessReason(const ProcessResult &result);
+// The warning for a written BK-BIN file of kReadLimit bytes or more.
+std::string ResultTooLargeWarning(const std::string &outputPath, std::uint64_t size);
+
