@@ -174,7 +174,7 @@ int FinishWithoutRunning(const ScannedLine &line, std::ostream &out, std::ostrea
 {
     switch (line.end) {
     case LineEnd::Help: out << UsageText(); break;
-    case LineEnd::Version: out << VersionText(kProgramName); break;
+    case LineEnd::Version: out << ProgramVersionText(kProgramName); break;
     case LineEnd::UsageError: return ReportUsageError(err, line.error);
     case LineEnd::Run: return kExitSuccess;
     }

@@ -45,7 +45,7 @@ std::string RefusalReason(const ProcessResult &result)
             return "write-protected or not accessible";
         return "output " + result.outputPath + " is write-protected or not accessible";
     case Refusal::AddressTooLarge: return "the load address is above 177777";
-    case Refusal::InputChanged: return "changed after it was read; left as it is now, nothing written";
+    case Refusal::InputChanged: return "changed after it was read; its new version was left as it is";
     case Refusal::OverwriteDeclined:
         return result.outputIsInput ? OutputIsInputReason(result.kind) : OutputExistsReason(result.outputPath);
     }

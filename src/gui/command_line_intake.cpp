@@ -50,5 +50,5 @@ std::string WindowProgramHelpText()
 
 std::string WindowProgramVersionText()
 {
-    return VersionText("tresmolvadin");
+    return ProgramVersionText("tresmolvadin");
 }

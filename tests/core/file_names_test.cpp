@@ -55,6 +55,24 @@ TEST(FileNames, SplitsDirectoryAndName)
     }
 }
 
+TEST(FileNames, BaseNameDropsDirectoryAndLastExtension)
+{
+    struct Case {
+        const char *path;
+        const char *base;
+    } cases[] = {
+        {"dir/game.bin", "game"},
+        {"game.tar.gz", "game.tar"},
+        {"dir/game", "game"},
+        {".profile", ".profile"},
+        {"dir/", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(BaseName(c.path), c.base);
+    }
+}
+
 TEST(FileNames, LowerCasesAsciiLettersOnly)
 {
     EXPECT_EQ(AsciiLowerCase("PROG.BIN Файл"), "prog.bin Файл");

@@ -100,6 +100,9 @@ BkbinRun RunWithHeldWrite(const std::vector<std::string> &arguments, const fs::p
     return run;
 }
 
+// What bkbin says of an input rewritten by another program after it was read.
+const std::string kChangedReason = "changed after it was read; its new version was left as it is";
+
 class RacingWriter : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,6 +129,8 @@ TEST_F(RacingWriter, OutputAppearingMeanwhileIsOverwrittenOnlyWithForce)
         EXPECT_EQ(run.status, force ? 0 : 1) << run.out << run.err;
         EXPECT_EQ(ReadBytes(dir.file("prog.bin")), force ? BkBinImage(01000, data) : othersFile);
         EXPECT_TRUE(run.out.ends_with((force ? LogText::Success : LogText::Abort) + "\n")) << run.out;
+        EXPECT_EQ(run.err, force ? "" : "bkbin: " + dir.file("prog.txt") + ": output " + dir.file("prog.bin") +
+                                            " exists (use -f to replace it)\n");
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.txt"}));
     }
 }
@@ -141,10 +146,29 @@ TEST_F(RacingWriter, InputRebuiltMeanwhileKeepsTheNewBuildAndTheRunGoesOn)
                                      [&] { WriteBytes(dir.file("a.bin"), rebuilt); });
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_NE(run.out.find(LogText::InputChanged + "\n" + LogText::Abort + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "bkbin: " + dir.file("a.bin") + ": " + kChangedReason + "\n");
     EXPECT_EQ(ReadBytes(dir.file("a.bin")), rebuilt);
     EXPECT_EQ(ReadBytes(dir.file("b.bin")), BkBinImage(03000, {1, 2}));
     EXPECT_TRUE(run.out.ends_with(LogText::Success + "\n")) << run.out;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+// convert -f of a plain file whose output is the file itself: rewritten
+// meanwhile, the new version stays and standard error says why.
+TEST_F(RacingWriter, InputRewrittenDuringConvertIsNamedOnStandardError)
+{
+    const Bytes rewritten = PatternBytes(50, 3);
+    WriteBytes(dir.file("x.bin.bin"), PatternBytes(20, 4));
+    const BkbinRun run = RunWithHeldWrite({"convert", "-f", dir.file("x.bin.bin")}, dir.path(),
+                                          [&] { WriteBytes(dir.file("x.bin.bin"), rewritten); });
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find(LogText::InputChanged + "\n" + LogText::Abort + "\n"), std::string::npos) << run.out;
+    const std::string path = dir.file("x.bin.bin");
+    EXPECT_EQ(run.err, "bkbin: " + path +
+                           ": warning: the output is the input itself, so the input itself is wrapped in a BK-BIN header\n"
+                           "bkbin: " + path + ": " + kChangedReason + "\n");
+    EXPECT_EQ(ReadBytes(path), rewritten);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"x.bin.bin"}));
 }
 
 } // namespace

@@ -126,20 +126,20 @@ TEST(WavCommand, RefusesFilesItCannotRecord)
          "bkbin: " + dir.file("a-name-of-twenty-chars.bin") +
              ": the name 'a-name-of-twenty-chars': the name is longer than 16 characters; give another with -n NAME\n"},
         {"length field wrong", {"wav", dir.file("short.bin")}, kExitFileProblem,
-         "bkbin: " + dir.file("short.bin") + ": not a BK-BIN file: its length field does not match its size\n"},
+         "bkbin: " + dir.file("short.bin") + ": not a BK-BIN file (header says 13 bytes, file holds 5)\n"},
         {"output exists", {"wav", dir.file("old.bin")}, kExitFileProblem,
-         "bkbin: " + dir.file("old.wav") + ": exists; use -f to replace it\n"},
+         "bkbin: " + dir.file("old.bin") + ": output " + dir.file("old.wav") + " exists (use -f to replace it)\n"},
         {"input is a .wav file", {"wav", "-a", "1000", dir.file("old.wav")}, kExitFileProblem,
          "bkbin: " + dir.file("old.wav") + ": its recording would be written over it; rename it first\n"},
         {"missing input", {"wav", dir.file("none.bin")}, kExitFileProblem,
-         "bkbin: " + dir.file("none.bin") + ": File not found\n"},
+         "bkbin: " + dir.file("none.bin") + ": No such file or directory\n"},
         {"name the BK cannot show", {"wav", "-n", "Ёж", dir.file("old.bin")}, kExitUsage,
          "bkbin: -n Ёж: the name holds a character the BK cannot show: 'Ё'\nTry 'bkbin --help' for more information.\n"},
         {"rate too low", {"wav", "-r", "8000", dir.file("old.bin")}, kExitUsage,
          "bkbin: the rate '8000' is not a number of samples a second from 22050 to 96000\nTry 'bkbin --help' for more information.\n"},
         {"address not octal", {"wav", "-a", "1009", dir.file("plain.img")}, kExitUsage,
          "bkbin: the address '1009' is not octal; use only the digits 0 to 7\nTry 'bkbin --help' for more information.\n"},
-        {"no files", {"wav", "-f"}, kExitUsage, "bkbin: wav: no files given\nTry 'bkbin --help' for more information.\n"},
+        {"no files", {"wav", "-f"}, kExitUsage, "bkbin: missing file operand\nTry 'bkbin --help' for more information.\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,9 +233,12 @@ TEST(UnwavCommand, ExplainsRecordingsWithoutAProgram)
          "bkbin: " + dir.file("silence.wav") + ": no program found: no BK tape signal in 1.0 s of sound\n"},
         {"cut short", {"unwav", dir.file("cut.wav")}, kExitFileProblem,
          "bkbin: " + dir.file("cut.wav") + ": no program could be read; reading failed at " + std::string(cutAt) + " s: the recording ends in the middle of a program\n"},
-        {"missing", {"unwav", dir.file("none.wav")}, kExitFileProblem, "bkbin: " + dir.file("none.wav") + ": File not found\n"},
+        {"missing", {"unwav", dir.file("none.wav")}, kExitFileProblem, "bkbin: " + dir.file("none.wav") + ": No such file or directory\n"},
         {"bad channel", {"unwav", "--channel", "C", dir.file("cut.wav")}, kExitUsage,
          "bkbin: --channel takes L or R, not 'C'\nTry 'bkbin --help' for more information.\n"},
+        {"JSON and quiet", {"unwav", "--json", "-q", dir.file("cut.wav")}, kExitUsage,
+         "bkbin: unwav takes either --json or -q, not both\nTry 'bkbin --help' for more information.\n"},
+        {"no files", {"unwav", "--json"}, kExitUsage, "bkbin: missing file operand\nTry 'bkbin --help' for more information.\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
