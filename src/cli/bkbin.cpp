@@ -118,20 +118,8 @@ std::string UsageText()
            "Commands:\n" +
            CommandLines() +
            "\n"
-           "Options:\n"
-           "  -a, --address=ADDR  load address in octal, at most 177777 (convert: 1000)\n"
-           "  -f, --force         convert, wav, unwav: replace outputs that exist\n"
-           "  -q, --quiet         print no log lines; problems still go to standard error\n"
-           "      --json          info: print one JSON object per file and line;\n"
-           "                      unwav: one JSON object per program or problem and line\n"
-           "  -n, --name=NAME     wav: the name on tape, at most 16 characters (Latin,\n"
-           "                      digits, punctuation, Cyrillic); default: the base name\n"
-           "  -r, --rate=RATE     wav: samples a second, 22050 to 96000 (default 44100)\n"
-           "      --keep-bad      unwav: write programs whose checksum is wrong too\n"
-           "      --channel=L|R   unwav: read one channel of a stereo recording instead\n"
-           "                      of both mixed\n"
-           "  -h, --help          display this help and exit\n"
-           "      --version       output version information and exit\n"
+           "Options:\n" +
+           OptionHelpLines() +
            "\n"
            "Exit status:\n"
            " 0  if every file succeeded (info: every file is a valid BK-BIN file),\n"

@@ -59,19 +59,28 @@ int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
 
 // ---- The option layer (options.cpp)
 
-// One option of a command, declared once: its names, its argument and what
-// it does. --help and --version are added to every command's options.
-struct OptionSpec {
+// One option of bkbin, described once for every command that takes it: its
+// names, its argument and its lines in --help.
+struct OptionInfo {
     const char *longName;
     char shortName;           // 0 for a long option only
     const char *argumentName; // nullptr for an option without an argument
+    const char *help;         // --help's lines about it, joined by "\n"
+};
+// --help's "Options:" lines, made from the table.
+std::string OptionHelpLines();
+
+// One option as a command takes it: which option of the table, and what
+// taking it does. --help and --version are added to every command's options.
+struct OptionSpec {
+    const char *longName; // as in the table
     // Takes the option (and its argument); returns a usage error or "".
     std::function<std::string(const std::string &argument)> take;
     // Checked once the whole line is read, when the option was given; returns a usage error or "".
     std::function<std::string()> check = {};
 };
 
-OptionSpec FlagOption(const char *longName, char shortName, bool &target);
+OptionSpec FlagOption(const char *longName, bool &target);
 // -a/--address: octal, at most 177777; text keeps the checked digits as given.
 OptionSpec AddressOption(std::string &text, bool &given);
 

@@ -132,9 +132,9 @@ ScannedLine ScanFileCommandLine(FileCommand command, const Arguments &args, File
 {
     const OptionSpec options[] = {
         AddressOption(line.address, line.addressGiven),
-        FlagOption("force", 'f', line.force),
-        FlagOption("quiet", 'q', line.quiet),
-        FlagOption("json", 0, line.json),
+        FlagOption("force", line.force),
+        FlagOption("quiet", line.quiet),
+        FlagOption("json", line.json),
     };
     return ScanCommandLine(args, options,
                            [&](const Arguments &files) { return CheckOptionsFit(command, line, files); });

@@ -5,14 +5,49 @@
 
 #include "version.h"
 
+#include <algorithm>
 #include <getopt.h>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
+
+// Every option of every command, in the order --help lists them.
+const OptionInfo kOptions[] = {
+    {"address", 'a', "ADDR", "load address in octal, at most 177777 (convert: 1000)"},
+    {"force", 'f', nullptr, "convert, wav, unwav: replace outputs that exist"},
+    {"quiet", 'q', nullptr, "print no log lines; problems still go to standard error"},
+    {"json", 0, nullptr,
+     "info: print one JSON object per file and line;\n"
+     "unwav: one JSON object per program or problem and line"},
+    {"name", 'n', "NAME",
+     "wav: the name on tape, at most 16 characters (Latin,\n"
+     "digits, punctuation, Cyrillic); default: the base name"},
+    {"rate", 'r', "RATE", "wav: samples a second, 22050 to 96000 (default 44100)"},
+    {"keep-bad", 0, nullptr, "unwav: write programs whose checksum is wrong too"},
+    {"channel", 0, "L|R",
+     "unwav: read one channel of a stereo recording instead\n"
+     "of both mixed"},
+    {"help", 'h', nullptr, "display this help and exit"},
+    {"version", 0, nullptr, "output version information and exit"},
+};
+
+// Where the help text starts in --help's option lines.
+constexpr std::size_t kHelpColumn = 22;
 
 // Codes of long options without a short letter: above any character.
 constexpr int kFirstLongOnlyCode = 256;
 constexpr int kHelpCode = 'h';
 constexpr int kVersionCode = kFirstLongOnlyCode - 1;
+
+const OptionInfo &InfoFor(const char *longName)
+{
+    for (const OptionInfo &info : kOptions) {
+        if (std::string_view(info.longName) == longName)
+            return info;
+    }
+    throw std::logic_error(std::string("option --") + longName + " is not in the option table");
+}
 
 // A command's arguments in the form getopt_long scans. The program name in
 // front is "bkbin", so getopt_long's own messages start the way ours do.
@@ -51,7 +86,8 @@ private:
 
 int CodeOf(const OptionSpec &spec, std::size_t index)
 {
-    return spec.shortName ? spec.shortName : kFirstLongOnlyCode + static_cast<int>(index);
+    const OptionInfo &info = InfoFor(spec.longName);
+    return info.shortName ? info.shortName : kFirstLongOnlyCode + static_cast<int>(index);
 }
 
 // getopt_long's two tables made from the specs, --help and --version added.
@@ -65,15 +101,15 @@ GetoptTables TablesFor(std::span<const OptionSpec> options, bool stopAtFirstOper
     GetoptTables tables;
     tables.shortOptions = stopAtFirstOperand ? "+" : "";
     for (std::size_t i = 0; i < options.size(); ++i) {
-        const OptionSpec &spec = options[i];
-        const int hasArgument = spec.argumentName ? required_argument : no_argument;
-        if (spec.shortName)
-            tables.shortOptions += std::string(1, spec.shortName) + (spec.argumentName ? ":" : "");
-        tables.longOptions.push_back({spec.longName, hasArgument, nullptr, CodeOf(spec, i)});
+        const OptionInfo &info = InfoFor(options[i].longName);
+        const int hasArgument = info.argumentName ? required_argument : no_argument;
+        if (info.shortName)
+            tables.shortOptions += std::string(1, info.shortName) + (info.argumentName ? ":" : "");
+        tables.longOptions.push_back({info.longName, hasArgument, nullptr, CodeOf(options[i], i)});
     }
-    tables.shortOptions += "h";
-    tables.longOptions.push_back({"help", no_argument, nullptr, kHelpCode});
-    tables.longOptions.push_back({"version", no_argument, nullptr, kVersionCode});
+    tables.shortOptions += static_cast<char>(kHelpCode);
+    tables.longOptions.push_back({InfoFor("help").longName, no_argument, nullptr, kHelpCode});
+    tables.longOptions.push_back({InfoFor("version").longName, no_argument, nullptr, kVersionCode});
     tables.longOptions.push_back({nullptr, 0, nullptr, 0});
     return tables;
 }
@@ -89,9 +125,26 @@ const OptionSpec *SpecFor(std::span<const OptionSpec> options, int code)
 
 } // namespace
 
-OptionSpec FlagOption(const char *longName, char shortName, bool &target)
+std::string OptionHelpLines()
 {
-    return {longName, shortName, nullptr, [&target](const std::string &) {
+    std::string text;
+    for (const OptionInfo &info : kOptions) {
+        std::string names = info.shortName ? std::string("  -") + info.shortName + ", " : std::string(6, ' ');
+        names += std::string("--") + info.longName + (info.argumentName ? std::string("=") + info.argumentName : "");
+        std::string_view help = info.help;
+        for (std::size_t end; !help.empty(); help.remove_prefix(end == help.size() ? end : end + 1)) {
+            end = std::min(help.find('\n'), help.size());
+            names.resize(std::max(kHelpColumn, names.size() + 2), ' ');
+            text += names + std::string(help.substr(0, end)) + "\n";
+            names.clear();
+        }
+    }
+    return text;
+}
+
+OptionSpec FlagOption(const char *longName, bool &target)
+{
+    return {longName, [&target](const std::string &) {
                 target = true;
                 return std::string();
             }};
@@ -100,7 +153,7 @@ OptionSpec FlagOption(const char *longName, char shortName, bool &target)
 OptionSpec AddressOption(std::string &text, bool &given)
 {
     // Checked once the line is read, so that --help after a bad -a still helps.
-    return {"address", 'a', "ADDR",
+    return {"address",
             [&text, &given](const std::string &argument) {
                 text = argument;
                 given = true;

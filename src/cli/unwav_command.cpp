@@ -236,11 +236,11 @@ int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
 {
     UnwavLine line;
     const OptionSpec options[] = {
-        FlagOption("force", 'f', line.force),
-        FlagOption("quiet", 'q', line.quiet),
-        FlagOption("json", 0, line.json),
-        FlagOption("keep-bad", 0, line.keepBad),
-        {"channel", 0, "L|R", [&](const std::string &channel) { return TakeChannel(channel, line.channel); }},
+        FlagOption("force", line.force),
+        FlagOption("quiet", line.quiet),
+        FlagOption("json", line.json),
+        FlagOption("keep-bad", line.keepBad),
+        {"channel", [&](const std::string &channel) { return TakeChannel(channel, line.channel); }},
     };
     const ScannedLine scanned = ScanCommandLine(args, options, [&](const Arguments &) {
         return line.json && line.quiet ? JsonAndQuietError("unwav") : std::string();

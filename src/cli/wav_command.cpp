@@ -118,16 +118,16 @@ int RunWavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     WavLine line;
     const OptionSpec options[] = {
         AddressOption(line.address, line.addressGiven),
-        {"name", 'n', "NAME",
+        {"name",
          [&](const std::string &name) {
              line.name = name;
              line.nameGiven = true;
              return std::string();
          },
          [&] { return CheckName(line.name); }},
-        {"rate", 'r', "RATE", [&](const std::string &rate) { return TakeRate(rate, line.sampleRate); }},
-        FlagOption("force", 'f', line.force),
-        FlagOption("quiet", 'q', line.quiet),
+        {"rate", [&](const std::string &rate) { return TakeRate(rate, line.sampleRate); }},
+        FlagOption("force", line.force),
+        FlagOption("quiet", line.quiet),
     };
     const ScannedLine scanned = ScanCommandLine(args, options);
     if (scanned.end != LineEnd::Run)
