@@ -106,6 +106,21 @@ TEST(WavCommand, NamesRateAndAddressOfPlainFiles)
     EXPECT_EQ(ReadBytes(dir.file("Игра 1.bin")), BkBinImage(040000, PatternBytes(10)));
 }
 
+// A 65,535-byte program records and reads back, but its BK-BIN file is too
+// large for convert, set-address, info and wav to read: unwav writes it and
+// says so, as convert does of a result that large.
+TEST(UnwavCommand, WarnsOfAProgramTooLargeToReadBack)
+{
+    TempDir dir;
+    WriteBytes(dir.file("big.img"), PatternBytes(65535, 3));
+    ASSERT_EQ(Bkbin({"wav", "-q", "-a", "1000", "-r", "22050", dir.file("big.img")}).status, kExitSuccess);
+    const CommandRun run = Bkbin({"unwav", "-q", dir.file("big.wav")});
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "bkbin: " + dir.file("big.wav") + ": warning: the result " + dir.file("big.bin") +
+                           " is 65539 bytes; BK-BIN files of 65536 bytes and more cannot be read back\n");
+    EXPECT_EQ(ReadBytes(dir.file("big.bin")), BkBinImage(01000, PatternBytes(65535, 3)));
+}
+
 TEST(WavCommand, RefusesFilesItCannotRecord)
 {
     TempDir dir;
