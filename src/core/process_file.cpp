@@ -200,10 +200,8 @@ bool AskLoadAddress(const std::string &defaultText, const std::string &addressLi
 // Writes the header for LoadAddress and length, then the data; false when refused.
 bool WriteBkBin(std::uint32_t length)
 {
-    std::uint8_t header[4];
-    WriteLe16(static_cast<std::uint16_t>(LoadAddress), header);
-    WriteLe16(static_cast<std::uint16_t>(length), header + 2);
-    return WriteOutput(header, sizeof header, length);
+    const auto header = BkBinHeader(static_cast<std::uint16_t>(LoadAddress), length);
+    return WriteOutput(header.data(), header.size(), length);
 }
 
 void ConvertBkBinToPlain(InputFile &input)

@@ -1,5 +1,7 @@
 #include "wav_file.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,26 +13,6 @@ constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::size_t kBlockFrames = 16384;
 
-std::uint16_t Le16(const std::uint8_t *p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-std::uint32_t Le32(const std::uint8_t *p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void PutLe16(std::uint8_t *p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutLe32(std::uint8_t *p, std::uint32_t v)
-{
-    PutLe16(p, v & 0xFFFFu);
-    PutLe16(p + 2, v >> 16);
-}
-
 } // namespace
 
 std::array<std::uint8_t, kWavHeaderSize> MonoPcm16Header(int sampleRate, std::uint32_t frameCount)
@@ -38,17 +20,17 @@ std::array<std::uint8_t, kWavHeaderSize> MonoPcm16Header(int sampleRate, std::ui
     std::array<std::uint8_t, kWavHeaderSize> h{};
     const std::uint32_t dataBytes = frameCount * 2;
     std::memcpy(h.data(), "RIFF", 4);
-    PutLe32(&h[4], 36 + dataBytes);
+    WriteLe32(36 + dataBytes, &h[4]);
     std::memcpy(&h[8], "WAVEfmt ", 8);
-    PutLe32(&h[16], 16);
-    PutLe16(&h[20], kFormatPcm);
-    PutLe16(&h[22], 1);
-    PutLe32(&h[24], static_cast<std::uint32_t>(sampleRate));
-    PutLe32(&h[28], static_cast<std::uint32_t>(sampleRate) * 2);
-    PutLe16(&h[32], 2);
-    PutLe16(&h[34], 16);
+    WriteLe32(16, &h[16]);
+    WriteLe16(kFormatPcm, &h[20]);
+    WriteLe16(1, &h[22]);
+    WriteLe32(static_cast<std::uint32_t>(sampleRate), &h[24]);
+    WriteLe32(static_cast<std::uint32_t>(sampleRate) * 2, &h[28]);
+    WriteLe16(2, &h[32]);
+    WriteLe16(16, &h[34]);
     std::memcpy(&h[36], "data", 4);
-    PutLe32(&h[40], dataBytes);
+    WriteLe32(dataBytes, &h[40]);
     return h;
 }
 
@@ -78,7 +60,7 @@ void WavReader::ReadChunks()
         if (source_.Remaining() < sizeof head)
             throw WavError(haveFormat ? "the WAV file holds no sound (cut short?)" : "the WAV file has no format chunk");
         source_.Read(head, sizeof head);
-        const std::uint64_t size = Le32(head + 4);
+        const std::uint64_t size = ReadLe32(head + 4);
         if (std::memcmp(head, "data", 4) == 0) {
             if (!haveFormat)
                 throw WavError("the WAV file's sound comes before its format");
@@ -113,13 +95,13 @@ void WavReader::ReadChunks()
 
 void WavReader::ParseFormatChunk(const std::vector<std::uint8_t> &chunk)
 {
-    std::uint16_t tag = Le16(&chunk[0]);
+    std::uint16_t tag = ReadLe16(&chunk[0]);
     if (tag == kFormatExtensible && chunk.size() >= 40)
-        tag = Le16(&chunk[24]); // the sub-format's first two bytes hold the plain tag
-    format_.channels = Le16(&chunk[2]);
-    format_.sampleRate = static_cast<int>(std::min<std::uint32_t>(Le32(&chunk[4]), 1u << 30));
-    const int blockAlign = Le16(&chunk[12]);
-    format_.bitsPerSample = Le16(&chunk[14]);
+        tag = ReadLe16(&chunk[24]); // the sub-format's first two bytes hold the plain tag
+    format_.channels = ReadLe16(&chunk[2]);
+    format_.sampleRate = static_cast<int>(std::min<std::uint32_t>(ReadLe32(&chunk[4]), 1u << 30));
+    const int blockAlign = ReadLe16(&chunk[12]);
+    format_.bitsPerSample = ReadLe16(&chunk[14]);
     format_.isFloat = tag == kFormatFloat;
 
     const int bits = format_.bitsPerSample;
@@ -144,13 +126,13 @@ float WavReader::Sample(const std::uint8_t *p) const
     case 8:
         return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
     case 16:
-        return static_cast<float>(static_cast<std::int16_t>(Le16(p))) / 32768.0f;
+        return static_cast<float>(static_cast<std::int16_t>(ReadLe16(p))) / 32768.0f;
     case 24:
-        return static_cast<float>(static_cast<std::int32_t>(Le32(p - 1) & 0xFFFFFF00u)) / 2147483648.0f;
+        return static_cast<float>(static_cast<std::int32_t>(ReadLe32(p - 1) & 0xFFFFFF00u)) / 2147483648.0f;
     default:
         break;
     }
-    const std::uint32_t raw = Le32(p);
+    const std::uint32_t raw = ReadLe32(p);
     if (!format_.isFloat)
         return static_cast<float>(static_cast<std::int32_t>(raw)) / 2147483648.0f;
     float value;
