@@ -23,14 +23,6 @@ void MakeReadOnly(const std::string &path)
                                  std::filesystem::perm_options::remove);
 }
 
-struct ProblemCase {
-    const char *row;
-    std::function<void(const TempDir &)> prepare;
-    Args command;                       // the command and its options; the file follows
-    std::string file;                   // a name in the temporary directory
-    std::function<std::string(const TempDir &)> reason; // what follows "bkbin: PATH: "
-};
-
 TEST(ProblemLinesTest, EachProblemFileGetsOneLineWithItsPathAndReason)
 {
     const auto none = [](const TempDir &) {};
@@ -90,18 +82,8 @@ TEST(ProblemLinesTest, EachProblemFileGetsOneLineWithItsPathAndReason)
         {"info: 64 KiB", [](const TempDir &d) { WriteBytes(d.file("big.bin"), PlainBytes(65536)); }, {"info"},
          "big.bin", text("not a BK-BIN file (65536 bytes, more than the 65535 a BK-BIN file may hold)")},
     };
-    for (const ProblemCase &c : cases) {
-        SCOPED_TRACE(c.row);
-        TempDir dir;
-        c.prepare(dir);
-        const auto before = dir.entries();
-        Args args = c.command;
-        args.push_back(dir.file(c.file));
-        const BkbinRun run = RunBkbinInProcess(args);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.ErrLines(), Args{"bkbin: " + dir.file(c.file) + ": " + c.reason(dir)});
-        EXPECT_EQ(dir.entries(), before);
-    }
+    for (const ProblemCase &c : cases)
+        ExpectOneProblemLine(c);
 }
 
 TEST(ProblemLinesTest, AnEmptyNameIsReportedAsSuch)

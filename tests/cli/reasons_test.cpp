@@ -106,14 +106,6 @@ TEST(ReasonsTest, FailuresSayWhatTheSystemSaid)
 }
 
 // One condition, every command that can meet it: the same line.
-struct SameConditionRow {
-    const char *row;
-    std::function<void(const TempDir &)> prepare;
-    Args command;      // the command and its options; the file follows
-    std::string file;  // in the temporary directory
-    std::function<std::string(const TempDir &)> reason;
-};
-
 TEST(ReasonsTest, TheSameConditionReadsTheSameFromEveryCommand)
 {
     const auto none = [](const TempDir &) {};
@@ -138,7 +130,7 @@ TEST(ReasonsTest, TheSameConditionReadsTheSameFromEveryCommand)
     const auto outputExists = [](const char *output) {
         return [output](const TempDir &d) { return "output " + d.file(output) + " exists (use -f to replace it)"; };
     };
-    const SameConditionRow rows[] = {
+    const ProblemCase rows[] = {
         {"missing: convert", none, {"convert"}, "none.bin", text(missing)},
         {"missing: set-address", none, {"set-address", "-a", "1000"}, "none.bin", text(missing)},
         {"missing: info", none, {"info"}, "none.bin", text(missing)},
@@ -160,18 +152,8 @@ TEST(ReasonsTest, TheSameConditionReadsTheSameFromEveryCommand)
         {"65539 bytes: info", bytes("big.bin", big), {"info", "-q"}, "big.bin", text(tooLarge)},
         {"65539 bytes: wav", bytes("big.bin", big), {"wav"}, "big.bin", text(tooLarge)},
     };
-    for (const SameConditionRow &row : rows) {
-        SCOPED_TRACE(row.row);
-        TempDir dir;
-        row.prepare(dir);
-        const auto before = dir.entries();
-        Args args = row.command;
-        args.push_back(dir.file(row.file));
-        const BkbinRun run = RunBkbinInProcess(args);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.ErrLines(), Args{"bkbin: " + dir.file(row.file) + ": " + row.reason(dir)});
-        EXPECT_EQ(dir.entries(), before);
-    }
+    for (const ProblemCase &row : rows)
+        ExpectOneProblemLine(row);
 }
 
 } // namespace
