@@ -84,7 +84,7 @@ TEST(ReasonsTest, EachRefusalHasItsEnglishLineFromTheResultAlone)
     }
 }
 
-TEST(ReasonsTest, FailuresSayWhatTheSystemSaid)
+TEST(ReasonsTest, FailuresSayWhatHappenedAndTheSystemsOwnWords)
 {
     ProcessResult shortHeader;
     shortHeader.kind = ConversionKind::BkBinToPlain;
@@ -97,6 +97,9 @@ TEST(ReasonsTest, FailuresSayWhatTheSystemSaid)
     cutData.failedStep = FileStep::ReadData;
     cutData.inputSize = 10;
     EXPECT_EQ(ProcessReason(cutData), "Read beyond end of file");
+
+    EXPECT_EQ(UnwrittenOutputReason(true, "d/p.wav"), "output d/p.wav exists (use -f to replace it)");
+    EXPECT_EQ(UnwrittenOutputReason(false, "d/p.wav"), "output d/p.wav kept changing while it was written; left alone");
 
     ProcessResult diskFull;
     diskFull.failedStep = FileStep::WriteOutput;
