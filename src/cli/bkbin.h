@@ -59,15 +59,8 @@ int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
 
 // ---- The option layer (options.cpp)
 
-// One option of bkbin, described once for every command that takes it: its
-// names, its argument and its lines in --help.
-struct OptionInfo {
-    const char *longName;
-    char shortName;           // 0 for a long option only
-    const char *argumentName; // nullptr for an option without an argument
-    const char *help;         // --help's lines about it, joined by "\n"
-};
-// --help's "Options:" lines, made from the table.
+// --help's "Options:" lines, made from the option table (options.cpp), where
+// each option of bkbin is described once: names, argument, help lines.
 std::string OptionHelpLines();
 
 // One option as a command takes it: which option of the table, and what

@@ -12,6 +12,14 @@
 
 namespace {
 
+// One option of bkbin, described once for every command that takes it.
+struct OptionInfo {
+    const char *longName;
+    char shortName;           // 0 for a long option only
+    const char *argumentName; // nullptr for an option without an argument
+    const char *help;         // --help's lines about it, joined by "\n"
+};
+
 // Every option of every command, in the order --help lists them.
 const OptionInfo kOptions[] = {
     {"address", 'a', "ADDR", "load address in octal, at most 177777 (convert: 1000)"},
