@@ -64,10 +64,11 @@ bool WriteTapeWav(const std::string &path, const TapeProgram &program, int sampl
 
 TapeRecording ReadTapeRecording(ByteSource &source, ChannelChoice channel)
 {
-    WavReader reader(source, channel);
-    TapeRecording recording{reader.Format(), {}, RecordingRead::Whole};
+    TapeRecording recording;
     std::optional<TapeDecoder> decoder;
     try {
+        WavReader reader(source, channel);
+        recording.format = reader.Format();
         decoder.emplace(reader.Format().sampleRate);
         std::vector<float> block(kDecodeBlock);
         while (const std::size_t count = reader.Read(block.data(), block.size()))
