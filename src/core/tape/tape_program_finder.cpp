@@ -26,7 +26,7 @@ constexpr double kGapFrom = 8.0;
 // How quickly the "0" period follows a drifting speed.
 constexpr double kDriftGain = 0.05;
 // The first storage for a program's half-periods; doubled as needed, so that
-// the last step reaches kMaxProgramHalves.
+// the last step reaches kMaxProgramHalves and never goes past it.
 constexpr std::size_t kFirstCollection = ProgramFinder::kMaxProgramHalves / 256 + 1;
 
 enum class Period { Zero, One, Long, Bad };
@@ -198,10 +198,12 @@ void ProgramFinder::StartProgram(double meanPeriod, double meanHalf, float half,
     pilotStart_ = runStart_;
     zeroPeriod_ = meanPeriod;
     collected_.clear();
+    collected_.reserve(kFirstCollection);
     const double longHalf = kLongHalfFrom * meanHalf;
     if (previous_ >= longHalf) {
+        // previous_ is part of a period of the tone, so it is no pause
         programStart_ = previousStart_;
-        Collect(previous_);
+        collected_.push_back(previous_);
         Collect(half);
     } else if (half >= longHalf) {
         programStart_ = halfStart;
@@ -214,7 +216,7 @@ void ProgramFinder::StartProgram(double meanPeriod, double meanHalf, float half,
 void ProgramFinder::Collect(float half)
 {
     if (collected_.size() == collected_.capacity())
-        collected_.reserve(collected_.empty() ? kFirstCollection : std::min(kMaxProgramHalves, 2 * collected_.capacity()));
+        collected_.reserve(std::min(kMaxProgramHalves, 2 * collected_.capacity()));
     collected_.push_back(half);
     // A half-period this long makes a period no program holds, so reading
     // cannot pass it; nor can it go further than the longest program.
