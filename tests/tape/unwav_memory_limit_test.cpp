@@ -24,14 +24,16 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define TAPE_TEST_UNDER_ASAN 1
 #endif
-
-#if !defined(_WIN32)
+#if !defined(TAPE_TEST_UNDER_ASAN) && !defined(_WIN32)
+#define TAPE_TEST_ADDRESS_LIMIT 1
 #include <sys/wait.h>
 #endif
 
 using namespace tape_test;
 
 namespace {
+
+#if defined(TAPE_TEST_ADDRESS_LIMIT)
 
 struct LimitedRun {
     int status;
@@ -66,9 +68,11 @@ Bytes NoiseWav()
     return WavBytes(noise, 1, 8000, 8);
 }
 
+#endif
+
 TEST(UnwavMemoryLimit, ReportsTheFileMemoryRanOutForAndGoesOn)
 {
-#if defined(TAPE_TEST_UNDER_ASAN) || defined(_WIN32)
+#if !defined(TAPE_TEST_ADDRESS_LIMIT)
     GTEST_SKIP() << "address-space limits are not usable here";
 #else
     TempDir dir;
