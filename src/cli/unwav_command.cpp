@@ -221,6 +221,10 @@ bool ReadOneRecording(const std::string &path, const UnwavLine &options, Diagnos
                        Seconds(failure.positionSeconds) + " s: " + failure.reason);
         allGood = false;
     }
+    if (recording.read == tape::RecordingRead::MemoryRanOut) {
+        report.Problem("memory ran out; the recording was not read to its end");
+        return false;
+    }
     if (result.programs.empty() && result.failures.empty()) {
         report.Problem("no program found: no BK tape signal in " +
                        Seconds(static_cast<double>(recording.format.frames) / recording.format.sampleRate) +

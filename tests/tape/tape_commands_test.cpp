@@ -198,17 +198,7 @@ TEST(UnwavCommand, WritesABadChecksumOnlyWhenAskedTo)
     std::vector<std::uint16_t> periods = tape::EncodeTapePeriods(program);
     const std::size_t checksumLowBit = (4096 + 3) + (8 + 3) + 16 * tape::kHeaderSize + (8 + 3) + 16 * 3;
     periods[checksumLowBit] = periods[checksumLowBit] == tape::kZeroPeriod ? tape::kOnePeriod : tape::kZeroPeriod;
-    Samples samples;
-    struct Sink : tape::SampleSink {
-        Samples &out;
-        explicit Sink(Samples &o) : out(o) {}
-        void Write(const std::int16_t *s, std::size_t n) override
-        {
-            for (std::size_t i = 0; i < n; ++i)
-                out.push_back(s[i] / 32768.0f);
-        }
-    } sink(samples);
-    tape::RenderTapeSignal(periods, 44100, sink);
+    const Samples samples = RenderPeriods(periods, 44100);
     WriteBytes(dir.file("bad.wav"), WavBytes(samples, 1, 44100, 16));
 
     const CommandRun refused = Bkbin({"unwav", dir.file("bad.wav")});

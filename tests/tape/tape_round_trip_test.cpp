@@ -136,6 +136,31 @@ TEST(TapeDecoder, FindsEveryProgramOfARecording)
     EXPECT_TRUE(Decode(AddNoise(Samples(44100, 0.0f), 0), 44100).programs.empty());
 }
 
+// Programs recorded back to back, without a pause between them, are read
+// one after another from the same run of half-periods, each at its place.
+TEST(TapeDecoder, ReadsProgramsRecordedBackToBack)
+{
+    const std::vector<tape::TapeProgram> programs = {Program("FIRST", Pattern(300)), Program("SECOND", {7}),
+                                                     Program("THIRD", EveryByteValue(), 040000)};
+    std::vector<std::uint16_t> periods;
+    std::vector<double> starts;
+    for (const tape::TapeProgram &program : programs) {
+        starts.push_back(static_cast<double>(tape::RenderedSampleCount(periods, 44100)) / 44100 -
+                         tape::kSilenceSeconds);
+        const std::vector<std::uint16_t> more = tape::EncodeTapePeriods(program);
+        periods.insert(periods.end(), more.begin(), more.end());
+    }
+    const Samples samples = RenderPeriods(periods, 44100);
+    const tape::TapeReadResult result = Decode(samples, 44100);
+    EXPECT_TRUE(result.failures.empty());
+    ASSERT_EQ(result.programs.size(), programs.size());
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        EXPECT_EQ(result.programs[i].program.data, programs[i].data);
+        EXPECT_EQ(result.programs[i].program.address, programs[i].address);
+        EXPECT_NEAR(result.programs[i].positionSeconds, starts[i], 0.001);
+    }
+}
+
 // A damaged byte is read, and the checksum tells it; a recording cut in the
 // middle of the data is a failure at the place where reading stopped.
 TEST(TapeDecoder, ReportsBadChecksumsAndCutRecordings)
@@ -146,19 +171,7 @@ TEST(TapeDecoder, ReportsBadChecksumsAndCutRecordings)
     const std::size_t firstDataBit = (4096 + 3) + (8 + 3) + 16 * tape::kHeaderSize + (8 + 3);
     ASSERT_EQ(periods[firstDataBit], tape::kZeroPeriod);
     periods[firstDataBit] = tape::kOnePeriod;
-    Samples damaged;
-    {
-        struct Sink : tape::SampleSink {
-            Samples &out;
-            explicit Sink(Samples &o) : out(o) {}
-            void Write(const std::int16_t *s, std::size_t n) override
-            {
-                for (std::size_t i = 0; i < n; ++i)
-                    out.push_back(s[i] / 32768.0f);
-            }
-        } sink(damaged);
-        tape::RenderTapeSignal(periods, 44100, sink);
-    }
+    const Samples damaged = RenderPeriods(periods, 44100);
     const tape::TapeReadResult bad = Decode(damaged, 44100);
     ASSERT_EQ(bad.programs.size(), 1u);
     EXPECT_FALSE(bad.programs[0].checksumGood);

@@ -72,9 +72,14 @@ std::vector<std::uint8_t> EveryByteValue()
 
 Samples Render(const tape::TapeProgram &program, int sampleRate)
 {
+    return RenderPeriods(tape::EncodeTapePeriods(program), sampleRate);
+}
+
+Samples RenderPeriods(const std::vector<std::uint16_t> &periods, int sampleRate)
+{
     Samples out;
     VectorSink sink(out);
-    tape::RenderTapeSignal(tape::EncodeTapePeriods(program), sampleRate, sink);
+    tape::RenderTapeSignal(periods, sampleRate, sink);
     return out;
 }
 

@@ -17,6 +17,8 @@ std::vector<std::uint8_t> EveryByteValue();
 
 // The encoder's recording of the program, full scale 1.0.
 Samples Render(const tape::TapeProgram &program, int sampleRate);
+// The same for periods made or changed by a test.
+Samples RenderPeriods(const std::vector<std::uint16_t> &periods, int sampleRate);
 
 // The same sound at another rate (band-limited, so nothing folds back).
 Samples Resample(const Samples &in, double inRate, double outRate);

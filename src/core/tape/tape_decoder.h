@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tape_format.h"
+#include "tape_program_finder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,62 +9,22 @@
 
 namespace tape {
 
-struct DecodedProgram {
-    TapeProgram program;
-    std::uint16_t storedChecksum = 0;
-    bool checksumGood = false;
-    double positionSeconds = 0; // where its pilot tone starts
-};
-
-// A place where a program started but could not be read to its end.
-struct TapeReadFailure {
-    double positionSeconds = 0;
-    std::string reason;
-};
-
-struct TapeReadResult {
-    std::vector<DecodedProgram> programs;
-    std::vector<TapeReadFailure> failures;
-};
-
-// The lengths of a signal's half-periods, in samples: two bytes each, in
-// 1/32 of a sample. The few longer than 2047 samples (pauses, never part of
-// a program) keep their full length on the side, for the positions.
-class HalfPeriods {
-public:
-    void Add(double samples);
-    std::size_t size() const { return units_.size(); }
-    // The length, or 2048 for anything longer.
-    float operator[](std::size_t i) const { return static_cast<float>(units_[i]) * (1.0f / kScale); }
-    double Exact(std::size_t i) const;
-
-private:
-    static constexpr float kScale = 32.0f;
-    static constexpr std::uint16_t kLong = 0xFFFF;
-    struct LongHalf {
-        std::size_t index;
-        double samples;
-    };
-    std::vector<std::uint16_t> units_;
-    std::vector<LongHalf> long_;
-};
-
 // Finds and reads every program in a recording.
 //
 // The samples are taken a block at a time and turned at once into the
 // lengths of the signal's half-periods, which is all the reading needs:
 // a high-pass filter takes away any DC offset, and a zero crossing counts
 // only once the signal has gone on to a third of its recent peak on the
-// other side, so noise and a changing level move no edge. Finish() then
-// reads the half-periods as the ROM does: it learns the speed from the
-// pilot tone, pairs half-periods into periods from the marker's long period
-// on (so polarity does not matter), and keeps following the speed on the
-// "0" period that comes after every bit.
+// other side, so noise and a changing level move no edge. The lengths go
+// straight on to a ProgramFinder, so memory stays the same however long
+// the recording.
 class TapeDecoder {
 public:
     explicit TapeDecoder(double sampleRate);
     void AddSamples(const float *samples, std::size_t count);
     TapeReadResult Finish();
+    // What was found so far, when reading stops before the end.
+    TapeReadResult TakeFound() { return finder_.TakeFound(); }
 
 private:
     void Upsample(float x);
@@ -87,9 +47,8 @@ private:
     int side_ = 0;                 // +1 above, -1 below the threshold band, 0 not yet known
     double crossing_ = 0;          // where the signal last crossed zero
     double lastEdge_ = -1;         // the last confirmed edge, -1 before the first
-    double firstEdge_ = 0;
     std::uint64_t sampleIndex_ = 0;
-    HalfPeriods halves_;
+    ProgramFinder finder_;
 };
 
 } // namespace tape

@@ -65,13 +65,8 @@ namespace {
 
 constexpr std::size_t kRenderBlock = 8192;
 
-std::uint64_t TotalUnits(const std::vector<std::uint16_t> &periods)
-{
-    std::uint64_t units = 0;
-    for (std::uint16_t p : periods)
-        units += p;
-    return units;
-}
+// A "0" half-period at the ROM's own timing, in samples.
+double ExactZeroHalf(int sampleRate) { return 0.5 * kZeroPeriod * kUnitSeconds * sampleRate; }
 
 class BlockedSink {
 public:
@@ -104,33 +99,35 @@ private:
 
 std::uint64_t SilenceSamples(int sampleRate) { return static_cast<std::uint64_t>(kSilenceSeconds * sampleRate); }
 
-// The sample at which the signal reaches halfUnits half-units of time.
-std::uint64_t EdgeSample(std::uint64_t halfUnits, int sampleRate)
+} // namespace
+
+HalfPeriodSamples::HalfPeriodSamples(int sampleRate)
+    : sampleRate_(sampleRate),
+      zeroHalf_(static_cast<std::uint32_t>(std::max(1L, std::lround(ExactZeroHalf(sampleRate)))))
 {
-    return static_cast<std::uint64_t>(std::llround(static_cast<double>(halfUnits) * 0.5 * kUnitSeconds * sampleRate));
 }
 
-} // namespace
+double HalfPeriodSamples::Speed() const { return ExactZeroHalf(sampleRate_) / zeroHalf_; }
 
 std::uint64_t RenderedSampleCount(const std::vector<std::uint16_t> &periods, int sampleRate)
 {
-    return 2 * SilenceSamples(sampleRate) + EdgeSample(2 * TotalUnits(periods), sampleRate);
+    const HalfPeriodSamples halfSamples(sampleRate);
+    std::uint64_t samples = 2 * SilenceSamples(sampleRate);
+    for (std::uint16_t period : periods)
+        samples += 2 * halfSamples(period);
+    return samples;
 }
 
 void RenderTapeSignal(const std::vector<std::uint16_t> &periods, int sampleRate, SampleSink &sink)
 {
     const auto level = static_cast<std::int16_t>(std::lround(kSignalLevel * 32767));
+    const HalfPeriodSamples halfSamples(sampleRate);
     BlockedSink out(sink);
     out.Fill(0, SilenceSamples(sampleRate));
-    std::uint64_t halfUnits = 0;
-    std::uint64_t written = 0;
     for (std::uint16_t period : periods) {
-        for (int half = 0; half < 2; ++half) {
-            halfUnits += period;
-            const std::uint64_t end = EdgeSample(halfUnits, sampleRate);
-            out.Fill(half == 0 ? level : static_cast<std::int16_t>(-level), end - written);
-            written = end;
-        }
+        const std::uint32_t half = halfSamples(period);
+        out.Fill(level, half);
+        out.Fill(static_cast<std::int16_t>(-level), half);
     }
     out.Fill(0, SilenceSamples(sampleRate));
     out.Flush();

@@ -4,10 +4,14 @@
 #include "tape_encoder.h"
 #include "whole_output.h"
 
+#include <new>
+#include <optional>
 #include <vector>
 
 namespace tape {
 namespace {
+
+constexpr std::size_t kDecodeBlock = 16384; // samples handed to the decoder at a time
 
 // Collects the rendered samples as the WAV file's bytes, so that the file is
 // written in one call: outputs are written synchronously, and many small
@@ -61,12 +65,22 @@ WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &progra
 
 TapeRecording ReadTapeRecording(ByteSource &source, ChannelChoice channel)
 {
-    WavReader reader(source, channel);
-    TapeDecoder decoder(reader.Format().sampleRate);
-    std::vector<float> block(16384);
-    while (const std::size_t count = reader.Read(block.data(), block.size()))
-        decoder.AddSamples(block.data(), count);
-    return {reader.Format(), decoder.Finish()};
+    TapeRecording recording;
+    std::optional<TapeDecoder> decoder;
+    try {
+        WavReader reader(source, channel);
+        recording.format = reader.Format();
+        decoder.emplace(reader.Format().sampleRate);
+        std::vector<float> block(kDecodeBlock);
+        while (const std::size_t count = reader.Read(block.data(), block.size()))
+            decoder->AddSamples(block.data(), count);
+        recording.result = decoder->Finish();
+    } catch (const std::bad_alloc &) {
+        recording.read = RecordingRead::MemoryRanOut;
+        if (decoder)
+            recording.result = decoder->TakeFound();
+    }
+    return recording;
 }
 
 TapeRecording ReadTapeWav(const std::string &path, ChannelChoice channel)

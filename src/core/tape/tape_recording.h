@@ -24,13 +24,22 @@ struct WrittenRecording {
 // WriteWholeOutput). Raises EInOutError when the file cannot be written.
 WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace);
 
+// How far the sound was read.
+enum class RecordingRead {
+    Whole,
+    MemoryRanOut, // stopped early; the result holds what was found before
+};
+
 struct TapeRecording {
     WavFormat format;
     TapeReadResult result;
+    RecordingRead read = RecordingRead::Whole;
 };
 
 // Reads every program in a WAV file's sound. Raises WavError for a file
-// that is no readable WAV, EInOutError when the file cannot be read.
+// that is no readable WAV, EInOutError when the file cannot be read. Memory
+// that runs out is no exception: the recording says so, and the caller goes
+// on with its next file.
 TapeRecording ReadTapeRecording(ByteSource &source, ChannelChoice channel);
 TapeRecording ReadTapeWav(const std::string &path, ChannelChoice channel);
 
