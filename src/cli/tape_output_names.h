@@ -3,13 +3,8 @@
 #include <set>
 #include <string>
 
-// The file name a program read from tape is written under: its tape name
-// made safe for file systems (characters that separate paths or that
-// Windows forbids become '_', a leading '.' too, device names get a '_'),
-// with ".bin" added.
-std::string SafeProgramFileName(const std::string &programName);
-
-// Chooses the BK-BIN file each program of a recording goes to, in the
+// Chooses the BK-BIN file each program of a recording goes to: its tape
+// name made safe (SafeFileName) with ".bin" added, in the
 // recording's directory. An empty name becomes the recording's base name
 // with a number; a name already used in this run, or (without replace) a
 // file that exists, gets "-2", "-3"... before ".bin".

@@ -53,12 +53,14 @@ enum class EntryType { File, Directory };
 // One file or directory as the disk's catalogue describes it.
 struct DiskEntry {
     std::string path;  // UTF-8, directories joined by '/', trailing blanks trimmed
+    std::vector<std::string> names; // the same path as its names, outermost first (a name may hold '/')
     EntryType type = EntryType::File;
     std::uint32_t size = 0;                 // bytes of data (0 for a directory)
     std::optional<std::uint16_t> address;   // load address; none where the system keeps none
     std::uint32_t blocks = 0;               // blocks the entry occupies
     bool isProtected = false;
     bool hidden = false;
+    bool logicalDisk = false;               // the file holds a disk of its own (MK-DOS)
     std::vector<Extent> data;               // the data, in order; empty for a directory
 };
 
@@ -84,6 +86,12 @@ struct DiskProblem {
     std::string text; // English, without the image or path: "extends past the end of the image"
 };
 
+// A short fixed name of the kind for programs ("outside_image").
+const char *ProblemKindName(ProblemKind kind);
+// The problem keeps an entry, or part of one, from being read (as opposed to
+// bookkeeping that disagrees while every file can still be read whole).
+bool LosesData(ProblemKind kind);
+
 enum class DiskSystem { MkDos, MicroDos, AoDos, Nord, Andos, CsiDos, Rt11 };
 
 // Everything a reader finds on a disk.
@@ -100,7 +108,28 @@ struct DiskCatalogue {
 };
 
 // The data of one file, gathered from its extents; the extents were checked
-// when the catalogue was read, so this never reads outside the image.
+// when the catalogue was read, and an extent outside the image gives nothing.
 std::vector<std::uint8_t> ReadFileData(const DiskImage &image, const DiskEntry &entry);
+
+// The path's names: entry.names, or entry.path split at '/' when a reader left names empty.
+std::vector<std::string> EntryNames(const DiskEntry &entry);
+
+// What the size of an image says about its layout.
+enum class ImageShape {
+    Empty,
+    Standard800,   // 819,200 bytes: 80 tracks, 2 sides, 10 sectors
+    Standard400,   // 409,600 bytes: one side
+    OtherBlocks,   // another whole number of sectors up to kLargestImage: read, with a warning
+    NotBlocks,     // not a whole number of sectors: not an image
+    TooLarge,      // over kLargestImage: not read
+};
+ImageShape ShapeOfSize(std::uint64_t size);
+// "819200 bytes: 80 tracks, 2 sides, 10 sectors of 512 bytes", or what the size is instead.
+std::string DescribeGeometry(std::uint64_t size);
+bool IsReadableShape(ImageShape shape);
+
+// An image file read whole: refused (std::runtime_error with the reason) when
+// its size is not that of an image; EInOutError when it cannot be read.
+DiskImage LoadDiskImage(const std::string &path);
 
 } // namespace disk

@@ -18,6 +18,9 @@ struct DiskSystemReader {
     DiskCatalogue (*read)(const DiskImage &image);
 };
 
+// The system's name as people know it: "MK-DOS", "CSIDOS 3".
+const char *DiskSystemName(DiskSystem system);
+
 // Every reader, in the order they are tried: the most specific signatures first.
 std::span<const DiskSystemReader> DiskSystemReaders();
 

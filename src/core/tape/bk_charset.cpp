@@ -89,15 +89,22 @@ std::string DecodeBkName(const TapeName &name)
     std::size_t length = name.size();
     while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == 0))
         --length;
+    return DecodeBkText(std::span<const std::uint8_t>(name.data(), length));
+}
+
+std::string DecodeBkText(std::span<const std::uint8_t> codes, bool *allDecoded)
+{
     std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::uint8_t code = name[i];
-        if (code >= 0x20 && code <= 0x7E)
+    for (const std::uint8_t code : codes) {
+        if (code >= 0x20 && code <= 0x7E) {
             text += static_cast<char>(code);
-        else if (code >= 0300)
+        } else if (code >= 0300) {
             AppendUtf8(text, code >= 0340 ? kKoiLower[code - 0340] - 0x20 : kKoiLower[code - 0300]);
-        else
+        } else {
             text += '_';
+            if (allDecoded)
+                *allDecoded = false;
+        }
     }
     return text;
 }

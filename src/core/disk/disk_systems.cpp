@@ -1,0 +1,43 @@
+#include "disk_systems.h"
+
+#include "microdos.h"
+
+namespace disk {
+namespace {
+
+// MK-DOS's second label makes it the more specific of the MicroDOS family.
+const DiskSystemReader kReaders[] = {
+    {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
+    {DiskSystem::MicroDos, RecogniseMicroDos, ReadMicroDos},
+};
+
+} // namespace
+
+const char *DiskSystemName(DiskSystem system)
+{
+    switch (system) {
+    case DiskSystem::MkDos: return "MK-DOS";
+    case DiskSystem::MicroDos: return "MicroDOS";
+    case DiskSystem::AoDos: return "AO-DOS";
+    case DiskSystem::Nord: return "NORD";
+    case DiskSystem::Andos: return "ANDOS";
+    case DiskSystem::CsiDos: return "CSIDOS 3";
+    case DiskSystem::Rt11: return "RT-11";
+    }
+    return "unknown";
+}
+
+std::span<const DiskSystemReader> DiskSystemReaders()
+{
+    return kReaders;
+}
+
+std::optional<DiskCatalogue> ReadCatalogue(const DiskImage &image)
+{
+    for (const DiskSystemReader &reader : kReaders)
+        if (reader.recognise(image))
+            return reader.read(image);
+    return std::nullopt;
+}
+
+} // namespace disk
