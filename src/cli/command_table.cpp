@@ -1,5 +1,6 @@
 #include "command_table.h"
 
+#include "disk_command.h"
 #include "file_commands.h"
 #include "unwav_command.h"
 #include "wav_command.h"
@@ -29,6 +30,13 @@ const CommandEntry kCommands[] = {
      "find every program in each tape recording and write it as a\n"
      "BK-BIN file named after the program, beside the recording",
      RunUnwavCommand},
+    {"disk", "info|list|check [--json] IMAGE... | extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...]",
+     "read BK floppy images (MK-DOS, MicroDOS and the others): info\n"
+     "describes each image, list shows every file and directory below\n"
+     "DIR (list takes one IMAGE and at most one DIR), extract writes\n"
+     "files as BK-BIN files (or raw) under -C DIR recreating the\n"
+     "image's directories, check reports every inconsistency",
+     RunDiskCommand},
 };
 
 } // namespace
