@@ -2,7 +2,10 @@
 
 #include "tape_format.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 // Program names in the BK's character codes: ASCII 32-126 as they are, and
@@ -21,5 +24,13 @@ EncodedName EncodeBkName(const std::string &utf8);
 // The name as UTF-8, without its padding (trailing blanks and zero bytes).
 // Codes with no character become '_'.
 std::string DecodeBkName(const TapeName &name);
+
+// Text of any length in BK codes, decoded as DecodeBkName does; also says
+// which code had no character, for readers that report it.
+struct DecodedText {
+    std::string text;
+    std::optional<std::uint8_t> firstUndecodable;
+};
+DecodedText DecodeBkText(std::span<const std::uint8_t> codes);
 
 } // namespace tape
