@@ -294,7 +294,8 @@ bool Check(const std::string &path, const DiskOptions &options, std::ostream &ou
             << '\n';
     else
         out << path << ": " << disk->catalogue.systemName << ", "
-            << (problems.empty() ? "no problems found" : std::to_string(problems.size()) + " problems") << '\n';
+            << (problems.empty() ? "no problems found"
+                                : std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems")) << '\n';
     for (const disk::DiskProblem &problem : problems)
         diagnostics.Problem(path, ProblemReason(problem));
     return problems.empty();

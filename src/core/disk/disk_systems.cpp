@@ -1,13 +1,16 @@
 #include "disk_systems.h"
 
+#include "andos.h"
 #include "microdos.h"
 
 namespace disk {
 namespace {
 
-// MK-DOS's second label makes it the more specific of the MicroDOS family.
+// The most specific signatures first: MK-DOS's two labels, then ANDOS's
+// parameter block, then the MicroDOS label alone.
 const DiskSystemReader kReaders[] = {
     {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
+    {DiskSystem::Andos, RecogniseAndos, ReadAndos},
     {DiskSystem::MicroDos, RecogniseMicroDos, ReadMicroDos},
 };
 

@@ -41,8 +41,9 @@ std::string RecordName(std::span<const std::uint8_t> codes, bool &decoded)
             --blanksStart;
         name.erase(blanksStart, blanksEnd);
     }
-    decoded = true;
-    return tape::DecodeBkText(name, &decoded);
+    tape::DecodedText text = tape::DecodeBkText(name);
+    decoded = !text.firstUndecodable;
+    return std::move(text.text);
 }
 
 // The length word keeps the size modulo 65,536; the blocks tell how many

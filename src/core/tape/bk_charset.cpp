@@ -86,27 +86,27 @@ EncodedName EncodeBkName(const std::string &utf8)
 
 std::string DecodeBkName(const TapeName &name)
 {
-    std::size_t length = name.size();
-    while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == 0))
-        --length;
-    return DecodeBkText(std::span<const std::uint8_t>(name.data(), length));
+    return DecodeBkText(name).text;
 }
 
-std::string DecodeBkText(std::span<const std::uint8_t> codes, bool *allDecoded)
+DecodedText DecodeBkText(std::span<const std::uint8_t> codes)
 {
-    std::string text;
-    for (const std::uint8_t code : codes) {
+    std::size_t length = codes.size();
+    while (length > 0 && (codes[length - 1] == ' ' || codes[length - 1] == 0))
+        --length;
+    DecodedText decoded;
+    for (const std::uint8_t code : codes.first(length)) {
         if (code >= 0x20 && code <= 0x7E) {
-            text += static_cast<char>(code);
+            decoded.text += static_cast<char>(code);
         } else if (code >= 0300) {
-            AppendUtf8(text, code >= 0340 ? kKoiLower[code - 0340] - 0x20 : kKoiLower[code - 0300]);
+            AppendUtf8(decoded.text, code >= 0340 ? kKoiLower[code - 0340] - 0x20 : kKoiLower[code - 0300]);
         } else {
-            text += '_';
-            if (allDecoded)
-                *allDecoded = false;
+            decoded.text += '_';
+            if (!decoded.firstUndecodable)
+                decoded.firstUndecodable = code;
         }
     }
-    return text;
+    return decoded;
 }
 
 } // namespace tape

@@ -2,6 +2,7 @@
 
 #include "tape_format.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,8 +25,12 @@ EncodedName EncodeBkName(const std::string &utf8);
 // Codes with no character become '_'.
 std::string DecodeBkName(const TapeName &name);
 
-// Any run of BK codes as UTF-8, each code for itself. Codes with no
-// character become '_' and clear *allDecoded when it is given.
-std::string DecodeBkText(std::span<const std::uint8_t> codes, bool *allDecoded = nullptr);
+// Text of any length in BK codes, decoded as DecodeBkName does; also says
+// which code had no character, for readers that report it.
+struct DecodedText {
+    std::string text;
+    std::optional<std::uint8_t> firstUndecodable;
+};
+DecodedText DecodeBkText(std::span<const std::uint8_t> codes);
 
 } // namespace tape

@@ -1,0 +1,114 @@
+#include "disk_test_images.h"
+
+#include "tape/bk_charset.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace disk_test {
+
+Bytes BkName(const std::string &utf8, std::size_t size)
+{
+    const tape::EncodedName encoded = tape::EncodeBkName(utf8);
+    if (!encoded.error.empty() || size > encoded.name.size())
+        throw std::invalid_argument("a test name cannot be written: " + utf8);
+    return Bytes(encoded.name.begin(), encoded.name.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+void PutWord(Bytes &image, std::size_t offset, std::uint16_t value)
+{
+    image.at(offset) = static_cast<std::uint8_t>(value & 0xFF);
+    image.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutBytes(Bytes &image, std::size_t offset, const Bytes &bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        image.at(offset + i) = bytes[i];
+}
+
+Bytes Pattern(std::size_t n, unsigned seed)
+{
+    Bytes bytes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 7 + seed * 13 + i / 251) & 0xFF);
+    return bytes;
+}
+
+Fat12ImageBuilder::Fat12ImageBuilder(const std::string &volumeLabel) : image_(disk::kImageSize800)
+{
+    PutWord(image_, 0, 0240); // NOP, then a branch over the parameter block
+    PutWord(image_, 2, 0x011E);
+    PutBytes(image_, 3, {0x01, 'A', 'N', 'D', 'O', 'S', ' ', ' '});
+    PutWord(image_, 0x0B, 512);
+    image_[0x0D] = kSectorsPerCluster;
+    PutWord(image_, 0x0E, 1);
+    image_[0x10] = 2;
+    PutWord(image_, 0x11, kRootEntries);
+    PutWord(image_, 0x13, 1600);
+    image_[0x15] = 0xF9;
+    PutWord(image_, 0x16, kFatBytes / 512);
+    PutWord(image_, 0x18, 10);
+    PutWord(image_, 0x1A, 2);
+    PutBytes(image_, 0x2B, BkName(volumeLabel, 11));
+    PutBytes(image_, 0x36, {'F', 'A', 'T', '1', '2', ' ', ' ', ' '});
+    SetFat(0, 0xFF9);
+    SetFat(1, 0xFFF);
+}
+
+void Fat12ImageBuilder::SetFatCopy(int copy, std::uint16_t cluster, std::uint16_t value)
+{
+    const std::size_t at = kFatOffset + static_cast<std::size_t>(copy) * kFatBytes + cluster * 3 / 2;
+    std::uint16_t word = static_cast<std::uint16_t>(image_.at(at) | (image_.at(at + 1) << 8));
+    word = cluster % 2 == 0 ? static_cast<std::uint16_t>((word & 0xF000) | value)
+                            : static_cast<std::uint16_t>((word & 0x000F) | (value << 4));
+    PutWord(image_, at, word);
+}
+
+void Fat12ImageBuilder::SetFat(std::uint16_t cluster, std::uint16_t value)
+{
+    SetFatCopy(0, cluster, value);
+    SetFatCopy(1, cluster, value);
+}
+
+std::uint16_t Fat12ImageBuilder::Store(const Bytes &data, const std::vector<std::uint16_t> &clusters)
+{
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        const std::size_t from = i * kClusterBytes;
+        if (from < data.size()) {
+            const std::size_t to = std::min(data.size(), from + kClusterBytes);
+            PutBytes(image_, kDataOffset + (clusters[i] - 2u) * kClusterBytes, Bytes(data.begin() + from, data.begin() + to));
+        }
+        SetFat(clusters[i], i + 1 < clusters.size() ? clusters[i + 1] : 0xFFF);
+    }
+    return clusters.empty() ? 0 : clusters.front();
+}
+
+void Fat12ImageBuilder::SetRootEntry(std::size_t index, const Entry &entry)
+{
+    const std::size_t at = kRootOffset + index * 32;
+    PutBytes(image_, at, entry.name);
+    image_.at(at + 0x0B) = entry.attributes;
+    image_.at(at + 0x14) = entry.directoryNumber;
+    image_.at(at + 0x15) = entry.parentNumber;
+    PutWord(image_, at + 0x16, entry.address);
+    PutWord(image_, at + 0x1A, entry.firstCluster);
+    PutWord(image_, at + 0x1C, static_cast<std::uint16_t>(entry.size & 0xFFFF));
+    PutWord(image_, at + 0x1E, static_cast<std::uint16_t>(entry.size >> 16));
+}
+
+Fat12ImageBuilder::Entry Fat12ImageBuilder::File(const std::string &name, const std::string &extension, std::uint8_t parent,
+                                                 std::uint16_t address, std::uint16_t firstCluster, std::uint32_t size)
+{
+    Bytes fullName = BkName(name, 8);
+    const Bytes ext = BkName(extension, 3);
+    fullName.insert(fullName.end(), ext.begin(), ext.end());
+    return {fullName, 0, 0, parent, address, firstCluster, size};
+}
+
+Fat12ImageBuilder::Entry Fat12ImageBuilder::Directory(const std::string &name, std::uint8_t number, std::uint8_t parent)
+{
+    return {BkName(name, 11), 0x08, number, parent, 0, 0, 0};
+}
+
+} // namespace disk_test

@@ -1,0 +1,71 @@
+#pragma once
+
+// Disk images the tests build themselves, field by field, from the layouts
+// the readers follow.
+
+#include "disk/disk_image.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace disk_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A UTF-8 name in BK codes, padded with blanks to size bytes.
+Bytes BkName(const std::string &utf8, std::size_t size);
+
+// Writes a little-endian word / byte run into an image.
+void PutWord(Bytes &image, std::size_t offset, std::uint16_t value);
+void PutBytes(Bytes &image, std::size_t offset, const Bytes &bytes);
+
+// An 800 KB FAT12 disk as ANDOS formats it: 512-byte sectors, 4 to a
+// cluster, two 2-sector FATs, 112 root entries, the BK's boot mark and the
+// system's name in the boot sector.
+class Fat12ImageBuilder {
+public:
+    static constexpr std::size_t kSectorsPerCluster = 4;
+    static constexpr std::size_t kClusterBytes = kSectorsPerCluster * 512;
+    static constexpr std::size_t kRootEntries = 112;
+    static constexpr std::size_t kFatOffset = 512;
+    static constexpr std::size_t kFatBytes = 1024;
+    static constexpr std::size_t kRootOffset = kFatOffset + 2 * kFatBytes;
+    static constexpr std::size_t kDataOffset = kRootOffset + kRootEntries * 32;
+    static constexpr std::uint16_t kClusterCount = (1600 - 1 - 4 - 7) / kSectorsPerCluster;
+
+    explicit Fat12ImageBuilder(const std::string &volumeLabel = "ANDOS V3.30");
+
+    // A root entry; name is the eleven bytes of name and extension.
+    struct Entry {
+        Bytes name;
+        std::uint8_t attributes = 0;
+        std::uint8_t directoryNumber = 0; // a directory's own number
+        std::uint8_t parentNumber = 0;
+        std::uint16_t address = 0;
+        std::uint16_t firstCluster = 0;
+        std::uint32_t size = 0;
+    };
+    void SetRootEntry(std::size_t index, const Entry &entry);
+    static Entry File(const std::string &name, const std::string &extension, std::uint8_t parent,
+                      std::uint16_t address, std::uint16_t firstCluster, std::uint32_t size);
+    static Entry Directory(const std::string &name, std::uint8_t number, std::uint8_t parent);
+
+    // Writes data into the clusters given, chains them in both FAT copies
+    // and ends the chain; returns the first cluster.
+    std::uint16_t Store(const Bytes &data, const std::vector<std::uint16_t> &clusters);
+    // Sets one FAT entry, in both copies or in one.
+    void SetFat(std::uint16_t cluster, std::uint16_t value);
+    void SetFatCopy(int copy, std::uint16_t cluster, std::uint16_t value);
+
+    Bytes &Image() { return image_; }
+    disk::DiskImage Build() const { return disk::DiskImage(image_); }
+
+private:
+    Bytes image_;
+};
+
+// n bytes of a pattern that differs with the seed.
+Bytes Pattern(std::size_t n, unsigned seed);
+
+} // namespace disk_test
