@@ -2,6 +2,8 @@
 
 #include "tape/bk_charset.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -33,6 +35,29 @@ Bytes Pattern(std::size_t n, unsigned seed)
     for (std::size_t i = 0; i < n; ++i)
         bytes[i] = static_cast<std::uint8_t>((i * 7 + seed * 13 + i / 251) & 0xFF);
     return bytes;
+}
+
+std::string Problems(const disk::DiskCatalogue &catalogue)
+{
+    std::string all;
+    for (const disk::DiskProblem &problem : catalogue.problems)
+        all += problem.path + ": " + problem.text + "\n";
+    return all;
+}
+
+bool HasProblem(const disk::DiskCatalogue &catalogue, disk::ProblemKind kind, const std::string &text)
+{
+    return std::any_of(catalogue.problems.begin(), catalogue.problems.end(), [&](const disk::DiskProblem &problem) {
+        return problem.kind == kind && problem.text.find(text) != std::string::npos;
+    });
+}
+
+void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue)
+{
+    for (const disk::DiskEntry &entry : catalogue.entries) {
+        for (const disk::Extent &extent : entry.data)
+            EXPECT_TRUE(image.Contains(extent.offset, extent.length)) << entry.path;
+    }
 }
 
 Fat12ImageBuilder::Fat12ImageBuilder(const std::string &volumeLabel) : image_(disk::kImageSize800)

@@ -68,6 +68,13 @@ private:
 // n bytes of a pattern that differs with the seed.
 Bytes Pattern(std::size_t n, unsigned seed);
 
+// The catalogue's problems, a line each, for failure messages.
+std::string Problems(const disk::DiskCatalogue &catalogue);
+// Whether a problem of that kind has the text in it.
+bool HasProblem(const disk::DiskCatalogue &catalogue, disk::ProblemKind kind, const std::string &text);
+// Fails the test for every extent that does not lie in the image.
+void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue);
+
 } // namespace disk_test
 
 namespace disk_test {

@@ -11,6 +11,8 @@ using disk::DiskCatalogue;
 using disk::DiskEntry;
 using disk::ProblemKind;
 using disk_test::Bytes;
+using disk_test::HasProblem;
+using disk_test::Problems;
 using disk_test::Rt11ImageBuilder;
 
 namespace {
@@ -22,14 +24,6 @@ constexpr std::uint16_t kProtected = 0100000;
 constexpr std::uint16_t kSegments = 4;
 constexpr std::uint16_t kDataStart = Rt11ImageBuilder::kFirstSegmentBlock + 2 * kSegments;
 constexpr std::uint16_t kDiskBlocks = 1600;
-
-std::string Problems(const DiskCatalogue &catalogue)
-{
-    std::string all;
-    for (const disk::DiskProblem &problem : catalogue.problems)
-        all += problem.path + ": " + problem.text + "\n";
-    return all;
-}
 
 // Two segments in use of four: files, a hole, a tentative file, a protected
 // file and one of no blocks.
@@ -179,14 +173,8 @@ TEST_P(Rt11DamageTest, TellsTheDamageAndStaysInsideTheImage)
     GetParam().damage(builder);
     const disk::DiskImage image = builder.Build();
     const DiskCatalogue catalogue = disk::ReadRt11(image);
-    const bool found = std::any_of(catalogue.problems.begin(), catalogue.problems.end(), [](const disk::DiskProblem &p) {
-        return p.kind == GetParam().kind && p.text.find(GetParam().text) != std::string::npos;
-    });
-    EXPECT_TRUE(found) << Problems(catalogue);
-    for (const DiskEntry &entry : catalogue.entries) {
-        for (const disk::Extent &extent : entry.data)
-            EXPECT_TRUE(image.Contains(extent.offset, extent.length)) << entry.path;
-    }
+    EXPECT_TRUE(HasProblem(catalogue, GetParam().kind, GetParam().text)) << Problems(catalogue);
+    disk_test::ExpectExtentsInside(image, catalogue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, Rt11DamageTest, testing::ValuesIn(kDamageCases),
