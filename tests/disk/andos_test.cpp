@@ -1,12 +1,10 @@
 #include "disk/andos.h"
 
 #include "disk_test_images.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 using disk::DiskCatalogue;
@@ -15,7 +13,9 @@ using disk::EntryType;
 using disk::ProblemKind;
 using disk_test::Bytes;
 using disk_test::Fat12ImageBuilder;
+using disk_test::HasProblem;
 using disk_test::Pattern;
+using disk_test::Problems;
 
 namespace {
 
@@ -27,21 +27,6 @@ const DiskEntry *Find(const DiskCatalogue &catalogue, const std::string &path)
     const auto found = std::find_if(catalogue.entries.begin(), catalogue.entries.end(),
                                     [&](const DiskEntry &entry) { return entry.path == path; });
     return found == catalogue.entries.end() ? nullptr : &*found;
-}
-
-bool HasProblem(const DiskCatalogue &catalogue, ProblemKind kind, const std::string &text)
-{
-    return std::any_of(catalogue.problems.begin(), catalogue.problems.end(), [&](const disk::DiskProblem &problem) {
-        return problem.kind == kind && problem.text.find(text) != std::string::npos;
-    });
-}
-
-std::string Problems(const DiskCatalogue &catalogue)
-{
-    std::string all;
-    for (const disk::DiskProblem &problem : catalogue.problems)
-        all += problem.path + ": " + problem.text + "\n";
-    return all;
 }
 
 // A disk with nested directories, Cyrillic names, a deleted entry, a
@@ -245,10 +230,7 @@ TEST_P(AndosDamageTest, TellsTheDamageAndStaysInsideTheImage)
     const disk::DiskImage image = builder.Build();
     const DiskCatalogue catalogue = disk::ReadAndos(image);
     EXPECT_TRUE(HasProblem(catalogue, GetParam().kind, GetParam().text)) << Problems(catalogue);
-    for (const DiskEntry &entry : catalogue.entries) {
-        for (const disk::Extent &extent : entry.data)
-            EXPECT_TRUE(image.Contains(extent.offset, extent.length)) << entry.path;
-    }
+    disk_test::ExpectExtentsInside(image, catalogue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, AndosDamageTest, testing::ValuesIn(kDamageCases),

@@ -2,6 +2,8 @@
 
 #include "tape/bk_charset.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -33,6 +35,29 @@ Bytes Pattern(std::size_t n, unsigned seed)
     for (std::size_t i = 0; i < n; ++i)
         bytes[i] = static_cast<std::uint8_t>((i * 7 + seed * 13 + i / 251) & 0xFF);
     return bytes;
+}
+
+std::string Problems(const disk::DiskCatalogue &catalogue)
+{
+    std::string all;
+    for (const disk::DiskProblem &problem : catalogue.problems)
+        all += problem.path + ": " + problem.text + "\n";
+    return all;
+}
+
+bool HasProblem(const disk::DiskCatalogue &catalogue, disk::ProblemKind kind, const std::string &text)
+{
+    return std::any_of(catalogue.problems.begin(), catalogue.problems.end(), [&](const disk::DiskProblem &problem) {
+        return problem.kind == kind && problem.text.find(text) != std::string::npos;
+    });
+}
+
+void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue)
+{
+    for (const disk::DiskEntry &entry : catalogue.entries) {
+        for (const disk::Extent &extent : entry.data)
+            EXPECT_TRUE(image.Contains(extent.offset, extent.length)) << entry.path;
+    }
 }
 
 Fat12ImageBuilder::Fat12ImageBuilder(const std::string &volumeLabel) : image_(disk::kImageSize800)
@@ -109,6 +134,65 @@ Fat12ImageBuilder::Entry Fat12ImageBuilder::File(const std::string &name, const 
 Fat12ImageBuilder::Entry Fat12ImageBuilder::Directory(const std::string &name, std::uint8_t number, std::uint8_t parent)
 {
     return {BkName(name, 11), 0x08, number, parent, 0, 0, 0};
+}
+
+} // namespace disk_test
+
+namespace disk_test {
+
+std::uint16_t Rad50(const std::string &three)
+{
+    static const std::string kCharacters = " ABCDEFGHIJKLMNOPQRSTUVWXYZ$. 0123456789";
+    std::uint16_t word = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char c = i < three.size() ? three[i] : ' ';
+        const std::size_t code = c == ' ' ? 0 : kCharacters.find(c, 1);
+        if (code == std::string::npos)
+            throw std::invalid_argument("no RAD-50 character for a test name: " + three);
+        word = static_cast<std::uint16_t>(word * 050 + code);
+    }
+    return word;
+}
+
+Rt11ImageBuilder::Rt11ImageBuilder(std::uint16_t segments, std::uint16_t extraBytes)
+    : image_(disk::kImageSize800), extraBytes_(extraBytes)
+{
+    PutWord(image_, 0, 0240);
+    const std::size_t home = 512;
+    PutWord(image_, home + 0722, 1);
+    PutWord(image_, home + 0724, kFirstSegmentBlock);
+    PutWord(image_, home + 0726, Rad50("V3A"));
+    PutBytes(image_, home + 0730, Bytes{'R', 'T', '1', '1', 'A', ' ', ' ', ' ', ' ', ' ', ' ', ' '});
+    PutBytes(image_, home + 0760, Bytes{'D', 'E', 'C', 'R', 'T', '1', '1', 'A', ' ', ' ', ' ', ' '});
+    PutWord(image_, SegmentOffset(1), segments);
+}
+
+void Rt11ImageBuilder::BeginSegment(std::uint16_t segment, std::uint16_t next, std::uint16_t startBlock)
+{
+    const std::size_t at = SegmentOffset(segment);
+    PutWord(image_, at, image_[SegmentOffset(1)] | (image_[SegmentOffset(1) + 1] << 8));
+    PutWord(image_, at + 2, next);
+    PutWord(image_, at + 4, segment == 1 ? 1 : 0);
+    PutWord(image_, at + 6, extraBytes_);
+    PutWord(image_, at + 8, startBlock);
+    next_ = at + 10;
+}
+
+void Rt11ImageBuilder::AddEntry(std::uint16_t status, const std::string &name, std::uint16_t blocks)
+{
+    const std::size_t dot = name.find('.');
+    const std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    PutWord(image_, next_, status);
+    PutWord(image_, next_ + 2, Rad50(base.substr(0, std::min<std::size_t>(3, base.size()))));
+    PutWord(image_, next_ + 4, Rad50(base.size() > 3 ? base.substr(3) : ""));
+    PutWord(image_, next_ + 6, Rad50(extension));
+    PutWord(image_, next_ + 8, blocks);
+    next_ += 14 + extraBytes_;
+}
+
+void Rt11ImageBuilder::EndSegment()
+{
+    PutWord(image_, next_, 04000);
 }
 
 } // namespace disk_test

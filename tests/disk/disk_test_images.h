@@ -68,4 +68,42 @@ private:
 // n bytes of a pattern that differs with the seed.
 Bytes Pattern(std::size_t n, unsigned seed);
 
+// The catalogue's problems, a line each, for failure messages.
+std::string Problems(const disk::DiskCatalogue &catalogue);
+// Whether a problem of that kind has the text in it.
+bool HasProblem(const disk::DiskCatalogue &catalogue, disk::ProblemKind kind, const std::string &text);
+// Fails the test for every extent that does not lie in the image.
+void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue);
+
+} // namespace disk_test
+
+namespace disk_test {
+
+// An RT-11 volume of 800 KB: a home block with its marks and a directory of
+// segments from block 6; entries are added segment by segment.
+class Rt11ImageBuilder {
+public:
+    static constexpr std::size_t kFirstSegmentBlock = 6;
+
+    explicit Rt11ImageBuilder(std::uint16_t segments, std::uint16_t extraBytes = 0);
+
+    // Starts a segment: its header, with the block its first entry's file starts at.
+    void BeginSegment(std::uint16_t segment, std::uint16_t next, std::uint16_t startBlock);
+    // An entry of the current segment; name is "NAME.EXT" in RAD-50's characters.
+    void AddEntry(std::uint16_t status, const std::string &name, std::uint16_t blocks);
+    void EndSegment();
+    std::size_t SegmentOffset(std::uint16_t segment) const { return (kFirstSegmentBlock + (segment - 1u) * 2) * 512; }
+
+    Bytes &Image() { return image_; }
+    disk::DiskImage Build() const { return disk::DiskImage(image_); }
+
+private:
+    Bytes image_;
+    std::uint16_t extraBytes_;
+    std::size_t next_ = 0; // where the next entry goes
+};
+
+// A word of three RAD-50 characters.
+std::uint16_t Rad50(const std::string &three);
+
 } // namespace disk_test

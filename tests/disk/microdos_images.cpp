@@ -1,5 +1,6 @@
 #include "microdos_images.h"
 
+#include "disk/boot_block.h"
 #include "disk/microdos.h"
 
 namespace disk_test {
@@ -8,7 +9,7 @@ using namespace disk::microdos;
 
 MicroDosImageBuilder::MicroDosImageBuilder(bool mkDos, std::size_t imageSize) : image_(imageSize)
 {
-    PutWord(image_, 0, kBootNop);
+    PutWord(image_, 0, disk::kBkBootCode);
     PutWord(image_, kLabelOffset, kLabel);
     if (mkDos)
         PutWord(image_, kMkDosLabelOffset, kMkDosLabel);

@@ -172,10 +172,14 @@ TEST(DiskDetector, FindsTheSystemFromTheContentsAlone)
         std::optional<disk::DiskSystem> system;
     };
     disk_test::Fat12ImageBuilder andos;
+    disk_test::Rt11ImageBuilder rt11(1);
+    rt11.BeginSegment(1, 0, 14);
+    rt11.EndSegment();
     const Case cases[] = {
         {"mk-dos labels", MicroDosImageBuilder(true).Finish(), disk::DiskSystem::MkDos},
         {"microdos label alone", MicroDosImageBuilder(false).Finish(), disk::DiskSystem::MicroDos},
         {"fat12 parameter block", andos.Image(), disk::DiskSystem::Andos},
+        {"rt-11 home block", rt11.Image(), disk::DiskSystem::Rt11},
         {"blank disk", Bytes(disk::kImageSize800), std::nullopt},
         {"one zero sector", Bytes(512), std::nullopt},
     };

@@ -1,6 +1,7 @@
 #include "andos.h"
 
 #include "bk_charset.h"
+#include "boot_block.h"
 #include "fat12.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ constexpr std::string_view kAndosMark = "ANDOS";
 constexpr std::uint64_t kOemNameAt = 4;       // after the BK's two opening instructions
 constexpr std::uint64_t kVolumeLabelAt = 0x2B; // in the extended parameter block
 constexpr std::size_t kVolumeLabelSize = 11;
-constexpr std::uint16_t kBkBootCode = 0240;    // NOP: a boot block the BK can run begins with it
 constexpr std::string_view kSystemFile = "ANDOS.SYS";
 
 // Fields ANDOS reuses in a directory entry.
@@ -226,7 +226,7 @@ DiskCatalogue ReadAndos(const DiskImage &image)
         return entry.type == EntryType::File &&
                std::string_view(entry.path).substr(slash == std::string::npos ? 0 : slash + 1) == kSystemFile;
     });
-    catalogue.bootable = image.Word(0) == kBkBootCode && hasSystemFile;
+    catalogue.bootable = HasBkBootCode(image) && hasSystemFile;
     return catalogue;
 }
 

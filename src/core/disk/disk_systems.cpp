@@ -2,15 +2,17 @@
 
 #include "andos.h"
 #include "microdos.h"
+#include "rt11.h"
 
 namespace disk {
 namespace {
 
-// The most specific signatures first: MK-DOS's two labels, then ANDOS's
-// parameter block, then the MicroDOS label alone.
+// The most specific signatures first: MK-DOS's two labels, ANDOS's
+// parameter block, RT-11's home block, and last the MicroDOS label alone.
 const DiskSystemReader kReaders[] = {
     {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
     {DiskSystem::Andos, RecogniseAndos, ReadAndos},
+    {DiskSystem::Rt11, RecogniseRt11, ReadRt11},
     {DiskSystem::MicroDos, RecogniseMicroDos, ReadMicroDos},
 };
 

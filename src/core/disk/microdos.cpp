@@ -1,6 +1,7 @@
 #include "microdos.h"
 
 #include "bk_charset.h"
+#include "boot_block.h"
 #include "disk_problems.h"
 #include "disk_systems.h"
 
@@ -111,7 +112,7 @@ public:
         ReadRecords();
         PlaceEntries();
         CountBlocks();
-        catalogue_.bootable = image_.Word(0) == kBootNop;
+        catalogue_.bootable = HasBkBootCode(image_);
         return std::move(catalogue_);
     }
 

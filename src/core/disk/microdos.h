@@ -42,9 +42,6 @@ inline constexpr std::uint8_t kStatusLogicalDisk = 2;
 inline constexpr std::uint8_t kStatusBadBlocks = 0200;
 inline constexpr std::uint8_t kStatusDeleted = 0377;
 inline constexpr std::uint8_t kDirectoryMark = 0177;
-
-// A system disk's boot block starts with a NOP (0240); a data disk's does not.
-inline constexpr std::uint16_t kBootNop = 0240;
 } // namespace microdos
 
 bool RecogniseMkDos(const DiskImage &image);
