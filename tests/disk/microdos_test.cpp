@@ -251,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                "lies in directory 9", {"DIR", "DIR/A", "C"}},
         Damage{"name_with_a_control_code", [](Bytes &b) { b[Field(3, 2)] = 0x01; }, ProblemKind::UndecodableName,
                "no character", {"DIR", "DIR/A", "B", "_"}},
+        Damage{"blank_name", [](Bytes &b) { b[Field(3, 2)] = ' '; }, ProblemKind::UndecodableName,
+               "the name is blank", {"DIR", "DIR/A", "B", "_"}},
         Damage{"catalogue_without_end_mark",
                [](Bytes &b) {
                    PutWord(b, microdos::kFirstFileBlockOffset, 1); // room for 8 records, 4 end marks short

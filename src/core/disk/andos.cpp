@@ -2,6 +2,7 @@
 
 #include "bk_charset.h"
 #include "boot_block.h"
+#include "disk_problems.h"
 #include "fat12.h"
 
 #include <algorithm>
@@ -91,7 +92,10 @@ std::string AndosReader::NameOf(const Fat12Record &record, NodeKind kind, const 
     const tape::DecodedText name = tape::DecodeBkText(kind == NodeKind::NumberedDirectory ? whole : record.Name());
     const tape::DecodedText extension =
         kind == NodeKind::NumberedDirectory ? tape::DecodedText{} : tape::DecodeBkText(record.Extension());
-    std::string path = prefix + name.text + (extension.text.empty() ? "" : "." + extension.text);
+    const std::string shown = name.text + (extension.text.empty() ? "" : "." + extension.text);
+    std::string path = prefix + (shown.empty() ? "_" : shown);
+    if (shown.empty())
+        problems_.push_back(BlankName(path));
     const auto undecodable = name.firstUndecodable ? name.firstUndecodable : extension.firstUndecodable;
     if (undecodable) {
         char octal[8];

@@ -21,6 +21,7 @@ struct Record {
     bool isDirectory = false;
     std::string name;
     bool nameDecoded = true;
+    bool nameBlank = false; // shown as "_"
     std::uint16_t firstBlock = 0;
     std::uint16_t blocks = 0;
     std::uint16_t address = 0;
@@ -66,6 +67,9 @@ Record ReadRecord(std::span<const std::uint8_t> bytes)
     record.isDirectory = bytes[2] == kDirectoryMark;
     const std::size_t nameStart = record.isDirectory ? 3 : 2;
     record.name = RecordName(bytes.subspan(nameStart, 2 + kNameSize - nameStart), record.nameDecoded);
+    record.nameBlank = record.name.empty();
+    if (record.nameBlank)
+        record.name = "_";
     record.firstBlock = word(020);
     record.blocks = word(022);
     record.address = word(024);
@@ -196,6 +200,8 @@ private:
             entry.path += (entry.path.empty() ? "" : "/") + name;
         if (!record.nameDecoded)
             catalogue_.problems.push_back(UndecodableName(entry.path));
+        if (record.nameBlank)
+            catalogue_.problems.push_back(BlankName(entry.path));
         if (record.isDirectory) {
             entry.type = EntryType::Directory;
             catalogue_.entries.push_back(std::move(entry));
