@@ -431,7 +431,7 @@ class CompletionTest(BkBinTestCase):
             self.write(name, b"")
         os.mkdir(self.path("sub"))
         cases = [  # row, words (the last one is being completed), expected completions
-            ("commands", ["bkbin", ""], ["convert", "info", "set-address", "unwav", "wav"]),
+            ("commands", ["bkbin", ""], ["convert", "disk", "info", "set-address", "unwav", "wav"]),
             ("a command by its start", ["bkbin", "s"], ["set-address"]),
             ("options before a command", ["bkbin", "--"], ["--help", "--version"]),
             ("convert's long options", ["bkbin", "convert", "--"],
@@ -446,6 +446,12 @@ class CompletionTest(BkBinTestCase):
             ("the channels of unwav", ["bkbin", "unwav", "--channel", ""], ["L", "R"]),
             ("unwav: WAV files and folders", ["bkbin", "unwav", ""], ["song.WAV", "sub", "tape.wav"]),
             ("after -- only files", ["bkbin", "info", "--", "g"], ["game.bin"]),
+            ("disk's subcommands", ["bkbin", "disk", ""], ["check", "extract", "info", "list"]),
+            ("disk extract's options", ["bkbin", "disk", "extract", "--"],
+             ["--directory", "--force", "--help", "--quiet", "--raw", "--version"]),
+            ("disk list's options", ["bkbin", "disk", "list", "--"], ["--help", "--json", "--version"]),
+            ("only folders after -C", ["bkbin", "disk", "extract", "-C", ""], ["sub"]),
+            ("disk images: every file", ["bkbin", "disk", "info", "--json", "t"], ["tape.wav"]),
         ]
         for row, words, expected in cases:
             with self.subTest(row):

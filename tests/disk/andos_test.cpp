@@ -57,16 +57,6 @@ struct SampleDisk {
     }
 };
 
-struct ExpectedEntry {
-    const char *path;
-    EntryType type;
-    std::uint32_t size;
-    std::optional<std::uint16_t> address;
-    std::uint32_t blocks;
-    bool isProtected;
-    bool hidden;
-};
-
 TEST(AndosTest, ReadsEveryEntryOfABuiltDisk)
 {
     SampleDisk sample;
@@ -77,7 +67,7 @@ TEST(AndosTest, ReadsEveryEntryOfABuiltDisk)
     EXPECT_EQ(catalogue.system, disk::DiskSystem::Andos);
     EXPECT_EQ(catalogue.systemName, "ANDOS 3.30");
 
-    const ExpectedEntry expected[] = {
+    const disk_test::ExpectedEntry expected[] = {
         {"Игры", EntryType::Directory, 0, std::nullopt, 0, false, false},
         {"Игры/ИГРА.BIN", EntryType::File, 2048, 0400, 4, true, false},
         {"Игры/Старые игры", EntryType::Directory, 0, std::nullopt, 0, false, false},
@@ -86,18 +76,7 @@ TEST(AndosTest, ReadsEveryEntryOfABuiltDisk)
         {"README.TXT", EntryType::File, 100, 01000, 4, false, false},
         {"BLOCK.DAT", EntryType::File, 512, 0160000, 4, false, false},
     };
-    ASSERT_EQ(catalogue.entries.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(expected[i].path);
-        const DiskEntry &entry = catalogue.entries[i];
-        EXPECT_EQ(entry.path, expected[i].path);
-        EXPECT_EQ(entry.type, expected[i].type);
-        EXPECT_EQ(entry.size, expected[i].size);
-        EXPECT_EQ(entry.address, expected[i].address);
-        EXPECT_EQ(entry.blocks, expected[i].blocks);
-        EXPECT_EQ(entry.isProtected, expected[i].isProtected);
-        EXPECT_EQ(entry.hidden, expected[i].hidden);
-    }
+    disk_test::ExpectEntries(catalogue, expected);
     EXPECT_EQ(disk::ReadFileData(image, *Find(catalogue, "README.TXT")), sample.readme);
     EXPECT_EQ(disk::ReadFileData(image, *Find(catalogue, "Игры/ИГРА.BIN")), sample.game);
     EXPECT_EQ(disk::ReadFileData(image, *Find(catalogue, "Игры/Старые игры/TETRIS")), sample.tetris);

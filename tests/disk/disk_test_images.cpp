@@ -60,6 +60,22 @@ void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue
     }
 }
 
+void ExpectEntries(const disk::DiskCatalogue &catalogue, std::span<const ExpectedEntry> expected)
+{
+    ASSERT_EQ(catalogue.entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].path);
+        const disk::DiskEntry &entry = catalogue.entries[i];
+        EXPECT_EQ(entry.path, expected[i].path);
+        EXPECT_EQ(entry.type, expected[i].type);
+        EXPECT_EQ(entry.size, expected[i].size);
+        EXPECT_EQ(entry.address, expected[i].address);
+        EXPECT_EQ(entry.blocks, expected[i].blocks);
+        EXPECT_EQ(entry.isProtected, expected[i].isProtected);
+        EXPECT_EQ(entry.hidden, expected[i].hidden);
+    }
+}
+
 Fat12ImageBuilder::Fat12ImageBuilder(const std::string &volumeLabel) : image_(disk::kImageSize800)
 {
     PutWord(image_, 0, 0240); // NOP, then a branch over the parameter block

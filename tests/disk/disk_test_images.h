@@ -6,6 +6,8 @@
 #include "disk/disk_image.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,19 @@ std::string Problems(const disk::DiskCatalogue &catalogue);
 bool HasProblem(const disk::DiskCatalogue &catalogue, disk::ProblemKind kind, const std::string &text);
 // Fails the test for every extent that does not lie in the image.
 void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue);
+
+// What a test expects of one entry of a catalogue.
+struct ExpectedEntry {
+    const char *path;
+    disk::EntryType type;
+    std::uint32_t size;
+    std::optional<std::uint16_t> address;
+    std::uint32_t blocks;
+    bool isProtected;
+    bool hidden;
+};
+// Compares the catalogue's entries, in order, with the expected ones.
+void ExpectEntries(const disk::DiskCatalogue &catalogue, std::span<const ExpectedEntry> expected);
 
 } // namespace disk_test
 

@@ -15,20 +15,14 @@ using disk::DiskImage;
 using disk::EntryType;
 using disk::ProblemKind;
 using disk_test::Bytes;
+using disk_test::HasProblem;
+using disk_test::Problems;
 using disk_test::MicroDosImageBuilder;
 using disk_test::Pattern;
 using disk_test::PutWord;
 namespace microdos = disk::microdos;
 
 namespace {
-
-std::string Problems(const DiskCatalogue &catalogue)
-{
-    std::string all;
-    for (const disk::DiskProblem &problem : catalogue.problems)
-        all += std::string(disk::ProblemKindName(problem.kind)) + " " + problem.path + ": " + problem.text + "\n";
-    return all;
-}
 
 std::vector<std::string> Paths(const DiskCatalogue &catalogue)
 {
@@ -65,17 +59,6 @@ struct SampleDisk {
     }
 };
 
-struct ExpectedEntry {
-    std::string path;
-    EntryType type;
-    std::uint32_t size;
-    std::optional<std::uint16_t> address;
-    std::uint32_t blocks;
-    bool isProtected;
-    bool logicalDisk;
-    const Bytes *data;
-};
-
 TEST(MkDosReader, ReadsEveryKindOfRecordInTreeOrder)
 {
     SampleDisk sample;
@@ -84,31 +67,26 @@ TEST(MkDosReader, ReadsEveryKindOfRecordInTreeOrder)
     const DiskCatalogue catalogue = disk::ReadMkDos(image);
     EXPECT_EQ(catalogue.problems.size(), 0u) << Problems(catalogue);
 
-    const Bytes none;
-    const ExpectedEntry expected[] = {
-        {"Игры", EntryType::Directory, 0, std::nullopt, 0, false, false, &none},
-        {"Игры/ИГРА.BIN", EntryType::File, 2048, 0400, 4, true, false, &sample.game},
-        {"Игры/Старые", EntryType::Directory, 0, std::nullopt, 0, false, false, &none},
-        {"Игры/Старые/ТЕТРИС", EntryType::File, 5000, 02000, 10, false, false, &sample.tetris},
-        {"README", EntryType::File, 100, 01000, 1, false, false, &sample.readme},
-        {"BLOCK", EntryType::File, 512, 0160000, 1, false, false, &sample.block},
-        {"EMPTY", EntryType::File, 0, 01000, 0, false, false, &none},
-        {"ZAPISIN.DAT", EntryType::File, 33, 0126000, 1, false, false, &sample.record},
-        {"LD.DSK", EntryType::File, 1024, 0, 2, false, true, &sample.logical},
-        {"BIG", EntryType::File, 70000, 0, 137, false, false, &sample.big},
+    const disk_test::ExpectedEntry expected[] = {
+        {"Игры", EntryType::Directory, 0, std::nullopt, 0, false, false},
+        {"Игры/ИГРА.BIN", EntryType::File, 2048, 0400, 4, true, false},
+        {"Игры/Старые", EntryType::Directory, 0, std::nullopt, 0, false, false},
+        {"Игры/Старые/ТЕТРИС", EntryType::File, 5000, 02000, 10, false, false},
+        {"README", EntryType::File, 100, 01000, 1, false, false},
+        {"BLOCK", EntryType::File, 512, 0160000, 1, false, false},
+        {"EMPTY", EntryType::File, 0, 01000, 0, false, false},
+        {"ZAPISIN.DAT", EntryType::File, 33, 0126000, 1, false, false},
+        {"LD.DSK", EntryType::File, 1024, 0, 2, false, false},
+        {"BIG", EntryType::File, 70000, 0, 137, false, false},
     };
+    disk_test::ExpectEntries(catalogue, expected);
     ASSERT_EQ(catalogue.entries.size(), std::size(expected)) << testing::PrintToString(Paths(catalogue));
+    const Bytes none;
+    const Bytes *data[] = {&none, &sample.game, &none, &sample.tetris, &sample.readme, &sample.block, &none,
+                           &sample.record, &sample.logical, &sample.big};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(expected[i].path);
-        const DiskEntry &entry = catalogue.entries[i];
-        EXPECT_EQ(entry.path, expected[i].path);
-        EXPECT_EQ(entry.type, expected[i].type);
-        EXPECT_EQ(entry.size, expected[i].size);
-        EXPECT_EQ(entry.address, expected[i].address);
-        EXPECT_EQ(entry.blocks, expected[i].blocks);
-        EXPECT_EQ(entry.isProtected, expected[i].isProtected);
-        EXPECT_EQ(entry.logicalDisk, expected[i].logicalDisk);
-        EXPECT_EQ(disk::ReadFileData(image, entry), *expected[i].data);
+        EXPECT_EQ(disk::ReadFileData(image, catalogue.entries[i]), *data[i]) << expected[i].path;
+        EXPECT_EQ(catalogue.entries[i].logicalDisk, expected[i].path == std::string("LD.DSK")) << expected[i].path;
     }
     EXPECT_EQ(catalogue.entries[3].names, (std::vector<std::string>{"Игры", "Старые", "ТЕТРИС"}));
 }
@@ -225,10 +203,7 @@ TEST_P(DamagedMkDos, ReadsWhatItCanAndSaysWhatIsWrong)
     GetParam().apply(bytes);
     const DiskCatalogue catalogue = disk::ReadMkDos(DiskImage(bytes));
     EXPECT_EQ(Paths(catalogue), GetParam().paths);
-    const bool reported = std::any_of(catalogue.problems.begin(), catalogue.problems.end(), [](const auto &problem) {
-        return problem.kind == GetParam().kind && problem.text.find(GetParam().text) != std::string::npos;
-    });
-    EXPECT_TRUE(reported) << Problems(catalogue);
+    EXPECT_TRUE(HasProblem(catalogue, GetParam().kind, GetParam().text)) << Problems(catalogue);
 }
 
 const std::vector<std::string> kAll{"DIR", "DIR/A", "B", "C"};
@@ -251,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                "lies in directory 9", {"DIR", "DIR/A", "C"}},
         Damage{"name_with_a_control_code", [](Bytes &b) { b[Field(3, 2)] = 0x01; }, ProblemKind::UndecodableName,
                "no character", {"DIR", "DIR/A", "B", "_"}},
+        Damage{"blank_name", [](Bytes &b) { b[Field(3, 2)] = ' '; }, ProblemKind::UndecodableName,
+               "the name is blank", {"DIR", "DIR/A", "B", "_"}},
         Damage{"catalogue_without_end_mark",
                [](Bytes &b) {
                    PutWord(b, microdos::kFirstFileBlockOffset, 1); // room for 8 records, 4 end marks short
@@ -267,10 +244,9 @@ TEST(MkDosReader, ShortImagesAreReadWithoutTouchingBytesTheyLack)
         SCOPED_TRACE(size);
         Bytes bytes = SmallDisk();
         bytes.resize(size);
-        const DiskCatalogue catalogue = disk::ReadMkDos(DiskImage(bytes));
-        for (const DiskEntry &entry : catalogue.entries)
-            for (const disk::Extent &extent : entry.data)
-                EXPECT_LE(extent.offset + extent.length, size);
+        const DiskImage image(bytes);
+        const DiskCatalogue catalogue = disk::ReadMkDos(image);
+        disk_test::ExpectExtentsInside(image, catalogue);
         EXPECT_FALSE(catalogue.problems.empty());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "bk_charset.h"
 #include "boot_block.h"
+#include "disk_problems.h"
 #include "fat12.h"
 
 #include <algorithm>
@@ -75,7 +76,9 @@ private:
 std::string AndosReader::NameOf(const Fat12Record &record, NodeKind kind, const std::string &prefix)
 {
     const tape::DecodedText name = AndosEntryName(record.bytes, kind == NodeKind::NumberedDirectory);
-    std::string path = prefix + name.text;
+    std::string path = prefix + (name.text.empty() ? "_" : name.text);
+    if (name.text.empty())
+        problems_.push_back(BlankName(path));
     if (name.firstUndecodable) {
         char octal[8];
         std::snprintf(octal, sizeof octal, "0%o", *name.firstUndecodable);

@@ -100,8 +100,12 @@ bool LosesData(ProblemKind kind)
 
 std::vector<std::uint8_t> ReadFileData(const DiskImage &image, const DiskEntry &entry)
 {
+    std::uint64_t length = 0;
+    for (const Extent &extent : entry.data)
+        if (image.Contains(extent.offset, extent.length))
+            length += extent.length;
     std::vector<std::uint8_t> data;
-    data.reserve(entry.size);
+    data.reserve(static_cast<std::size_t>(length)); // not entry.size: a damaged catalogue may say anything
     for (const Extent &extent : entry.data)
         if (const auto bytes = image.Bytes(extent.offset, extent.length))
             data.insert(data.end(), bytes->begin(), bytes->end());

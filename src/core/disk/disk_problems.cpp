@@ -31,6 +31,11 @@ DiskProblem UndecodableName(const std::string &path)
     return {ProblemKind::UndecodableName, path, "the name holds codes with no character (shown as '_')"};
 }
 
+DiskProblem BlankName(const std::string &path)
+{
+    return {ProblemKind::UndecodableName, path, "the name is blank (shown as '_')"};
+}
+
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number)
 {
     return {ProblemKind::DirectoryLoop, name,

@@ -20,6 +20,8 @@ DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, 
 DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
 // A name holds codes that have no character; they are shown as '_'.
 DiskProblem UndecodableName(const std::string &path);
+// A name that is empty or all blanks; it is shown as '_'.
+DiskProblem BlankName(const std::string &path);
 // A directory is its own ancestor; nothing below it can be placed.
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number);
 // An entry names a directory that the catalogue does not define.

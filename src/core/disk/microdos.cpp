@@ -21,6 +21,7 @@ struct Record {
     bool isDirectory = false;
     std::string name;
     bool nameDecoded = true;
+    bool nameBlank = false; // shown as "_"
     std::uint16_t firstBlock = 0;
     std::uint16_t blocks = 0;
     std::uint16_t address = 0;
@@ -65,6 +66,9 @@ Record ReadRecord(std::span<const std::uint8_t> bytes)
     record.directory = bytes[kDirectoryOffset];
     record.isDirectory = bytes[kNameOffset] == kDirectoryMark;
     record.name = CatalogueRecordName(bytes, record.nameDecoded);
+    record.nameBlank = record.name.empty();
+    if (record.nameBlank)
+        record.name = "_";
     record.firstBlock = word(kFirstBlockOffset);
     record.blocks = word(kBlocksOffset);
     record.address = word(kAddressOffset);
@@ -189,6 +193,8 @@ private:
             entry.path += (entry.path.empty() ? "" : "/") + name;
         if (!record.nameDecoded)
             catalogue_.problems.push_back(UndecodableName(entry.path));
+        if (record.nameBlank)
+            catalogue_.problems.push_back(BlankName(entry.path));
         if (record.isDirectory) {
             entry.type = EntryType::Directory;
             catalogue_.entries.push_back(std::move(entry));
