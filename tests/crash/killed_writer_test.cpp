@@ -147,4 +147,50 @@ TEST(KilledWriter, NewOutputIsAbsentOrWholeAndNothingIsLeftBehind)
     EXPECT_GT(whole, 0);
 }
 
+// A disk image is edited in memory and replaced whole: a killed `disk add`
+// leaves the image before or after the add, never one between.
+TEST(KilledWriter, DiskImageIsAlwaysOldOrNewAndNothingIsLeftBehind)
+{
+    TempDir dir;
+    TempDir scratch; // where each round's new version is made by an uninterrupted run
+    const std::string image = dir.file("disk.img");
+    const std::string reference = scratch.file("disk.img");
+    ASSERT_EQ(RunProgram({BKBIN_PATH, "disk", "create", "-q", image}).exitStatus, 0);
+    const auto addCommand = [](const std::string &target, const std::string &file) {
+        return std::vector<std::string>{BKBIN_PATH, "disk", "add", "-f", "-q", "-n", "GAME", target, file};
+    };
+    const auto fileOfRound = [&](unsigned round) {
+        const std::string file = scratch.file("game" + std::to_string(round % 2));
+        WriteBytes(file, PatternBytes(1000 + (round * 977) % 6000, round));
+        return file;
+    };
+    const microseconds typical = TypicalRunTime([&](unsigned i) { return addCommand(image, fileOfRound(i)); });
+    Bytes current = ReadBytes(image);
+
+    std::mt19937 random(24680);
+    std::uniform_int_distribution<long> delay(0, typical.count() * 6 / 5);
+    bool sawOld = false, sawNew = false;
+    int rounds = 0, leftovers = 0;
+    const auto deadline = Clock::now() + kTimeBudget;
+    for (; rounds < kRounds && Clock::now() < deadline; ++rounds) {
+        const std::string file = fileOfRound(static_cast<unsigned>(rounds) + 5);
+        WriteBytes(reference, current);
+        ASSERT_EQ(RunProgram(addCommand(reference, file)).exitStatus, 0);
+        const Bytes wanted = ReadBytes(reference);
+        RunProgram(addCommand(image, file), microseconds(delay(random)));
+
+        const Bytes found = ReadBytes(image);
+        ASSERT_TRUE(found == current || found == wanted) << "round " << rounds << ": the image is neither version";
+        (found == current ? sawOld : sawNew) = true;
+        current = found;
+        leftovers += TakeLeftovers(dir, {"disk.img"}, "disk.img", wanted);
+    }
+    EXPECT_GE(rounds, kRounds) << "the time budget ran out";
+    EXPECT_TRUE(sawOld) << "no writer was ever killed before its rename";
+    EXPECT_TRUE(sawNew) << "no writer ever finished";
+    std::printf("typical disk add %lld us; %d kills; temporary files left between link and rename: %d\n",
+                static_cast<long long>(typical.count()), rounds, leftovers);
+    EXPECT_LE(leftovers, rounds / 20) << "leftovers come from more than that one moment";
+}
+
 } // namespace
