@@ -30,12 +30,18 @@ const CommandEntry kCommands[] = {
      "find every program in each tape recording and write it as a\n"
      "BK-BIN file named after the program, beside the recording",
      RunUnwavCommand},
-    {"disk", "info|list|check [--json] IMAGE... | extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...]",
+    {"disk", "info|list|check [--json] IMAGE... | extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...]\n"
+             "create [--system mkdos|andos] [--size 800|400] [--label TEXT] [-f] IMAGE\n"
+             "add [-f] [-q] [-a ADDR] [-n NAME] [--dir DIR] IMAGE FILE...\n"
+             "delete [-f] [-q] IMAGE PATH... | mkdir IMAGE DIR...",
      "read BK floppy images (MK-DOS, MicroDOS and the others): info\n"
      "describes each image, list shows every file and directory below\n"
      "DIR (list takes one IMAGE and at most one DIR), extract writes\n"
      "files as BK-BIN files (or raw) under -C DIR recreating the\n"
-     "image's directories, check reports every inconsistency",
+     "image's directories, check reports every inconsistency; write\n"
+     "MK-DOS and ANDOS images: create makes a blank one, add puts\n"
+     "files on it (into --dir DIR), delete removes files and empty\n"
+     "directories, mkdir makes directories",
      RunDiskCommand},
 };
 

@@ -14,9 +14,13 @@ std::string UsageLines()
 {
     std::string text;
     const char *lead = "Usage: ";
+    // A synopsis of several lines (a command with subcommands) gives a usage line each.
     for (const CommandEntry &command : CommandTable()) {
-        text += std::string(lead) + kProgramName + " " + command.name + " " + command.synopsis + "\n";
-        lead = "  or:  ";
+        std::istringstream synopsis(command.synopsis);
+        for (std::string line; std::getline(synopsis, line);) {
+            text += std::string(lead) + kProgramName + " " + command.name + " " + line + "\n";
+            lead = "  or:  ";
+        }
     }
     return text + lead + kProgramName + " --help | --version\n";
 }

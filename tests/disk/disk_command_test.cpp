@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 using disk_test::MicroDosImageBuilder;
@@ -141,10 +142,69 @@ TEST_F(DiskCommand, ImagesThatCannotBeReadSaySoWithTheirGeometry)
 TEST(DiskCommandLine, WrongUsageStopsBeforeAnyImageIsRead)
 {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {}, {"format", "x.img"}, {"list"}, {"list", "a.img", "DIR", "more"}, {"info", "-f", "x.img"}}) {
+             {}, {"format", "x.img"}, {"list"}, {"list", "a.img", "DIR", "more"}, {"info", "-f", "x.img"},
+             {"add", "a.img"}, {"add", "-n", "X", "a.img", "f1", "f2"}, {"add", "-a", "200000", "a.img", "f"},
+             {"create", "--system", "rt11", "a.img"}, {"create", "--size", "720", "a.img"}, {"create", "a.img", "b.img"},
+             {"mkdir", "a.img"}, {"delete", "--raw", "a.img", "X"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_EQ(Disk(args).status, 2);
     }
 }
+
+TEST_F(DiskCommand, DeletesAProtectedFileOnlyWithForceThenAddsIntoTheHole)
+{
+    const CommandRun refused = Disk({"delete", image_, "GAMES/PAC"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "bkbin: " + image_ + ": GAMES/PAC: the file is protected (use -f to remove it)\n");
+    EXPECT_EQ(ReadBytes(image_), Bytes(bytes_.begin(), bytes_.end()));
+    const CommandRun deleted = Disk({"delete", "-f", image_, "GAMES/PAC"});
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, image_ + ": deleted GAMES/PAC\n");
+    WriteBytes(dir_.file("new.dat"), Pattern(300, 9));
+    const CommandRun added = Disk({"add", "-a", "2000", "-n", "NEW", "--dir", "GAMES", image_, dir_.file("new.dat")});
+    EXPECT_EQ(added.status, 0) << added.err;
+    const CommandRun listed = Disk({"list", image_});
+    EXPECT_EQ(listed.out, "d--        0      -     0 GAMES\n"
+                          "---      300   2000     1 GAMES/NEW\n"
+                          "---       20 160000     1 ЧИТАЙ\n");
+    EXPECT_EQ(Disk({"check", image_}).status, 0);
+}
+
+class DiskWriteCommands : public testing::TestWithParam<const char *> {
+protected:
+    TempDir dir_;
+    std::string image_ = dir_.file("new.img");
+};
+
+// Made, filled and read back through the commands alone.
+TEST_P(DiskWriteCommands, CreateAddListExtract)
+{
+    const CommandRun created = Disk({"create", "--system", GetParam(), image_});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_NE(created.out.find("not bootable"), std::string::npos);
+    EXPECT_EQ(Disk({"create", "--system", GetParam(), image_}).status, 1) << "an existing image is kept without -f";
+    WriteBytes(dir_.file("game.bin"), BkBinImage(0200, Pattern(1000, 1)));
+    WriteBytes(dir_.file("notes.txt"), Pattern(513, 2));
+    WriteBytes(dir_.file("a-name-far-too-long.txt"), Pattern(5, 3));
+    EXPECT_EQ(Disk({"mkdir", image_, "ИГРЫ"}).status, 0);
+    const CommandRun added = Disk({"add", "--dir", "ИГРЫ", image_, dir_.file("game.bin"),
+                                   dir_.file("a-name-far-too-long.txt"), dir_.file("notes.txt")});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_NE(added.err.find("a-name-far-too-long.txt (5 bytes at 1000): the name is too long for the disk"), std::string::npos) << added.err;
+    EXPECT_NE(added.err.find("(use -n to give another)"), std::string::npos) << added.err;
+    const CommandRun listed = Disk({"list", image_});
+    EXPECT_NE(listed.out.find("  1000    200 "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(" ИГРЫ/game\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(" ИГРЫ/notes.txt\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("far-too-long"), std::string::npos) << listed.out;
+    EXPECT_EQ(Disk({"check", image_}).status, 0);
+    const std::string out = dir_.file("out");
+    std::filesystem::create_directory(out);
+    ASSERT_EQ(Disk({"extract", "-q", "-C", out, image_}).status, 0);
+    EXPECT_EQ(ReadBytes(out + "/ИГРЫ/game.bin"), BkBinImage(0200, Pattern(1000, 1)));
+    EXPECT_EQ(ReadBytes(out + "/ИГРЫ/notes.txt.bin"), BkBinImage(01000, Pattern(513, 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, DiskWriteCommands, testing::Values("mkdos", "andos"));
 
 } // namespace
