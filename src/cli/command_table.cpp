@@ -30,12 +30,14 @@ const CommandEntry kCommands[] = {
      "find every program in each tape recording and write it as a\n"
      "BK-BIN file named after the program, beside the recording",
      RunUnwavCommand},
-    {"disk", "info|list|check [--json] IMAGE... | extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...]",
-     "read BK floppy images (MK-DOS, MicroDOS and the others): info\n"
-     "describes each image, list shows every file and directory below\n"
-     "DIR (list takes one IMAGE and at most one DIR), extract writes\n"
-     "files as BK-BIN files (or raw) under -C DIR recreating the\n"
-     "image's directories, check reports every inconsistency",
+    {"disk", "info|list|check|extract [OPTION]... IMAGE [PATH]...",
+     "read BK floppy images (MK-DOS, MicroDOS, ANDOS, RT-11):\n"
+     "info [--json] IMAGE... describes each image;\n"
+     "list [--json] IMAGE [DIR] shows every file and directory below\n"
+     "DIR (the whole disk by default);\n"
+     "extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...] writes files\n"
+     "as BK-BIN files (or raw) under DIR, recreating the directories;\n"
+     "check [--json] IMAGE... reports every inconsistency",
      RunDiskCommand},
 };
 

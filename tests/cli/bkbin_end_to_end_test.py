@@ -184,14 +184,16 @@ class UsageTest(BkBinTestCase):
         text = self.run_bkbin("--help").stdout
         lines = text.splitlines()
         self.assertTrue(lines[0].startswith("Usage: bkbin convert "))
-        self.assertEqual([line.split()[2] for line in lines[1:6]], ["set-address", "info", "wav", "unwav", "--help"])
-        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:6]))
+        self.assertEqual([line.split()[2] for line in lines[1:7]],
+                         ["set-address", "info", "wav", "unwav", "disk", "--help"])
+        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:7]))
         options = lines[lines.index("Options:") + 1:lines.index("Exit status:") - 1]
         # Each option starts a line of its own; longer descriptions go on in the description column.
         self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "channel", "force", "help", "json", "keep", "name", "quiet", "rate", "version"])
+                         ["address", "channel", "directory", "force", "help", "json", "keep", "name", "quiet", "rate",
+                          "raw", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))

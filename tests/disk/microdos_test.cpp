@@ -165,8 +165,9 @@ TEST(DiskDetector, FindsTheSystemFromTheContentsAlone)
         SCOPED_TRACE(c.name);
         const std::optional<DiskCatalogue> catalogue = disk::ReadCatalogue(DiskImage(c.bytes));
         ASSERT_EQ(catalogue.has_value(), c.system.has_value());
-        if (catalogue)
+        if (catalogue) {
             EXPECT_EQ(catalogue->system, *c.system);
+        }
     }
 }
 
