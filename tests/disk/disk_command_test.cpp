@@ -1,4 +1,5 @@
 #include "disk_command.h"
+#include "json_text.h"
 
 #include "disk/microdos.h"
 #include "disk_test_images.h"
@@ -58,8 +59,8 @@ TEST_F(DiskCommand, ListsEveryEntryWithFlagsSizeAddressAndBlocks)
                        "-p-      700   1000     2 GAMES/PAC\n"
                        "---       20 160000     1 ЧИТАЙ\n");
     const CommandRun below = Disk({"list", "--json", image_, "GAMES"});
-    EXPECT_EQ(below.out, "{\"image\": \"" + image_ +
-                             "\", \"path\": \"GAMES/PAC\", \"type\": \"file\", \"size\": 700, \"address\": 512, "
+    EXPECT_EQ(below.out, "{\"image\": " + JsonString(image_) +
+                             ", \"path\": \"GAMES/PAC\", \"type\": \"file\", \"size\": 700, \"address\": 512, "
                              "\"address_octal\": \"1000\", \"blocks\": 2, \"protected\": true, \"hidden\": false}\n");
 }
 
@@ -80,8 +81,8 @@ TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
     const CommandRun first = Disk({"extract", "-q", "-C", out, image_});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "");
-    EXPECT_EQ(ReadBytes(out + "/GAMES/PAC.bin").size(), 704u);
-    EXPECT_EQ(ReadBytes(out + "/ЧИТАЙ.bin").size(), 24u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/GAMES/PAC.bin").size(), 704u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ЧИТАЙ.bin").size(), 24u);
 
     const CommandRun again = Disk({"extract", "-C", out, image_, "GAMES"});
     EXPECT_EQ(again.status, 1);
@@ -89,7 +90,7 @@ TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
     const CommandRun forced = Disk({"extract", "-f", "--raw", "-C", out, image_, "ЧИТАЙ"});
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_EQ(forced.out, image_ + ": ЧИТАЙ -> " + out + "/ЧИТАЙ\n");
-    EXPECT_EQ(ReadBytes(out + "/ЧИТАЙ").size(), 20u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ЧИТАЙ").size(), 20u);
 }
 
 TEST_F(DiskCommand, DamagedImageGivesWhatCanBeReadAndNamesTheRest)

@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                ProblemKind::OutsideImage, "extends past the end of the image", {"DIR", "DIR/A", "C"}},
         Damage{"file_starting_far_outside", [](Bytes &b) { PutWord(b, Field(3, 020), 0xFFFF); },
                ProblemKind::OutsideImage, "extends past the end of the image", {"DIR", "DIR/A", "B"}},
+        Damage{"file_over_the_catalogue", [](Bytes &b) { PutWord(b, Field(3, 020), 3); }, ProblemKind::Overlap,
+               "shares blocks with the catalogue", kAll},
         Damage{"directory_inside_itself", [](Bytes &b) { b[Field(0, 1)] = 1; }, ProblemKind::DirectoryLoop,
                "directory 1 lies inside itself", {"B", "C"}},
         Damage{"file_in_a_missing_directory", [](Bytes &b) { b[Field(2, 1)] = 9; }, ProblemKind::Unreadable,

@@ -123,8 +123,8 @@ public:
 private:
     void ReadRecords()
     {
-        const std::uint64_t firstFileBlock = image_.Word(kFirstFileBlockOffset).value_or(0);
-        const std::uint64_t areaEnd = std::min<std::uint64_t>(firstFileBlock * kBlockSize, image_.Size());
+        firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
+        const std::uint64_t areaEnd = std::min<std::uint64_t>(std::uint64_t{firstFileBlock_} * kBlockSize, image_.Size());
         const std::uint64_t capacity = areaEnd > kCatalogueOffset ? (areaEnd - kCatalogueOffset) / kEntrySize : 0;
         const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
         bool ended = false;
@@ -217,6 +217,8 @@ private:
             catalogue_.problems.push_back(ExtendsPastImage(entry.path, offset + entry.size, image_.Size()));
             return;
         }
+        if (entry.size > 0 && record.firstBlock < firstFileBlock_)
+            catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
         if (entry.size > 0)
             entry.data.push_back({offset, entry.size});
         catalogue_.entries.push_back(std::move(entry));
@@ -247,8 +249,7 @@ private:
 
     void CountBlocks()
     {
-        const std::uint32_t firstFileBlock = image_.Word(kFirstFileBlockOffset).value_or(0);
-        std::uint64_t used = firstFileBlock;
+        std::uint64_t used = firstFileBlock_;
         for (const Record &record : records_)
             if (!record.isDirectory && record.status != kStatusDeleted)
                 used += record.blocks;
@@ -266,6 +267,7 @@ private:
 
     const DiskImage &image_;
     bool subdirectories_;
+    std::uint16_t firstFileBlock_ = 0; // the catalogue's area ends there
     DiskCatalogue catalogue_;
     std::vector<Record> records_;
     std::map<std::uint8_t, std::vector<std::size_t>> children_; // directory number -> its records
