@@ -138,6 +138,9 @@ protected:
         return disk::WriteExtraction(image_, catalogue_, plan_, dir_.path().string(), replace);
     }
 
+    // A UTF-8 path in the destination (TempDir::file takes the ANSI code page on Windows).
+    std::string Inside(const std::string &name) const { return dir_.path().string() + "/" + name; }
+
     disk_test::Bytes Slice(std::size_t offset, std::size_t count) const
     {
         const auto bytes = *image_.Bytes(offset, count);
@@ -159,7 +162,7 @@ TEST_F(ExtractionWriting, WritesBkBinAndRawFilesInTheImagesDirectories)
     disk_test::Bytes expected{0x00, 0x04, 0xBC, 0x02};
     const disk_test::Bytes data = Slice(100, 700);
     expected.insert(expected.end(), data.begin(), data.end());
-    EXPECT_EQ(disk_test::ReadUtf8File(dir_.file("Игры/ТЕТРИС.bin")), expected);
+    EXPECT_EQ(disk_test::ReadUtf8File(Inside("Игры/ТЕТРИС.bin")), expected);
     EXPECT_EQ(disk_test::ReadUtf8File(dir_.file("RAW")), Slice(50, 30));
 }
 
@@ -176,7 +179,7 @@ TEST_F(ExtractionWriting, ReplacesAnExistingFileOnlyWhenAsked)
 
 TEST_F(ExtractionWriting, RefusesWhatStandsInTheWayOfADirectory)
 {
-    disk_test::WriteUtf8File(dir_.file("Игры"), {'x'});
+    disk_test::WriteUtf8File(Inside("Игры"), {'x'});
     const std::vector<disk::OutputResult> results = Write(false);
     EXPECT_EQ(results[0].outcome, OutputOutcome::NotDirectory);
     EXPECT_EQ(results[1].outcome, OutputOutcome::Written); // the rest go on
