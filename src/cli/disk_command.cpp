@@ -13,7 +13,6 @@
 #include "tape_command_support.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <getopt.h>
 #include <ostream>
 #include <stdexcept>
@@ -56,9 +55,11 @@ std::string ParseSubcommand(const std::string &word, DiskOptions &options)
 // Returns a usage error, or "" when the options are usable.
 std::string ParseDiskOptions(const std::vector<std::string> &args, DiskOptions &options)
 {
-    if (args.empty() || args[0] == "--help" || args[0] == "--version") {
-        options.information = args.empty() ? 0 : args[0] == "--help" ? 'h' : 'V';
-        return args.empty() ? "disk: no subcommand given (info, list, extract or check)" : "";
+    if (args.empty())
+        return "disk: no subcommand given (info, list, extract or check)";
+    if (args[0] == "--help" || args[0] == "--version") {
+        options.information = args[0] == "--help" ? 'h' : 'V';
+        return "";
     }
     if (std::string error = ParseSubcommand(args[0], options); !error.empty())
         return error;
@@ -246,8 +247,7 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
     const std::string destination = options.destination.empty() ? "." : options.destination;
-    std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::path(std::u8string(destination.begin(), destination.end())), error)) {
+    if (!disk::IsDestinationDirectory(destination)) {
         diagnostics.Problem(destination, "not a directory");
         return false;
     }

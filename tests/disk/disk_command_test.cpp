@@ -77,6 +77,9 @@ TEST_F(DiskCommand, InfoGivesTheSystemCountsAndSpace)
 TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
 {
     const std::string out = dir_.file("out");
+    const CommandRun nowhere = Disk({"extract", "-C", out, image_});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "bkbin: " + out + ": not a directory\n");
     std::filesystem::create_directory(out);
     const CommandRun first = Disk({"extract", "-q", "-C", out, image_});
     EXPECT_EQ(first.status, 0) << first.err;
