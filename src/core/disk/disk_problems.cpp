@@ -26,6 +26,13 @@ DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, st
             "the header counts " + std::to_string(header) + " " + what + ", the files leave " + std::to_string(found)};
 }
 
+DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks)
+{
+    return {ProblemKind::FreeSpaceMismatch, "",
+            "the catalogue records " + std::to_string(freeBlocks) + " free blocks, more than the disk's " +
+                std::to_string(diskBlocks)};
+}
+
 DiskProblem UndecodableName(const std::string &path)
 {
     return {ProblemKind::UndecodableName, path, "the name holds codes with no character (shown as '_')"};

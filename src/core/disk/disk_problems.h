@@ -18,6 +18,8 @@ DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPa
 DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
 // The header's used or free blocks disagree with what the files take.
 DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
+// The free space a catalogue records is more than the whole disk.
+DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks);
 // A name holds codes that have no character; they are shown as '_'.
 DiskProblem UndecodableName(const std::string &path);
 // A name that is empty or all blanks; it is shown as '_'.
