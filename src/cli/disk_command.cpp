@@ -126,7 +126,7 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
         ReadDisk disk{disk::LoadDiskImage(path), {}};
         const std::uint64_t size = disk.image.Size();
         if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
-            diagnostics.Warning(path, "not a standard floppy image: " + disk::DescribeGeometry(size));
+            diagnostics.Warning(path, "not a standard floppy size: " + disk::DescribeGeometry(size));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
             diagnostics.Problem(path, "no known disk system on it (" + disk::DescribeGeometry(size) + ")");

@@ -142,6 +142,21 @@ TEST_F(DiskCommand, ImagesThatCannotBeReadSaySoWithTheirGeometry)
     }
 }
 
+TEST_F(DiskCommand, OtherSizesAreReadWithAWarning)
+{
+    for (const std::size_t size : {disk::kImageSize400, std::size_t{1000 * 512}}) {
+        SCOPED_TRACE(size);
+        bytes_.resize(size);
+        WriteBytes(image_, Bytes(bytes_.begin(), bytes_.end()));
+        const CommandRun run = Disk({"list", image_});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("GAMES/PAC"), std::string::npos);
+        const std::string warning =
+            "bkbin: " + image_ + ": warning: not a standard floppy size: 512000 bytes: 1000 sectors of 512 bytes\n";
+        EXPECT_EQ(run.err, size == disk::kImageSize400 ? "" : warning);
+    }
+}
+
 TEST(DiskCommandLine, WrongUsageStopsBeforeAnyImageIsRead)
 {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
