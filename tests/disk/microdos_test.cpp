@@ -225,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                "shares blocks with the catalogue", kAll},
         Damage{"directory_inside_itself", [](Bytes &b) { b[Field(0, 1)] = 1; }, ProblemKind::DirectoryLoop,
                "directory 1 lies inside itself", {"B", "C"}},
+        Damage{"directory_number_taken_twice",
+               [](Bytes &b) {
+                   b[Field(3, 2)] = 0177; // C becomes a second directory 1
+                   b[Field(3, 0)] = 1;
+               },
+               ProblemKind::Unreadable, "defines directory 1 again", {"DIR", "DIR/A", "B"}},
         Damage{"file_in_a_missing_directory", [](Bytes &b) { b[Field(2, 1)] = 9; }, ProblemKind::Unreadable,
                "lies in directory 9", {"DIR", "DIR/A", "C"}},
         Damage{"name_with_a_control_code", [](Bytes &b) { b[Field(3, 2)] = 0x01; }, ProblemKind::UndecodableName,

@@ -49,6 +49,12 @@ DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number)
             "directory " + std::to_string(number) + " lies inside itself; nothing in it can be read"};
 }
 
+DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number)
+{
+    return {ProblemKind::Unreadable, name,
+            "defines directory " + std::to_string(number) + " again; what lies in it is shown under the first"};
+}
+
 DiskProblem InMissingDirectory(const std::string &name, unsigned number)
 {
     return {ProblemKind::Unreadable, name,

@@ -26,6 +26,8 @@ DiskProblem UndecodableName(const std::string &path);
 DiskProblem BlankName(const std::string &path);
 // A directory is its own ancestor; nothing below it can be placed.
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number);
+// A second record defines a directory number already taken.
+DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number);
 // An entry names a directory that the catalogue does not define.
 DiskProblem InMissingDirectory(const std::string &name, unsigned number);
 // The catalogue has no end mark within its area.

@@ -165,8 +165,8 @@ private:
             if (!IsListed(record))
                 continue;
             children_[DirectoryOf(record)].push_back(i);
-            if (record.isDirectory && record.status != 0 && !directories_.count(record.status))
-                directories_[record.status] = i;
+            if (record.isDirectory && record.status != 0 && !directories_.emplace(record.status, i).second)
+                catalogue_.problems.push_back(DirectoryNumberTaken(record.name, record.status));
         }
         std::vector<std::string> names;
         std::set<std::uint8_t> entered{0};
