@@ -15,7 +15,6 @@
 #include "tape_command_support.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <getopt.h>
 #include <optional>
 #include <ostream>
@@ -68,9 +67,11 @@ std::string ParseSubcommand(const std::string &word, DiskOptions &options)
 // Returns a usage error, or "" when the options are usable.
 std::string ParseDiskOptions(const std::vector<std::string> &args, DiskOptions &options)
 {
-    if (args.empty() || args[0] == "--help" || args[0] == "--version") {
-        options.information = args.empty() ? 0 : args[0] == "--help" ? 'h' : 'V';
-        return args.empty() ? std::string("disk: no subcommand given (") + kSubcommandList + ")" : "";
+    if (args.empty())
+        return std::string("disk: no subcommand given (") + kSubcommandList + ")";
+    if (args[0] == "--help" || args[0] == "--version") {
+        options.information = args[0] == "--help" ? 'h' : 'V';
+        return "";
     }
     if (std::string error = ParseSubcommand(args[0], options); !error.empty())
         return error;
@@ -195,7 +196,7 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
         ReadDisk disk{disk::LoadDiskImage(path), {}};
         const std::uint64_t size = disk.image.Size();
         if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
-            diagnostics.Warning(path, "not a standard floppy image: " + disk::DescribeGeometry(size));
+            diagnostics.Warning(path, "not a standard floppy size: " + disk::DescribeGeometry(size));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
             diagnostics.Problem(path, "no known disk system on it (" + disk::DescribeGeometry(size) + ")");
@@ -316,8 +317,7 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
     const std::string destination = options.destination.empty() ? "." : options.destination;
-    std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::path(std::u8string(destination.begin(), destination.end())), error)) {
+    if (!disk::IsDestinationDirectory(destination)) {
         diagnostics.Problem(destination, "not a directory");
         return false;
     }

@@ -14,13 +14,9 @@ std::string UsageLines()
 {
     std::string text;
     const char *lead = "Usage: ";
-    // A synopsis of several lines (a command with subcommands) gives a usage line each.
     for (const CommandEntry &command : CommandTable()) {
-        std::istringstream synopsis(command.synopsis);
-        for (std::string line; std::getline(synopsis, line);) {
-            text += std::string(lead) + kProgramName + " " + command.name + " " + line + "\n";
-            lead = "  or:  ";
-        }
+        text += std::string(lead) + kProgramName + " " + command.name + " " + command.synopsis + "\n";
+        lead = "  or:  ";
     }
     return text + lead + kProgramName + " --help | --version\n";
 }
@@ -48,8 +44,8 @@ std::string UsageText()
 {
     return UsageLines() +
            "Convert BK program files between plain and BK-BIN form, rewrite the load\n"
-           "address inside BK-BIN files, describe them, or turn them into BK tape\n"
-           "recordings and back.\n"
+           "address inside BK-BIN files, describe them, turn them into BK tape\n"
+           "recordings and back, or read them from BK floppy images.\n"
            "\n"
            "A BK-BIN file is a 16-bit load address and a 16-bit length (little-endian)\n"
            "followed by the data, 65535 bytes in all at most. A BK-BIN name ends in .bin\n"
@@ -67,13 +63,26 @@ std::string UsageText()
            CommandLines() +
            "\n"
            "Options:\n"
-           "  -a, --address=ADDR  load address in octal, at most 177777 (convert: 1000)\n"
-           "  -f, --force         convert, wav, unwav: replace outputs that exist\n"
+           "  -a, --address=ADDR  load address in octal, at most 177777 (convert, disk add:\n"
+           "                      1000)\n"
+           "  -f, --force         convert, wav, unwav, disk extract, create, add: replace\n"
+           "                      outputs, images or files on the disk that exist; disk\n"
+           "                      delete: remove protected files too\n"
            "  -q, --quiet         print no log lines; problems still go to standard error\n"
            "      --json          info: print one JSON object per file and line;\n"
-           "                      unwav: one JSON object per program or problem and line\n"
+           "                      unwav: one JSON object per program or problem and line;\n"
+           "                      disk: one per image (info, check) or entry (list)\n"
+           "      --raw           disk extract: write the data alone, without a BK-BIN\n"
+           "                      header and without adding .bin\n"
+           "  -C, --directory=DIR disk extract: write under DIR (default: the current one)\n"
            "  -n, --name=NAME     wav: the name on tape, at most 16 characters (Latin,\n"
-           "                      digits, punctuation, Cyrillic); default: the base name\n"
+           "                      digits, punctuation, Cyrillic); default: the base name;\n"
+           "                      disk add: the name on the disk of its one FILE\n"
+           "      --dir=DIR       disk add: put the files into the disk's directory DIR\n"
+           "      --system=SYSTEM disk create: mkdos (the default) or andos\n"
+           "      --size=KB       disk create: 800 (the default) or 400\n"
+           "      --label=TEXT    disk create: the ANDOS disk's label, at most 11\n"
+           "                      characters\n"
            "  -r, --rate=RATE     wav: samples a second, 22050 to 96000 (default 44100)\n"
            "      --keep-bad      unwav: write programs whose checksum is wrong too\n"
            "      --channel=L|R   unwav: read one channel of a stereo recording instead\n"

@@ -1,4 +1,5 @@
 #include "disk_command.h"
+#include "json_text.h"
 
 #include "disk/microdos.h"
 #include "disk_test_images.h"
@@ -59,8 +60,8 @@ TEST_F(DiskCommand, ListsEveryEntryWithFlagsSizeAddressAndBlocks)
                        "-p-      700   1000     2 GAMES/PAC\n"
                        "---       20 160000     1 ЧИТАЙ\n");
     const CommandRun below = Disk({"list", "--json", image_, "GAMES"});
-    EXPECT_EQ(below.out, "{\"image\": \"" + image_ +
-                             "\", \"path\": \"GAMES/PAC\", \"type\": \"file\", \"size\": 700, \"address\": 512, "
+    EXPECT_EQ(below.out, "{\"image\": " + JsonString(image_) +
+                             ", \"path\": \"GAMES/PAC\", \"type\": \"file\", \"size\": 700, \"address\": 512, "
                              "\"address_octal\": \"1000\", \"blocks\": 2, \"protected\": true, \"hidden\": false}\n");
 }
 
@@ -77,12 +78,15 @@ TEST_F(DiskCommand, InfoGivesTheSystemCountsAndSpace)
 TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
 {
     const std::string out = dir_.file("out");
+    const CommandRun nowhere = Disk({"extract", "-C", out, image_});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "bkbin: " + out + ": not a directory\n");
     std::filesystem::create_directory(out);
     const CommandRun first = Disk({"extract", "-q", "-C", out, image_});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "");
-    EXPECT_EQ(ReadBytes(out + "/GAMES/PAC.bin").size(), 704u);
-    EXPECT_EQ(ReadBytes(out + "/ЧИТАЙ.bin").size(), 24u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/GAMES/PAC.bin").size(), 704u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ЧИТАЙ.bin").size(), 24u);
 
     const CommandRun again = Disk({"extract", "-C", out, image_, "GAMES"});
     EXPECT_EQ(again.status, 1);
@@ -90,7 +94,7 @@ TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
     const CommandRun forced = Disk({"extract", "-f", "--raw", "-C", out, image_, "ЧИТАЙ"});
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_EQ(forced.out, image_ + ": ЧИТАЙ -> " + out + "/ЧИТАЙ\n");
-    EXPECT_EQ(ReadBytes(out + "/ЧИТАЙ").size(), 20u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ЧИТАЙ").size(), 20u);
 }
 
 TEST_F(DiskCommand, DamagedImageGivesWhatCanBeReadAndNamesTheRest)
@@ -136,6 +140,21 @@ TEST_F(DiskCommand, ImagesThatCannotBeReadSaySoWithTheirGeometry)
         const CommandRun run = Disk({"info", dir_.file(c.name)});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "bkbin: " + dir_.file(c.name) + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(DiskCommand, OtherSizesAreReadWithAWarning)
+{
+    for (const std::size_t size : {disk::kImageSize400, std::size_t{1000 * 512}}) {
+        SCOPED_TRACE(size);
+        bytes_.resize(size);
+        WriteBytes(image_, Bytes(bytes_.begin(), bytes_.end()));
+        const CommandRun run = Disk({"list", image_});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("GAMES/PAC"), std::string::npos);
+        const std::string warning =
+            "bkbin: " + image_ + ": warning: not a standard floppy size: 512000 bytes: 1000 sectors of 512 bytes\n";
+        EXPECT_EQ(run.err, size == disk::kImageSize400 ? "" : warning);
     }
 }
 
