@@ -3,4 +3,5 @@
 # kept regression inputs. Run scripts/fuzz SECONDS for a longer session.
 set -euo pipefail
 "$(dirname "$0")/../fuzz" 30
-exec "$(dirname "$0")/../fuzz" 15 wav_reader_fuzz
+"$(dirname "$0")/../fuzz" 15 wav_reader_fuzz
+exec "$(dirname "$0")/../fuzz" 15 disk_reader_fuzz

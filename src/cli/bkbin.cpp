@@ -32,6 +32,23 @@ const CommandEntry kCommands[] = {
      "find every program in each tape recording and write it as a\n"
      "BK-BIN file named after the program, beside the recording",
      RunUnwavCommand},
+    {"disk", "SUBCOMMAND [OPTION]... IMAGE [PATH|FILE|DIR]...",
+     "read BK floppy images (MK-DOS, MicroDOS, ANDOS, RT-11) with its\n"
+     "SUBCOMMAND:\n"
+     "info [--json] IMAGE... describes each image;\n"
+     "list [--json] IMAGE [DIR] shows every file and directory below\n"
+     "DIR (the whole disk by default);\n"
+     "extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...] writes files\n"
+     "as BK-BIN files (or raw) under DIR, recreating the directories;\n"
+     "check [--json] IMAGE... reports every inconsistency;\n"
+     "write MK-DOS and ANDOS images:\n"
+     "create [--system mkdos|andos] [--size 800|400] [--label TEXT]\n"
+     "[-f] IMAGE makes a blank one;\n"
+     "add [-f] [-q] [-a ADDR] [-n NAME] [--dir DIR] IMAGE FILE... puts\n"
+     "files on it (a BK-BIN file with its own address);\n"
+     "delete [-f] [-q] IMAGE PATH... removes files and empty\n"
+     "directories; mkdir IMAGE DIR... makes directories",
+     RunDiskCommand},
 };
 
 
@@ -100,8 +117,8 @@ std::string UsageText()
 {
     return UsageLines() +
            "Convert BK program files between plain and BK-BIN form, rewrite the load\n"
-           "address inside BK-BIN files, describe them, or turn them into BK tape\n"
-           "recordings and back.\n"
+           "address inside BK-BIN files, describe them, turn them into BK tape\n"
+           "recordings and back, or read them from BK floppy images.\n"
            "\n"
            "A BK-BIN file is a 16-bit load address and a 16-bit length (little-endian)\n"
            "followed by the data, 65535 bytes in all at most. A BK-BIN name ends in .bin\n"

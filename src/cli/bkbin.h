@@ -56,6 +56,8 @@ int RunSetAddressCommand(const Arguments &args, std::ostream &out, std::ostream 
 int RunInfoCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunWavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+// disk info|list|extract|check|create|add|delete|mkdir: args begin with the subcommand.
+int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 
 // ---- The option layer (options.cpp)
 
@@ -169,8 +171,9 @@ int ReportUsageError(std::ostream &err, const std::string &message);
 std::string InputKindReason(InputKind kind, int systemError);
 // Why a file fails the BK-BIN header test, from its size and length field.
 std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField);
-// An input of fileSize bytes, at or over the limit every input must stay below.
-std::string InputTooLargeReason(std::uint64_t fileSize);
+// An input of fileSize bytes, at or over the limit it must stay below: the
+// one every input of a BK-BIN file must stay below, unless a command says another.
+std::string InputTooLargeReason(std::uint64_t fileSize, std::uint64_t limit = kReadLimit);
 std::string OutputExistsReason(const std::string &outputPath);
 // WholeOutput's endings other than Written.
 std::string UnwrittenOutputReason(bool exists, const std::string &outputPath);

@@ -22,15 +22,32 @@ struct OptionInfo {
 
 // Every option of every command, in the order --help lists them.
 const OptionInfo kOptions[] = {
-    {"address", 'a', "ADDR", "load address in octal, at most 177777 (convert: 1000)"},
-    {"force", 'f', nullptr, "convert, wav, unwav: replace outputs that exist"},
+    {"address", 'a', "ADDR",
+     "load address in octal, at most 177777 (convert, disk add:\n"
+     "1000)"},
+    {"force", 'f', nullptr,
+     "convert, wav, unwav, disk extract, create, add: replace\n"
+     "outputs, images or files on the disk that exist; disk\n"
+     "delete: remove protected files too"},
     {"quiet", 'q', nullptr, "print no log lines; problems still go to standard error"},
     {"json", 0, nullptr,
      "info: print one JSON object per file and line;\n"
-     "unwav: one JSON object per program or problem and line"},
+     "unwav: one JSON object per program or problem and line;\n"
+     "disk: one per image (info, check) or entry (list)"},
+    {"raw", 0, nullptr,
+     "disk extract: write the data alone, without a BK-BIN\n"
+     "header and without adding .bin"},
+    {"directory", 'C', "DIR", "disk extract: write under DIR (default: the current one)"},
     {"name", 'n', "NAME",
      "wav: the name on tape, at most 16 characters (Latin,\n"
-     "digits, punctuation, Cyrillic); default: the base name"},
+     "digits, punctuation, Cyrillic); default: the base name;\n"
+     "disk add: the name on the disk of its one FILE"},
+    {"dir", 0, "DIR", "disk add: put the files into the disk's directory DIR"},
+    {"system", 0, "SYSTEM", "disk create: mkdos (the default) or andos"},
+    {"size", 0, "KB", "disk create: 800 (the default) or 400"},
+    {"label", 0, "TEXT",
+     "disk create: the ANDOS disk's label, at most 11\n"
+     "characters"},
     {"rate", 'r', "RATE", "wav: samples a second, 22050 to 96000 (default 44100)"},
     {"keep-bad", 0, nullptr, "unwav: write programs whose checksum is wrong too"},
     {"channel", 0, "L|R",
@@ -142,7 +159,7 @@ std::string OptionHelpLines()
         std::string_view help = info.help;
         for (std::size_t end; !help.empty(); help.remove_prefix(end == help.size() ? end : end + 1)) {
             end = std::min(help.find('\n'), help.size());
-            names.resize(std::max(kHelpColumn, names.size() + 2), ' ');
+            names.resize(std::max(kHelpColumn, names.size() + 1), ' ');
             text += names + std::string(help.substr(0, end)) + "\n";
             names.clear();
         }

@@ -94,10 +94,10 @@ std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, s
     return "a valid BK-BIN file";
 }
 
-std::string InputTooLargeReason(std::uint64_t fileSize)
+std::string InputTooLargeReason(std::uint64_t fileSize, std::uint64_t limit)
 {
     return "too large (" + std::to_string(fileSize) + " bytes; an input must be smaller than " +
-           std::to_string(kReadLimit) + ")";
+           std::to_string(limit) + ")";
 }
 
 std::string OutputExistsReason(const std::string &outputPath)

@@ -36,35 +36,9 @@ std::string TakeChannel(const std::string &channel, tape::ChannelChoice &choice)
     return "";
 }
 
-// The file name a program read from tape is written under: its tape name
-// made safe for file systems (characters that separate paths or that
-// Windows forbids become '_', a leading '.' too, device names get a '_'),
-// with ".bin" added.
-std::string SafeProgramFileName(const std::string &programName)
-{
-    std::string name;
-    for (char c : programName) {
-        const auto u = static_cast<unsigned char>(c);
-        name += u < 0x20 || std::strchr("/\\:*?\"<>|", c) ? '_' : c;
-    }
-    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) // Windows drops trailing blanks and dots
-        name.pop_back();
-    if (!name.empty() && name[0] == '.')
-        name[0] = '_';
-    std::string upper;
-    for (char c : name)
-        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
-                                          "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
-                                          "LPT6", "LPT7", "LPT8", "LPT9"};
-    for (const char *device : devices)
-        if (upper == device)
-            name += '_';
-    return name;
-}
-
-// Chooses the BK-BIN file each program of a recording goes to, in the
-// recording's directory. An empty name becomes the recording's base name
+// Chooses the BK-BIN file each program of a recording goes to: its tape
+// name made safe (SafeFileName) with ".bin" added, in the recording's
+// directory. An empty name becomes the recording's base name
 // with a number; a name already used in this run, or (without replace) a
 // file that exists, gets "-2", "-3"... before ".bin".
 class TapeOutputNames {
@@ -86,7 +60,7 @@ TapeOutputNames::TapeOutputNames(std::string directory, std::string recordingBas
 
 std::string TapeOutputNames::Next(const std::string &programName)
 {
-    const std::string safe = SafeProgramFileName(programName);
+    const std::string safe = SafeFileName(programName);
     const std::string stem = safe.empty() ? recordingBase_ : safe;
     for (int number = safe.empty() ? 1 : 0;; ++number) {
         const std::string name = directory_ + stem + (number ? "-" + std::to_string(number) : "") + ".bin";

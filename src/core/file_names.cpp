@@ -1,5 +1,7 @@
 #include "file_names.h"
 
+#include <cstring>
+
 bool IsPathSeparator(char c)
 {
 #ifdef _WIN32
@@ -61,4 +63,27 @@ std::string PlainNameFor(const std::string &binName)
 std::string BinNameFor(const std::string &plainName)
 {
     return plainName.substr(0, plainName.rfind('.')) + ".bin";
+}
+
+std::string SafeFileName(const std::string &name)
+{
+    std::string safe;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        safe += u < 0x20 || std::strchr("/\\:*?\"<>|", c) ? '_' : c;
+    }
+    while (!safe.empty() && (safe.back() == ' ' || safe.back() == '.')) // Windows drops trailing blanks and dots
+        safe.pop_back();
+    if (!safe.empty() && safe[0] == '.')
+        safe[0] = '_';
+    std::string upper;
+    for (char c : safe)
+        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
+                                          "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
+                                          "LPT6", "LPT7", "LPT8", "LPT9"};
+    for (const char *device : devices)
+        if (upper == device)
+            safe += '_';
+    return safe;
 }

@@ -22,3 +22,9 @@ std::string BaseName(const std::string &path);
 
 // Output of plain to BK-BIN: the extension (from the last ".") replaced by ".bin".
 std::string BinNameFor(const std::string &plainName);
+
+// A name read from a tape or a disk made safe as one file name: characters
+// that separate paths or that Windows forbids become '_', trailing blanks
+// and dots go (Windows drops them), a leading '.' becomes '_', and device
+// names get a '_'. Empty when nothing is left ("", ".", "..").
+std::string SafeFileName(const std::string &name);

@@ -154,6 +154,14 @@ TEST(ReasonsTest, TheSameConditionReadsTheSameFromEveryCommand)
         {"65539 bytes: set-address", bytes("big.bin", big), {"set-address", "-a", "1000"}, "big.bin", text(tooLarge)},
         {"65539 bytes: info", bytes("big.bin", big), {"info", "-q"}, "big.bin", text(tooLarge)},
         {"65539 bytes: wav", bytes("big.bin", big), {"wav"}, "big.bin", text(tooLarge)},
+        {"missing: disk info", none, {"disk", "info"}, "none.img", text(missing)},
+        {"missing: disk list", none, {"disk", "list"}, "none.img", text(missing)},
+        {"missing: disk check", none, {"disk", "check"}, "none.img", text(missing)},
+        {"missing: disk extract", none, {"disk", "extract"}, "none.img", text(missing)},
+        {"missing: disk add", none, {"disk", "add", "untouched.img"}, "none.bin", text(missing)},
+        {"exists: disk create", bytes("x.img", {9}), {"disk", "create"}, "x.img", outputExists("x.img")},
+        {"directory: disk info", directory("d.img"), {"disk", "info"}, "d.img", text(isDirectory)},
+        {"directory: disk add", directory("d.bin"), {"disk", "add", "untouched.img"}, "d.bin", text(isDirectory)},
     };
     for (const ProblemCase &row : rows)
         ExpectOneProblemLine(row);

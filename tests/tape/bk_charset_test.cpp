@@ -65,4 +65,15 @@ TEST(BkCharset, DecodingDropsPaddingAndMarksCodesWithoutCharacters)
     EXPECT_EQ(tape::DecodeBkName(name), "A__Z");
 }
 
+TEST(BkCharset, DecodesTextOfAnyLengthAndTellsTheFirstCodeWithoutCharacter)
+{
+    const std::uint8_t eleven[] = {0363, 0324, 0301, 0322, 0331, 0305, 0240, 0x01, ' ', ' ', 0};
+    const tape::DecodedText decoded = tape::DecodeBkText(eleven);
+    EXPECT_EQ(decoded.text, "Старые__");
+    EXPECT_EQ(decoded.firstUndecodable, std::uint8_t{0240});
+    const std::uint8_t clean[] = {'A', '.', 'B'};
+    EXPECT_EQ(tape::DecodeBkText(clean).firstUndecodable, std::nullopt);
+    EXPECT_EQ(tape::DecodeBkText({}).text, "");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "bk_charset.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tape {
@@ -55,11 +56,9 @@ void AppendUtf8(std::string &out, char32_t c)
 
 } // namespace
 
-EncodedName EncodeBkName(const std::string &utf8)
+EncodedText EncodeBkText(const std::string &utf8)
 {
-    EncodedName result;
-    result.name.fill(' ');
-    std::size_t length = 0;
+    EncodedText result;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::optional<char32_t> c = NextCodePoint(utf8, pos);
         if (!c) {
@@ -75,31 +74,49 @@ EncodedName EncodeBkName(const std::string &utf8)
                            (shown.empty() || *c < 0x20 ? std::string() : ": '" + shown + "'");
             return result;
         }
-        if (length == kNameSize) {
-            result.error = "the name is longer than 16 characters";
-            return result;
-        }
-        result.name[length++] = *code;
+        result.codes.push_back(*code);
+    }
+    return result;
+}
+
+EncodedName EncodeBkName(const std::string &utf8)
+{
+    EncodedName result;
+    result.name.fill(' ');
+    EncodedText text = EncodeBkText(utf8);
+    if (!text.error.empty()) {
+        result.error = std::move(text.error);
+    } else if (text.codes.size() > kNameSize) {
+        result.error = "the name is longer than 16 characters";
+    } else {
+        std::copy(text.codes.begin(), text.codes.end(), result.name.begin());
     }
     return result;
 }
 
 std::string DecodeBkName(const TapeName &name)
 {
-    std::size_t length = name.size();
-    while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == 0))
+    return DecodeBkText(name).text;
+}
+
+DecodedText DecodeBkText(std::span<const std::uint8_t> codes)
+{
+    std::size_t length = codes.size();
+    while (length > 0 && (codes[length - 1] == ' ' || codes[length - 1] == 0))
         --length;
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::uint8_t code = name[i];
-        if (code >= 0x20 && code <= 0x7E)
-            text += static_cast<char>(code);
-        else if (code >= 0300)
-            AppendUtf8(text, code >= 0340 ? kKoiLower[code - 0340] - 0x20 : kKoiLower[code - 0300]);
-        else
-            text += '_';
+    DecodedText decoded;
+    for (const std::uint8_t code : codes.first(length)) {
+        if (code >= 0x20 && code <= 0x7E) {
+            decoded.text += static_cast<char>(code);
+        } else if (code >= 0300) {
+            AppendUtf8(decoded.text, code >= 0340 ? kKoiLower[code - 0340] - 0x20 : kKoiLower[code - 0300]);
+        } else {
+            decoded.text += '_';
+            if (!decoded.firstUndecodable)
+                decoded.firstUndecodable = code;
+        }
     }
-    return text;
+    return decoded;
 }
 
 } // namespace tape

@@ -1,0 +1,511 @@
+// bkbin disk info|list|extract|check|create|add|delete|mkdir: the disk
+// module's typed results in words and JSON. Every decision (what is selected,
+// where a file goes, in which form, what is wrong, how a disk is changed) is
+// the core's.
+#include "bkbin.h"
+
+#include "disk_check.h"
+#include "disk_edit.h"
+#include "disk_extraction.h"
+#include "disk_image.h"
+#include "disk_selection.h"
+#include "disk_systems.h"
+#include "json_text.h"
+#include "octal_text.h"
+
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+enum class Subcommand { Info, List, Extract, Check, Create, Add, Delete, MakeDirectory };
+
+const char *const kSubcommandList = "info, list, extract, check, create, add, delete or mkdir";
+
+// What a disk subcommand's line asks for.
+struct DiskOptions {
+    Subcommand subcommand = Subcommand::Info;
+    bool json = false;
+    bool force = false;
+    bool quiet = false;
+    bool raw = false;
+    std::string destination;              // extract: -C
+    std::string system = "mkdos";         // create: --system
+    std::string size = "800";             // create: --size
+    disk::BlankImageRequest blank;        // create, from --system, --size and --label
+    std::string addressText = "1000";     // add: -a, checked
+    bool addressGiven = false;
+    std::optional<std::uint16_t> address; // add: -a once checked
+    std::string name;                     // add: -n
+    std::string directory;                // add: --dir
+    std::vector<std::string> operands;
+};
+
+std::optional<Subcommand> SubcommandNamed(const std::string &word)
+{
+    static const std::pair<const char *, Subcommand> kWords[] = {
+        {"info", Subcommand::Info},       {"list", Subcommand::List},
+        {"extract", Subcommand::Extract}, {"check", Subcommand::Check},
+        {"create", Subcommand::Create},   {"add", Subcommand::Add},
+        {"delete", Subcommand::Delete},   {"mkdir", Subcommand::MakeDirectory}};
+    for (const auto &[name, subcommand] : kWords)
+        if (word == name)
+            return subcommand;
+    return std::nullopt;
+}
+
+// An option taking a text argument into target.
+OptionSpec TextOption(const char *longName, std::string &target,
+                      std::function<std::string()> check = {})
+{
+    return {longName,
+            [&target](const std::string &argument) {
+                target = argument;
+                return std::string();
+            },
+            std::move(check)};
+}
+
+// The options each subcommand takes, bound to options' members.
+std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
+{
+    switch (options.subcommand) {
+    case Subcommand::Info:
+    case Subcommand::List:
+    case Subcommand::Check:
+        return {FlagOption("json", options.json)};
+    case Subcommand::Extract:
+        return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
+                FlagOption("raw", options.raw), TextOption("directory", options.destination)};
+    case Subcommand::Create:
+        return {TextOption("system", options.system,
+                           [&options] {
+                               return options.system == "mkdos" || options.system == "andos"
+                                          ? std::string()
+                                          : "disk create: --system is mkdos or andos, not '" + options.system + "'";
+                           }),
+                TextOption("size", options.size,
+                           [&options] {
+                               return options.size == "800" || options.size == "400"
+                                          ? std::string()
+                                          : "disk create: --size is 800 or 400, not '" + options.size + "'";
+                           }),
+                TextOption("label", options.blank.label), FlagOption("force", options.force),
+                FlagOption("quiet", options.quiet)};
+    case Subcommand::Add:
+        return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
+                AddressOption(options.addressText, options.addressGiven), TextOption("name", options.name),
+                TextOption("dir", options.directory)};
+    case Subcommand::Delete:
+        return {FlagOption("force", options.force), FlagOption("quiet", options.quiet)};
+    case Subcommand::MakeDirectory:
+        return {FlagOption("quiet", options.quiet)};
+    }
+    return {};
+}
+
+// What the operands of a subcommand must be: a usage error or "". No
+// operand at all is the option layer's "missing file operand".
+std::string OperandsFit(const DiskOptions &options, const std::string &word, const Arguments &operands)
+{
+    if (operands.empty())
+        return "";
+    if (options.subcommand == Subcommand::List && operands.size() > 2)
+        return "disk list: one image and at most one directory, not " + std::to_string(operands.size()) + " names";
+    if (options.subcommand == Subcommand::Create && operands.size() > 1)
+        return "disk create: one image, not " + std::to_string(operands.size()) + " names";
+    const bool namesNeeded = options.subcommand == Subcommand::Add || options.subcommand == Subcommand::Delete ||
+                             options.subcommand == Subcommand::MakeDirectory;
+    if (namesNeeded && operands.size() < 2)
+        return "disk " + word + ": the image and at least one name are needed";
+    if (!options.name.empty() && operands.size() > 2)
+        return "disk add: -n names one file, not " + std::to_string(operands.size() - 1);
+    return "";
+}
+
+// Reads the subcommand's line into options; a line that is not to be run
+// (--help, --version, a usage error) comes back as it is.
+ScannedLine ScanDiskLine(const Arguments &args, DiskOptions &options)
+{
+    // Before the subcommand only --help and --version, as before a command.
+    ScannedLine line = ScanOptions(args, {}, true);
+    if (line.end != LineEnd::Run)
+        return line;
+    if (line.files.empty()) {
+        line.end = LineEnd::UsageError;
+        line.error = std::string("disk: no subcommand given (") + kSubcommandList + ")";
+        return line;
+    }
+    const std::string word = line.files[0];
+    const std::optional<Subcommand> subcommand = SubcommandNamed(word);
+    if (!subcommand) {
+        line.end = LineEnd::UsageError;
+        line.error = "disk: unknown subcommand '" + word + "' (" + kSubcommandList + ")";
+        return line;
+    }
+    options.subcommand = *subcommand;
+    const std::vector<OptionSpec> specs = SubcommandOptions(options);
+    line = ScanCommandLine(Arguments(line.files.begin() + 1, line.files.end()), specs,
+                           [&options, &word](const Arguments &operands) { return OperandsFit(options, word, operands); });
+    if (line.end != LineEnd::Run)
+        return line;
+    options.operands = line.files;
+    options.blank.system = options.system == "andos" ? disk::DiskSystem::Andos : disk::DiskSystem::MkDos;
+    options.blank.imageSize = options.size == "400" ? disk::kImageSize400 : disk::kImageSize800;
+    if (options.addressGiven)
+        options.address = CheckAddressArgument(options.addressText).value;
+    return line;
+}
+
+std::string ProblemReason(const disk::DiskProblem &problem)
+{
+    return problem.path.empty() ? problem.text : problem.path + ": " + problem.text;
+}
+
+std::string ProblemsJson(const std::vector<disk::DiskProblem> &problems)
+{
+    std::string array = "[";
+    for (const disk::DiskProblem &problem : problems)
+        array += (array.size() > 1 ? ", " : "") + JsonObject()
+                                                      .AddString("path", problem.path)
+                                                      .AddString("kind", disk::ProblemKindName(problem.kind))
+                                                      .AddString("text", problem.text)
+                                                      .Text();
+    return array + "]";
+}
+
+// The image read and its catalogue; nothing, having said why, when either fails.
+struct ReadDisk {
+    disk::DiskImage image{{}};
+    disk::DiskCatalogue catalogue;
+};
+
+std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnostics)
+{
+    const InputLook look = LookAtInput(path);
+    if (look.kind != InputKind::Regular) {
+        diagnostics.Problem(path, InputKindReason(look.kind, look.systemError));
+        return std::nullopt;
+    }
+    try {
+        ReadDisk disk{disk::LoadDiskImage(path), {}};
+        const std::uint64_t size = disk.image.Size();
+        if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
+            diagnostics.Warning(path, "not a standard floppy size: " + disk::DescribeGeometry(size));
+        std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
+        if (!catalogue) {
+            diagnostics.Problem(path, "no known disk system on it (" + disk::DescribeGeometry(size) + ")");
+            return std::nullopt;
+        }
+        disk.catalogue = std::move(*catalogue);
+        return disk;
+    } catch (const std::runtime_error &error) { // EInOutError or a size that is no image
+        diagnostics.Problem(path, error.what());
+        return std::nullopt;
+    }
+}
+
+// Reports what could not be read; true when everything could.
+bool ReportLostData(const std::string &image, const disk::DiskCatalogue &catalogue, Diagnostics &diagnostics)
+{
+    bool whole = true;
+    for (const disk::DiskProblem &problem : catalogue.problems)
+        if (disk::LosesData(problem.kind)) {
+            diagnostics.Problem(image, ProblemReason(problem));
+            whole = false;
+        }
+    return whole;
+}
+
+std::size_t CountOf(const disk::DiskCatalogue &catalogue, disk::EntryType type)
+{
+    std::size_t count = 0;
+    for (const disk::DiskEntry &entry : catalogue.entries)
+        count += entry.type == type;
+    return count;
+}
+
+bool Info(const std::string &path, const DiskOptions &options, std::ostream &out, Diagnostics &diagnostics)
+{
+    const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
+    if (!disk)
+        return false;
+    const disk::DiskCatalogue &catalogue = disk->catalogue;
+    const std::vector<disk::DiskProblem> problems = disk::CheckDisk(catalogue);
+    const std::size_t files = CountOf(catalogue, disk::EntryType::File);
+    const std::size_t directories = CountOf(catalogue, disk::EntryType::Directory);
+    if (options.json) {
+        JsonObject object;
+        object.AddString("image", path).AddString("system", catalogue.systemName);
+        object.AddNumber("size", static_cast<std::int64_t>(disk->image.Size()));
+        object.AddString("geometry", disk::DescribeGeometry(disk->image.Size()));
+        object.AddNumber("files", static_cast<std::int64_t>(files));
+        object.AddNumber("directories", static_cast<std::int64_t>(directories));
+        object.AddNumber("total_blocks", catalogue.totalBlocks).AddNumber("used_blocks", catalogue.usedBlocks);
+        object.AddNumber("free_blocks", catalogue.freeBlocks);
+        if (catalogue.freeEntries)
+            object.AddNumber("free_entries", *catalogue.freeEntries);
+        else
+            object.AddNull("free_entries");
+        object.AddBool("bootable", catalogue.bootable).AddJson("problems", ProblemsJson(problems));
+        out << object.Text() << '\n';
+        return true;
+    }
+    out << path << ": " << catalogue.systemName << '\n'
+        << "  geometry: " << disk::DescribeGeometry(disk->image.Size()) << '\n'
+        << "  files: " << files << ", directories: " << directories << '\n'
+        << "  blocks: " << catalogue.totalBlocks << ", used " << catalogue.usedBlocks << ", free "
+        << catalogue.freeBlocks << '\n'
+        << "  free catalogue entries: "
+        << (catalogue.freeEntries ? std::to_string(*catalogue.freeEntries) : "no fixed number") << '\n'
+        << "  bootable: " << (catalogue.bootable ? "yes" : "no") << '\n'
+        << "  problems: " << (problems.empty() ? "none" : std::to_string(problems.size()) + " (see check)") << '\n';
+    return true;
+}
+
+std::string ListLine(const disk::DiskEntry &entry)
+{
+    const bool directory = entry.type == disk::EntryType::Directory;
+    const std::string flags = std::string(1, directory ? 'd' : entry.logicalDisk ? 'l' : '-') +
+                              (entry.isProtected ? 'p' : '-') + (entry.hidden ? 'h' : '-');
+    const std::string address = entry.address ? OctalDisplay(*entry.address) : "-";
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %8lu %6s %5lu ", flags.c_str(), static_cast<unsigned long>(entry.size),
+                  address.c_str(), static_cast<unsigned long>(entry.blocks));
+    return line + entry.path;
+}
+
+std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
+{
+    JsonObject object;
+    object.AddString("image", image).AddString("path", entry.path);
+    object.AddString("type", entry.type == disk::EntryType::Directory ? "directory" : "file");
+    object.AddNumber("size", entry.size);
+    if (entry.address)
+        object.AddNumber("address", *entry.address).AddString("address_octal", OctalDisplay(*entry.address));
+    else
+        object.AddNull("address").AddNull("address_octal");
+    object.AddNumber("blocks", entry.blocks).AddBool("protected", entry.isProtected).AddBool("hidden", entry.hidden);
+    return object.Text();
+}
+
+bool List(const DiskOptions &options, std::ostream &out, Diagnostics &diagnostics)
+{
+    const std::string &path = options.operands[0];
+    const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
+    if (!disk)
+        return false;
+    const std::string directory = options.operands.size() > 1 ? options.operands[1] : "";
+    const auto entries = disk::EntriesBelow(disk->catalogue, directory);
+    if (!entries) {
+        diagnostics.Problem(path, directory + ": no such file or directory on the disk");
+        return false;
+    }
+    for (const std::size_t index : *entries) {
+        const disk::DiskEntry &entry = disk->catalogue.entries[index];
+        out << (options.json ? ListJson(path, entry) : ListLine(entry)) << '\n';
+    }
+    return ReportLostData(path, disk->catalogue, diagnostics);
+}
+
+std::string OutputReason(const disk::OutputResult &result)
+{
+    if (result.outcome == disk::OutputOutcome::Exists || result.outcome == disk::OutputOutcome::KeptChanging)
+        return UnwrittenOutputReason(result.outcome == disk::OutputOutcome::Exists, result.path);
+    return disk::OutcomeText(result);
+}
+
+bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &path = options.operands[0];
+    const std::string destination = options.destination.empty() ? "." : options.destination;
+    if (!disk::IsDestinationDirectory(destination)) {
+        diagnostics.Problem(destination, "not a directory");
+        return false;
+    }
+    const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
+    if (!disk)
+        return false;
+    const disk::DiskCatalogue &catalogue = disk->catalogue;
+    bool allGood = ReportLostData(path, catalogue, diagnostics);
+    const disk::FileSelection selection =
+        disk::SelectFiles(catalogue, std::vector<std::string>(options.operands.begin() + 1, options.operands.end()));
+    for (const std::string &missing : selection.missing) {
+        diagnostics.Problem(path, missing + ": no such file or directory on the disk");
+        allGood = false;
+    }
+    const std::vector<disk::PlannedOutput> plan = disk::PlanExtraction(catalogue, selection.files, options.raw);
+    const std::vector<disk::OutputResult> results =
+        disk::WriteExtraction(disk->image, catalogue, plan, destination, options.force);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const std::string &entryPath = catalogue.entries[plan[i].entry].path;
+        if (results[i].outcome != disk::OutputOutcome::Written) {
+            diagnostics.Problem(path, entryPath + ": " + OutputReason(results[i]));
+            allGood = false;
+            continue;
+        }
+        if (const std::string warning = disk::RawReasonText(plan[i].rawReason); !warning.empty())
+            diagnostics.Warning(path, entryPath + ": " + warning);
+        diagnostics.Log() << path << ": " << entryPath << " -> " << results[i].path << '\n';
+    }
+    return allGood;
+}
+
+bool Check(const std::string &path, const DiskOptions &options, std::ostream &out, Diagnostics &diagnostics)
+{
+    const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
+    if (!disk)
+        return false;
+    const std::vector<disk::DiskProblem> problems = disk::CheckDisk(disk->catalogue);
+    if (options.json)
+        out << JsonObject()
+                   .AddString("image", path)
+                   .AddString("system", disk->catalogue.systemName)
+                   .AddJson("problems", ProblemsJson(problems))
+                   .Text()
+            << '\n';
+    else
+        out << path << ": " << disk->catalogue.systemName << ", "
+            << (problems.empty() ? "no problems found"
+                                : std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems")) << '\n';
+    for (const disk::DiskProblem &problem : problems)
+        diagnostics.Problem(path, ProblemReason(problem));
+    return problems.empty();
+}
+
+
+bool Create(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &path = options.operands[0];
+    const disk::CreateResult result = disk::CreateImage(path, options.blank, options.force);
+    if (result.outcome != disk::CreateOutcome::Written) {
+        const bool whole = result.outcome == disk::CreateOutcome::Exists || result.outcome == disk::CreateOutcome::KeptChanging;
+        diagnostics.Problem(path, whole ? UnwrittenOutputReason(result.outcome == disk::CreateOutcome::Exists, path)
+                                        : disk::CreateOutcomeText(result));
+        return false;
+    }
+    diagnostics.Log() << path << ": blank " << disk::DiskSystemName(options.blank.system) << " disk of "
+                      << options.blank.imageSize / 1024 << " KB, without system files: not bootable\n";
+    return true;
+}
+
+// One edit of the image: each step's outcome, or why nothing was written.
+bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, const std::vector<std::string> &labels,
+          Diagnostics &diagnostics)
+{
+    const disk::EditResult result = disk::EditImage(image, steps);
+    for (const disk::DiskProblem &problem : result.leftAlone)
+        diagnostics.Warning(image, ProblemReason(problem) + " (left as it is)");
+    const bool stepsTaken = result.outcome == disk::EditOutcome::Written || result.outcome == disk::EditOutcome::NothingChanged;
+    if (!stepsTaken) {
+        diagnostics.Problem(image, result.outcome == disk::EditOutcome::NoImage
+                                       ? InputKindReason(result.look.kind, result.look.systemError)
+                                       : disk::EditOutcomeText(result));
+        for (const disk::DiskProblem &problem : result.problems)
+            diagnostics.Problem(image, ProblemReason(problem));
+        return false;
+    }
+    bool allDone = true;
+    for (std::size_t i = 0; i < result.steps.size(); ++i) {
+        if (result.steps[i].outcome == disk::StepOutcome::Done) {
+            diagnostics.Log() << image << ": " << labels[i] << '\n';
+            continue;
+        }
+        diagnostics.Problem(image, steps[i].path.empty() || steps[i].kind == disk::EditStepKind::Add
+                                       ? labels[i] + ": " + disk::StepText(result.steps[i])
+                                       : steps[i].path + ": " + disk::StepText(result.steps[i]));
+        allDone = false;
+    }
+    return allDone;
+}
+
+// Why a file to add was not read: the texts every command gives.
+std::string HostFileReason(const disk::HostFile &host)
+{
+    if (host.look.kind != InputKind::Regular)
+        return InputKindReason(host.look.kind, host.look.systemError);
+    if (host.tooLarge)
+        return InputTooLargeReason(host.size, disk::kLargestImage);
+    return IoFailureReason(host.ioCode, host.systemError);
+}
+
+bool Add(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &image = options.operands[0];
+    std::vector<disk::EditStep> steps;
+    std::vector<std::string> labels;
+    bool allRead = true;
+    for (auto file = options.operands.begin() + 1; file != options.operands.end(); ++file) {
+        disk::HostFile host = disk::LoadFileToAdd(*file, options.address, options.name);
+        if (!host.loaded) {
+            diagnostics.Problem(*file, HostFileReason(host));
+            allRead = false;
+            continue;
+        }
+        if (host.bkBin && options.address)
+            diagnostics.Warning(*file, "a BK-BIN file keeps its own address; -a is not used");
+        const std::string target = (options.directory.empty() ? "" : disk::NormalisedDiskPath(options.directory) + "/") + host.file.name;
+        labels.push_back(*file + " -> " + target + " (" + std::to_string(host.file.data.size()) + " bytes at " +
+                         OctalDisplay(host.file.address) + ")");
+        steps.push_back({disk::EditStepKind::Add, options.directory, std::move(host.file), options.force});
+    }
+    if (steps.empty())
+        return false;
+    return Edit(image, steps, labels, diagnostics) && allRead;
+}
+
+// Deleting and making directories: one step a name.
+bool EditNames(const DiskOptions &options, disk::EditStepKind kind, const char *verb, Diagnostics &diagnostics)
+{
+    std::vector<disk::EditStep> steps;
+    std::vector<std::string> labels;
+    for (auto path = options.operands.begin() + 1; path != options.operands.end(); ++path) {
+        steps.push_back({kind, *path, {}, options.force});
+        labels.push_back(std::string(verb) + " " + disk::NormalisedDiskPath(*path));
+    }
+    return Edit(options.operands[0], steps, labels, diagnostics);
+}
+
+} // namespace
+
+int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
+{
+    DiskOptions options;
+    const ScannedLine line = ScanDiskLine(args, options);
+    if (line.end != LineEnd::Run)
+        return FinishWithoutRunning(line, out, err);
+    Diagnostics diagnostics(out, err, options.quiet);
+    bool allGood = true;
+    switch (options.subcommand) {
+    case Subcommand::Info:
+        for (const std::string &path : options.operands)
+            allGood = Info(path, options, out, diagnostics) && allGood;
+        break;
+    case Subcommand::Check:
+        for (const std::string &path : options.operands)
+            allGood = Check(path, options, out, diagnostics) && allGood;
+        break;
+    case Subcommand::List:
+        allGood = List(options, out, diagnostics);
+        break;
+    case Subcommand::Extract:
+        allGood = Extract(options, diagnostics);
+        break;
+    case Subcommand::Create:
+        allGood = Create(options, diagnostics);
+        break;
+    case Subcommand::Add:
+        allGood = Add(options, diagnostics);
+        break;
+    case Subcommand::Delete:
+        allGood = EditNames(options, disk::EditStepKind::Delete, "deleted", diagnostics);
+        break;
+    case Subcommand::MakeDirectory:
+        allGood = EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics);
+        break;
+    }
+    out.flush();
+    return allGood ? kExitSuccess : kExitFileProblem;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// The consistency check of a read disk, for every system alike.
+
+#include "disk_image.h"
+
+#include <vector>
+
+namespace disk {
+
+// Every inconsistency: what the reader found (entries outside the image,
+// counts and free space that disagree, broken chains, names, directory
+// loops), then every pair of files that share bytes.
+std::vector<DiskProblem> CheckDisk(const DiskCatalogue &catalogue);
+
+} // namespace disk

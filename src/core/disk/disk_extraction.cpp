@@ -1,0 +1,215 @@
+#include "disk_extraction.h"
+
+#include "bkbin_format.h"
+#include "file_layer.h"
+#include "file_names.h"
+#include "whole_output.h"
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+
+namespace disk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBinSuffix = ".bin";
+
+std::string SafeOrPlaceholder(const std::string &name)
+{
+    const std::string safe = SafeFileName(name);
+    return safe.empty() ? "_" : safe;
+}
+
+bool EndsInBin(const std::string &name)
+{
+    return name.size() > kBinSuffix.size() &&
+           AsciiLowerCase(name.substr(name.size() - kBinSuffix.size())) == kBinSuffix;
+}
+
+std::string JoinedKey(const std::vector<std::string> &names)
+{
+    std::string key;
+    for (const std::string &name : names)
+        key += "/" + name;
+    return AsciiLowerCase(key); // NAME and name are one file on Windows
+}
+
+RawReason RawReasonFor(const DiskEntry &entry, bool raw)
+{
+    if (raw)
+        return RawReason::Asked;
+    if (!entry.address)
+        return RawReason::NoAddress;
+    if (entry.size >= kReadLimit)
+        return RawReason::TooLarge;
+    return RawReason::None;
+}
+
+fs::path FsPath(const std::string &utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// Makes the output's directories below the destination, refusing any
+// symbolic link on the way so that nothing is written outside it.
+class DirectoryMaker {
+public:
+    explicit DirectoryMaker(std::string destination) : destination_(std::move(destination)) {}
+
+    // Empty when the directories are there; otherwise what stands in the way.
+    OutputResult Prepare(const std::vector<std::string> &names)
+    {
+        std::vector<std::string> directory;
+        for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+            directory.push_back(names[i]);
+            const std::string path = OutputPath(destination_, directory);
+            if (ready_.count(path))
+                continue;
+            std::error_code error;
+            const fs::file_status status = fs::symlink_status(FsPath(path), error);
+            if (fs::is_symlink(status))
+                return {OutputOutcome::LinkInPath, path, path};
+            if (status.type() == fs::file_type::not_found) {
+                if (!fs::create_directory(FsPath(path), error) && error)
+                    return {OutputOutcome::Failed, path, error.message()};
+            } else if (!fs::is_directory(status)) {
+                return {OutputOutcome::NotDirectory, path, path};
+            }
+            ready_.insert(path);
+        }
+        return {OutputOutcome::Written, "", ""};
+    }
+
+private:
+    std::string destination_;
+    std::set<std::string> ready_;
+};
+
+OutputResult WriteOne(const DiskImage &image, const DiskEntry &entry, const PlannedOutput &planned,
+                      const std::string &path, bool replace)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(FsPath(path), error);
+    if (fs::is_symlink(status))
+        return {OutputOutcome::LinkInPath, path, path};
+    if (fs::is_directory(status))
+        return {OutputOutcome::IsDirectory, path, ""};
+    const std::vector<std::uint8_t> data = ReadFileData(image, entry);
+    std::uint8_t header[kBkBinHeaderSize];
+    WriteLe16(entry.address.value_or(0), header);
+    WriteLe16(static_cast<std::uint16_t>(data.size()), header + 2);
+    const bool bkBin = planned.form == OutputForm::BkBin;
+    try {
+        const std::span<const std::uint8_t> head(header, bkBin ? kBkBinHeaderSize : 0);
+        switch (WriteWholeOutput(path, replace, head, data)) {
+        case WholeOutput::Written: return {OutputOutcome::Written, path, ""};
+        case WholeOutput::Exists: return {OutputOutcome::Exists, path, ""};
+        case WholeOutput::KeptChanging: break;
+        }
+        return {OutputOutcome::KeptChanging, path, ""};
+    } catch (const std::runtime_error &failure) { // EInOutError
+        return {OutputOutcome::Failed, path, failure.what()};
+    }
+}
+
+} // namespace
+
+std::string RawReasonText(RawReason reason)
+{
+    switch (reason) {
+    case RawReason::TooLarge: return "written raw: 65,536 bytes or more cannot be a BK-BIN file";
+    case RawReason::NoAddress: return "written raw: the disk keeps no load address for it";
+    case RawReason::None:
+    case RawReason::Asked:
+        break;
+    }
+    return "";
+}
+
+std::vector<PlannedOutput> PlanExtraction(const DiskCatalogue &catalogue, const std::vector<std::size_t> &files, bool raw)
+{
+    std::vector<PlannedOutput> plan;
+    std::set<std::string> directoryKeys;
+    for (const std::size_t index : files) {
+        PlannedOutput planned;
+        planned.entry = index;
+        for (const std::string &name : EntryNames(catalogue.entries[index]))
+            planned.names.push_back(SafeOrPlaceholder(name));
+        for (std::size_t depth = 1; depth < planned.names.size(); ++depth)
+            directoryKeys.insert(JoinedKey({planned.names.begin(), planned.names.begin() + depth}));
+        plan.push_back(std::move(planned));
+    }
+    std::set<std::string> fileKeys;
+    for (PlannedOutput &planned : plan) {
+        const DiskEntry &entry = catalogue.entries[planned.entry];
+        planned.rawReason = RawReasonFor(entry, raw);
+        planned.form = planned.rawReason == RawReason::None ? OutputForm::BkBin : OutputForm::Raw;
+        std::string stem = planned.names.back();
+        std::string suffix;
+        if (planned.form == OutputForm::BkBin) {
+            suffix = EndsInBin(stem) ? stem.substr(stem.size() - kBinSuffix.size()) : kBinSuffix;
+            if (EndsInBin(stem))
+                stem.resize(stem.size() - kBinSuffix.size());
+        }
+        for (int number = 1;; ++number) {
+            planned.names.back() = stem + (number > 1 ? "-" + std::to_string(number) : "") + suffix;
+            const std::string key = JoinedKey(planned.names);
+            if (!directoryKeys.count(key) && fileKeys.insert(key).second)
+                break;
+        }
+    }
+    return plan;
+}
+
+std::string OutputPath(const std::string &destination, const std::vector<std::string> &names)
+{
+    std::string path = destination;
+    for (const std::string &name : names)
+        path += (path.empty() || IsPathSeparator(path.back()) ? "" : "/") + name;
+    return path;
+}
+
+std::string OutcomeText(const OutputResult &result)
+{
+    switch (result.outcome) {
+    case OutputOutcome::Written: return "";
+    case OutputOutcome::Exists:
+    case OutputOutcome::KeptChanging:
+        return "";
+    case OutputOutcome::NotDirectory: return result.detail + " is not a directory";
+    case OutputOutcome::LinkInPath: return result.detail + " is a symbolic link; not followed";
+    case OutputOutcome::IsDirectory: return "output " + result.path + " is a directory";
+    case OutputOutcome::Failed: return result.path + ": " + result.detail;
+    }
+    return result.detail;
+}
+
+bool IsDestinationDirectory(const std::string &destination)
+{
+    std::error_code error;
+    return fs::is_directory(FsPath(destination), error);
+}
+
+std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCatalogue &catalogue,
+                                          const std::vector<PlannedOutput> &plan, const std::string &destination,
+                                          bool replace)
+{
+    DirectoryFlushBatch flushOnceAtTheEnd;
+    DirectoryMaker directories(destination);
+    std::vector<OutputResult> results;
+    for (const PlannedOutput &planned : plan) {
+        OutputResult prepared = directories.Prepare(planned.names);
+        if (prepared.outcome != OutputOutcome::Written) {
+            results.push_back(std::move(prepared));
+            continue;
+        }
+        results.push_back(WriteOne(image, catalogue.entries[planned.entry], planned,
+                                   OutputPath(destination, planned.names), replace));
+    }
+    return results;
+}
+
+} // namespace disk

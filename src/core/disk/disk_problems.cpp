@@ -1,0 +1,70 @@
+#include "disk_problems.h"
+
+namespace disk {
+
+DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, std::uint64_t imageSize)
+{
+    return {ProblemKind::OutsideImage, path,
+            "extends past the end of the image (to byte " + std::to_string(endOffset) + " of " +
+                std::to_string(imageSize) + ")"};
+}
+
+DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath)
+{
+    return {ProblemKind::Overlap, path, "shares blocks with " + otherPath};
+}
+
+DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found)
+{
+    return {ProblemKind::CountMismatch, "",
+            "the header counts " + std::to_string(header) + " " + what + ", the catalogue holds " + std::to_string(found)};
+}
+
+DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found)
+{
+    return {ProblemKind::FreeSpaceMismatch, "",
+            "the header counts " + std::to_string(header) + " " + what + ", the files leave " + std::to_string(found)};
+}
+
+DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks)
+{
+    return {ProblemKind::FreeSpaceMismatch, "",
+            "the catalogue records " + std::to_string(freeBlocks) + " free blocks, more than the disk's " +
+                std::to_string(diskBlocks)};
+}
+
+DiskProblem UndecodableName(const std::string &path)
+{
+    return {ProblemKind::UndecodableName, path, "the name holds codes with no character (shown as '_')"};
+}
+
+DiskProblem BlankName(const std::string &path)
+{
+    return {ProblemKind::UndecodableName, path, "the name is blank (shown as '_')"};
+}
+
+DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number)
+{
+    return {ProblemKind::DirectoryLoop, name,
+            "directory " + std::to_string(number) + " lies inside itself; nothing in it can be read"};
+}
+
+DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number)
+{
+    return {ProblemKind::Unreadable, name,
+            "defines directory " + std::to_string(number) + " again; what lies in it is shown under the first"};
+}
+
+DiskProblem InMissingDirectory(const std::string &name, unsigned number)
+{
+    return {ProblemKind::Unreadable, name,
+            "lies in directory " + std::to_string(number) + ", which the catalogue does not hold"};
+}
+
+DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead)
+{
+    return {ProblemKind::Unreadable, "",
+            "the catalogue has no end mark; read as far as its area goes (" + std::to_string(entriesRead) + " entries)"};
+}
+
+} // namespace disk

@@ -1,0 +1,48 @@
+#include "disk_systems.h"
+
+#include "andos.h"
+#include "microdos.h"
+#include "rt11.h"
+
+namespace disk {
+namespace {
+
+// The most specific signatures first: MK-DOS's two labels, ANDOS's
+// parameter block, RT-11's home block, and last the MicroDOS label alone.
+const DiskSystemReader kReaders[] = {
+    {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
+    {DiskSystem::Andos, RecogniseAndos, ReadAndos},
+    {DiskSystem::Rt11, RecogniseRt11, ReadRt11},
+    {DiskSystem::MicroDos, RecogniseMicroDos, ReadMicroDos},
+};
+
+} // namespace
+
+const char *DiskSystemName(DiskSystem system)
+{
+    switch (system) {
+    case DiskSystem::MkDos: return "MK-DOS";
+    case DiskSystem::MicroDos: return "MicroDOS";
+    case DiskSystem::AoDos: return "AO-DOS";
+    case DiskSystem::Nord: return "NORD";
+    case DiskSystem::Andos: return "ANDOS";
+    case DiskSystem::CsiDos: return "CSIDOS 3";
+    case DiskSystem::Rt11: return "RT-11";
+    }
+    return "unknown";
+}
+
+std::span<const DiskSystemReader> DiskSystemReaders()
+{
+    return kReaders;
+}
+
+std::optional<DiskCatalogue> ReadCatalogue(const DiskImage &image)
+{
+    for (const DiskSystemReader &reader : kReaders)
+        if (reader.recognise(image))
+            return reader.read(image);
+    return std::nullopt;
+}
+
+} // namespace disk

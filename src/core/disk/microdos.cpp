@@ -1,0 +1,321 @@
+#include "microdos.h"
+
+#include "bk_charset.h"
+#include "boot_block.h"
+#include "disk_problems.h"
+#include "disk_systems.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace disk {
+namespace {
+
+using namespace microdos;
+
+// One catalogue record as stored.
+struct Record {
+    std::uint8_t status = 0;
+    std::uint8_t directory = 0; // where the record lies
+    bool isDirectory = false;
+    std::string name;
+    bool nameDecoded = true;
+    bool nameBlank = false; // shown as "_"
+    std::uint16_t firstBlock = 0;
+    std::uint16_t blocks = 0;
+    std::uint16_t address = 0;
+    std::uint16_t length = 0;
+};
+
+// The name without its padding: trailing blanks and zero codes go, and so
+// do blanks before the dot of a name padded to eight places ("ZAPISIN .DAT").
+std::string RecordName(std::span<const std::uint8_t> codes, bool &decoded)
+{
+    std::vector<std::uint8_t> name(codes.begin(), codes.end());
+    while (!name.empty() && (name.back() == ' ' || name.back() == 0))
+        name.pop_back();
+    const auto dot = std::find(name.rbegin(), name.rend(), '.');
+    if (dot != name.rend()) {
+        auto blanksEnd = dot.base() - 1;
+        auto blanksStart = blanksEnd;
+        while (blanksStart != name.begin() && *(blanksStart - 1) == ' ')
+            --blanksStart;
+        name.erase(blanksStart, blanksEnd);
+    }
+    tape::DecodedText text = tape::DecodeBkText(name);
+    decoded = !text.firstUndecodable;
+    return std::move(text.text);
+}
+
+// The length word keeps the size modulo 65,536; the blocks tell how many
+// times 65,536 to add: the largest size that still fits them.
+std::uint32_t FileSize(std::uint16_t length, std::uint16_t blocks)
+{
+    const std::uint32_t room = static_cast<std::uint32_t>(blocks) * kBlockSize;
+    if (length >= room)
+        return length;
+    return length + (room - length) / 65536 * 65536;
+}
+
+Record ReadRecord(std::span<const std::uint8_t> bytes)
+{
+    const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    Record record;
+    record.status = bytes[kStatusOffset];
+    record.directory = bytes[kDirectoryOffset];
+    record.isDirectory = bytes[kNameOffset] == kDirectoryMark;
+    record.name = CatalogueRecordName(bytes, record.nameDecoded);
+    record.nameBlank = record.name.empty();
+    if (record.nameBlank)
+        record.name = "_";
+    record.firstBlock = word(kFirstBlockOffset);
+    record.blocks = word(kBlocksOffset);
+    record.address = word(kAddressOffset);
+    record.length = word(kLengthOffset);
+    return record;
+}
+
+
+// "MK-DOS 3.15" from the system file's own name ("MKDOS V3.15"), where the disk holds one.
+std::string VersionFromSystemFile(const std::vector<Record> &records)
+{
+    for (const Record &record : records) {
+        std::string upper;
+        for (char c : record.name)
+            upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        for (const char *prefix : {"MKDOS V", "MK-DOS V"}) {
+            const std::string start = prefix;
+            if (record.isDirectory || upper.rfind(start, 0) != 0)
+                continue;
+            const std::string version = upper.substr(start.size());
+            if (version.size() >= 3 && version.find_first_not_of("0123456789.") == std::string::npos &&
+                version.find('.') != std::string::npos)
+                return version;
+        }
+    }
+    return "";
+}
+
+class CatalogueReading {
+public:
+    CatalogueReading(const DiskImage &image, DiskSystem system, bool subdirectories)
+        : image_(image), subdirectories_(subdirectories)
+    {
+        catalogue_.system = system;
+        catalogue_.systemName = DiskSystemName(system);
+    }
+
+    DiskCatalogue Read()
+    {
+        ReadRecords();
+        PlaceEntries();
+        CountBlocks();
+        catalogue_.bootable = HasBkBootCode(image_);
+        return std::move(catalogue_);
+    }
+
+private:
+    void ReadRecords()
+    {
+        firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
+        const std::uint64_t capacity = CatalogueCapacity(image_);
+        const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
+        bool ended = false;
+        for (std::uint64_t i = 0; i < capacity; ++i) {
+            const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
+            if (IsEndMark(bytes)) {
+                ended = true;
+                break;
+            }
+            records_.push_back(ReadRecord(bytes));
+        }
+        if (!ended && records_.size() < headerCount)
+            catalogue_.problems.push_back(CatalogueWithoutEnd(records_.size()));
+        if (headerCount != records_.size())
+            catalogue_.problems.push_back(HeaderCountDisagrees("catalogue entries", headerCount, records_.size()));
+        catalogue_.freeEntries = static_cast<std::uint32_t>(capacity - records_.size());
+        if (catalogue_.system == DiskSystem::MkDos) {
+            const std::string version = VersionFromSystemFile(records_);
+            if (!version.empty())
+                catalogue_.systemName += " " + version;
+        }
+    }
+
+    bool IsListed(const Record &record) const
+    {
+        return record.isDirectory ? subdirectories_
+                                  : record.status != kStatusDeleted && record.status != kStatusBadBlocks;
+    }
+
+    std::uint8_t DirectoryOf(const Record &record) const { return subdirectories_ ? record.directory : 0; }
+
+    // Walks the tree from the top, each directory's records in catalogue
+    // order, so that a directory comes before what it holds.
+    void PlaceEntries()
+    {
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const Record &record = records_[i];
+            if (!IsListed(record))
+                continue;
+            children_[DirectoryOf(record)].push_back(i);
+            if (record.isDirectory && record.status != 0 && !directories_.emplace(record.status, i).second)
+                catalogue_.problems.push_back(DirectoryNumberTaken(record.name, record.status));
+        }
+        std::vector<std::string> names;
+        std::set<std::uint8_t> entered{0};
+        PlaceChildren(0, names, entered);
+        ReportUnplaced(entered);
+    }
+
+    void PlaceChildren(std::uint8_t directory, std::vector<std::string> &names, std::set<std::uint8_t> &entered)
+    {
+        for (const std::size_t index : children_[directory]) {
+            const Record &record = records_[index];
+            names.push_back(record.name);
+            if (record.isDirectory) {
+                const auto defined = directories_.find(record.status);
+                if (defined != directories_.end() && defined->second == index && entered.insert(record.status).second) {
+                    AddEntry(record, names);
+                    PlaceChildren(record.status, names, entered);
+                }
+            } else {
+                AddEntry(record, names);
+            }
+            names.pop_back();
+        }
+    }
+
+    void AddEntry(const Record &record, const std::vector<std::string> &names)
+    {
+        DiskEntry entry;
+        entry.names = names;
+        for (const std::string &name : names)
+            entry.path += (entry.path.empty() ? "" : "/") + name;
+        if (!record.nameDecoded)
+            catalogue_.problems.push_back(UndecodableName(entry.path));
+        if (record.nameBlank)
+            catalogue_.problems.push_back(BlankName(entry.path));
+        if (record.isDirectory) {
+            entry.type = EntryType::Directory;
+            catalogue_.entries.push_back(std::move(entry));
+            return;
+        }
+        entry.size = FileSize(record.length, record.blocks);
+        entry.address = record.address;
+        entry.blocks = record.blocks;
+        entry.isProtected = record.status == kStatusProtected;
+        entry.logicalDisk = record.status == kStatusLogicalDisk;
+        const std::uint64_t offset = static_cast<std::uint64_t>(record.firstBlock) * kBlockSize;
+        if (!image_.Contains(offset, entry.size)) {
+            catalogue_.problems.push_back(ExtendsPastImage(entry.path, offset + entry.size, image_.Size()));
+            return;
+        }
+        if (entry.size > 0 && record.firstBlock < firstFileBlock_)
+            catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
+        if (entry.size > 0)
+            entry.data.push_back({offset, entry.size});
+        catalogue_.entries.push_back(std::move(entry));
+    }
+
+    // Records the walk never reached lie in a directory that is missing or
+    // that lies inside itself.
+    void ReportUnplaced(const std::set<std::uint8_t> &entered)
+    {
+        std::set<std::uint8_t> reported;
+        for (const auto &[directory, indexes] : children_) {
+            if (entered.count(directory))
+                continue;
+            if (!directories_.count(directory)) {
+                for (const std::size_t index : indexes)
+                    catalogue_.problems.push_back(InMissingDirectory(records_[index].name, directory));
+                continue;
+            }
+            // Follow the parents up: one that comes back round is a loop.
+            std::uint8_t step = directory;
+            std::set<std::uint8_t> seen;
+            while (directories_.count(step) && !entered.count(step) && seen.insert(step).second)
+                step = records_[directories_.at(step)].directory;
+            if (seen.count(step) && reported.insert(step).second)
+                catalogue_.problems.push_back(DirectoryIsItsOwnAncestor(records_[directories_.at(step)].name, step));
+        }
+    }
+
+    void CountBlocks()
+    {
+        std::uint64_t used = firstFileBlock_;
+        for (const Record &record : records_)
+            if (BlocksCountAsUsed(record.status, record.isDirectory))
+                used += record.blocks;
+        const std::uint32_t headerBlocks = image_.Word(kDiskBlocksOffset).value_or(0);
+        catalogue_.totalBlocks = headerBlocks != 0 ? headerBlocks : static_cast<std::uint32_t>(image_.BlockCount());
+        catalogue_.usedBlocks = static_cast<std::uint32_t>(used);
+        catalogue_.freeBlocks = used < catalogue_.totalBlocks ? catalogue_.totalBlocks - static_cast<std::uint32_t>(used) : 0;
+        const std::uint16_t headerUsed = image_.Word(kUsedBlocksOffset).value_or(0);
+        if (headerUsed != used)
+            catalogue_.problems.push_back(FreeSpaceDisagrees("used blocks", headerUsed, used));
+        if (catalogue_.totalBlocks > image_.BlockCount())
+            catalogue_.problems.push_back(
+                HeaderCountDisagrees("blocks on the disk", catalogue_.totalBlocks, image_.BlockCount()));
+    }
+
+    const DiskImage &image_;
+    bool subdirectories_;
+    std::uint16_t firstFileBlock_ = 0; // the catalogue's area ends there
+    DiskCatalogue catalogue_;
+    std::vector<Record> records_;
+    std::map<std::uint8_t, std::vector<std::size_t>> children_; // directory number -> its records
+    std::map<std::uint8_t, std::size_t> directories_;           // directory number -> its record
+};
+
+bool HasMicroDosLabel(const DiskImage &image)
+{
+    return image.Word(kLabelOffset) == kLabel;
+}
+
+} // namespace
+
+std::string CatalogueRecordName(std::span<const std::uint8_t> record, bool &decoded)
+{
+    const std::size_t nameStart = record[kNameOffset] == kDirectoryMark ? kNameOffset + 1 : kNameOffset;
+    return RecordName(record.subspan(nameStart, kNameOffset + kNameSize - nameStart), decoded);
+}
+
+std::uint64_t CatalogueCapacity(const DiskImage &image)
+{
+    const std::uint64_t firstFileBlock = image.Word(kFirstFileBlockOffset).value_or(0);
+    const std::uint64_t areaEnd = std::min<std::uint64_t>(firstFileBlock * kBlockSize, image.Size());
+    return areaEnd > kCatalogueOffset ? (areaEnd - kCatalogueOffset) / kEntrySize : 0;
+}
+
+bool BlocksCountAsUsed(std::uint8_t status, bool isDirectory)
+{
+    return !isDirectory && status != kStatusDeleted;
+}
+
+bool IsEndMark(std::span<const std::uint8_t> record)
+{
+    return record[kStatusOffset] == 0 && record[kNameOffset] == 0;
+}
+
+bool RecogniseMkDos(const DiskImage &image)
+{
+    return HasMicroDosLabel(image) && image.Word(kMkDosLabelOffset) == kMkDosLabel;
+}
+
+DiskCatalogue ReadMkDos(const DiskImage &image)
+{
+    return CatalogueReading(image, DiskSystem::MkDos, true).Read();
+}
+
+bool RecogniseMicroDos(const DiskImage &image)
+{
+    return HasMicroDosLabel(image) && image.Word(kMkDosLabelOffset) != kMkDosLabel;
+}
+
+DiskCatalogue ReadMicroDos(const DiskImage &image)
+{
+    return CatalogueReading(image, DiskSystem::MicroDos, false).Read();
+}
+
+} // namespace disk
