@@ -3,7 +3,9 @@
 bool WriteWholeOutput(const std::string &path, bool replace, const std::function<void(OutputFile &)> &writeContents)
 {
     OutputLook look = LookAtOutput(path);
-    if (look.exists && !replace)
+    // A dangling link that would make the file in another directory needs
+    // the same permission as an existing file.
+    if ((look.exists || look.link == OutputLink::DanglingElsewhere) && !replace)
         return false;
     OutputFile file(look);
     writeContents(file);

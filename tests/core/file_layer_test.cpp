@@ -1,3 +1,4 @@
+#include "file_attributes.h"
 #include "file_layer.h"
 #include "in_out_error.h"
 #include "temp_dir.h"

@@ -1,4 +1,5 @@
 // The file layer over the Windows file calls.
+#include "file_attributes.h"
 #include "file_layer.h"
 #include "in_out_error.h"
 #include "temp_dir.h"
