@@ -150,7 +150,8 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    // The target's directory takes no new files: the output counts as protected.
+    // The target's directory takes no new files, or the name is an untrusted
+    // link: the output counts as protected.
     bool DirectoryRefusesWrites() const { return directoryRefusesWrites_; }
     // Writes all bytes of head, then of data, in one call where the system allows.
     void Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize);
