@@ -376,9 +376,6 @@ TEST(FileLayer, WrittenThisRunKnowsOnlyOwnOutputs)
     EXPECT_FALSE(WrittenThisRun(LookAtOutput(dir.file("ours")))) << "replaced by another program";
 }
 
-#ifndef _WIN32
-#endif
-
 // Putting in place refuses, and changes nothing, when the name no longer
 // holds what was looked at: a file appeared where none was, or the file was
 // replaced, rewritten or removed. The output can then be put in place anew.
