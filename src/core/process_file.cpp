@@ -8,6 +8,7 @@
 #include "in_out_error.h"
 #include "log_lines.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -40,8 +41,10 @@ int ProtectAttr = 0;
 std::uint64_t InputSize = 0;
 std::int32_t LoadAddress = 0;
 std::int32_t DataLength = 0;
-// The input as it was read, and what the output test found at the output path.
+// The input as it was read, the directory it was read from (outputs go into
+// that very directory), and what the output test found at the output path.
 FileIdentity InputIdentity;
+std::shared_ptr<const HeldDirectory> InputDirectory;
 OutputLook Output;
 // The output's new file, made at the protection test and kept to the end of the call.
 std::optional<OutputFile> NewOutput;
@@ -136,10 +139,13 @@ bool OutputIsInput()
 // protection test. False when the file must not be written.
 bool OutputMayBeWritten(bool askBeforeOverwrite)
 {
-    Output = LookAtOutput(WorkPath());
+    Output = LookAtOutput(WorkPath(), InputDirectory);
     Result.outputPath = WorkPath();
     Result.outputIsInput = OutputIsInput();
-    if (Output.exists && askBeforeOverwrite && ConfirmOverwrite()) {
+    // A dangling link that would make the file in another directory is asked
+    // about as an existing output is.
+    const bool askable = Output.exists || Output.link == OutputLink::DanglingElsewhere;
+    if (askable && askBeforeOverwrite && ConfirmOverwrite()) {
         DeclineOverwrite();
         return false;
     }
@@ -174,7 +180,7 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
             DeclineOverwrite();
             return false;
         }
-        Output = LookAtOutput(WorkPath());
+        Output = LookAtOutput(WorkPath(), InputDirectory);
         if (!OutputUnprotected())
             return false;
         expected = Output.exists ? std::optional<FileIdentity>(Output.identity) : std::nullopt;
@@ -300,6 +306,7 @@ void RunProcessFile()
     InputSize = input.Size();
     Result.inputSize = InputSize;
     InputIdentity = input.Identity();
+    InputDirectory = input.Directory();
     LogMessage(kInputNameLine + WorkName);
     if (InputSize >= kReadLimit) {
         Refuse(Refusal::InputTooLarge);
@@ -331,6 +338,7 @@ void ProcessFile()
         {
             Running = false;
             NewOutput.reset(); // an output not put in place leaves nothing behind
+            InputDirectory.reset();
         }
     } runningFlag;
     Result = ProcessResult{};

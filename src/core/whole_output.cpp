@@ -12,7 +12,9 @@ WholeOutput WriteWholeOutputWith(const std::string &path, bool replace,
                                  const std::function<void(OutputFile &)> &writeContents)
 {
     OutputLook look = LookAtOutput(path);
-    if (look.exists && !replace)
+    // A dangling link that would make the file in another directory needs
+    // the same permission as an existing file.
+    if ((look.exists || look.link == OutputLink::DanglingElsewhere) && !replace)
         return WholeOutput::Exists;
     OutputFile file(look);
     writeContents(file);

@@ -19,7 +19,9 @@ enum class WholeOutput {
 // is then put in place. Without replace, a file at path is never touched,
 // not even one that appears while the new file is being written. With
 // replace, whatever path holds once the new file is ready is replaced.
-// Raises EInOutError when the file cannot be written.
+// A dangling link at path to a file in another directory counts as a file
+// there (Exists without replace). Raises EInOutError when the file cannot be
+// written, also "File access denied" for an untrusted link (file_layer.h).
 WholeOutput WriteWholeOutput(const std::string &path, bool replace, std::span<const std::uint8_t> head,
                              std::span<const std::uint8_t> data = {});
 
