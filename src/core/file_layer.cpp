@@ -270,12 +270,13 @@ const std::vector<PlacedOutput> &OutputsPlacedSoFar()
     return PlacedOutputs();
 }
 
-bool WrittenThisRun(const OutputLook &look)
+bool WrittenThisRun(const OutputLook &look, std::size_t since)
 {
     if (!look.exists)
         return false;
-    for (const PlacedOutput &placed : PlacedOutputs())
-        if (placed.identity.SameFileAs(look.identity))
+    const std::vector<PlacedOutput> &placed = PlacedOutputs();
+    for (std::size_t index = since; index < placed.size(); ++index)
+        if (placed[index].identity.SameFileAs(look.identity))
             return true;
     return false;
 }

@@ -194,8 +194,9 @@ struct PlacedOutput {
     PlacementReport report;
 };
 const std::vector<PlacedOutput> &OutputsPlacedSoFar();
-// The look found a file that this process put in place earlier.
-bool WrittenThisRun(const OutputLook &look);
+// The look found a file that this process put in place earlier: as the
+// since-th output (an index into OutputsPlacedSoFar()) or later.
+bool WrittenThisRun(const OutputLook &look, std::size_t since = 0);
 
 // Directories that received outputs are flushed to disk so that the new
 // names survive a crash. Normally each right after its output; while a

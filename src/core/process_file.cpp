@@ -20,6 +20,7 @@ namespace {
 const std::string kAbortLine = "... Операция прервана ...";
 const std::string kInputNameLine = "Имя входного файла: ";
 const std::string kOutputNameLine = "Имя выходного файла: ";
+const std::string kLinkTargetLine = "Выходной файл по ссылке: ";
 const std::string kLengthLine = "Длина файла БК-BIN: ";
 const std::string kAskAddressLine = "Ввод адреса БК-BIN файла.";
 const std::string kSuccessLine = "Операция выполнена успешно.";
@@ -58,7 +59,8 @@ WindowSide &Window()
 
 void Refuse(Refusal refusal)
 {
-    LogMessage(RefusalLogLine(refusal));
+    if (*RefusalLogLine(refusal))
+        LogMessage(RefusalLogLine(refusal));
     LogMessage(kAbortLine);
     Outcome = ProcessOutcome::Refused;
     Result.refusal = refusal;
@@ -128,6 +130,15 @@ bool OutputUnprotected()
     return true;
 }
 
+// Looks at the output path from the input's directory and records what was found.
+void LookAtTheOutput()
+{
+    Output = LookAtOutput(WorkPath(), InputDirectory);
+    Result.outputLink = Output.link;
+    Result.outputTarget = Output.target;
+    Result.outputFound = Output.identity;
+}
+
 // The output replaces the very file that was read: address setting, or a
 // conversion whose output name is its input's (also through a link).
 bool OutputIsInput()
@@ -139,14 +150,20 @@ bool OutputIsInput()
 // protection test. False when the file must not be written.
 bool OutputMayBeWritten(bool askBeforeOverwrite)
 {
-    Output = LookAtOutput(WorkPath(), InputDirectory);
+    LookAtTheOutput();
     Result.outputPath = WorkPath();
     Result.outputIsInput = OutputIsInput();
+    if (Output.link == OutputLink::Followed)
+        LogMessage(kLinkTargetLine + Output.target);
     // A dangling link that would make the file in another directory is asked
     // about as an existing output is.
     const bool askable = Output.exists || Output.link == OutputLink::DanglingElsewhere;
     if (askable && askBeforeOverwrite && ConfirmOverwrite()) {
         DeclineOverwrite();
+        return false;
+    }
+    if (Output.exists && !Result.outputIsInput && Window().KeepsOutputOfThisRun(Output)) {
+        Refuse(Refusal::OutputWrittenThisRun);
         return false;
     }
     return OutputUnprotected();
@@ -180,11 +197,12 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
             DeclineOverwrite();
             return false;
         }
-        Output = LookAtOutput(WorkPath(), InputDirectory);
+        LookAtTheOutput();
         if (!OutputUnprotected())
             return false;
         expected = Output.exists ? std::optional<FileIdentity>(Output.identity) : std::nullopt;
     }
+    Result.placement = output.Report();
     return true;
 }
 

@@ -98,8 +98,11 @@ TEST(ReasonsTest, FailuresSayWhatHappenedAndTheSystemsOwnWords)
     cutData.inputSize = 10;
     EXPECT_EQ(ProcessReason(cutData), "Read beyond end of file");
 
-    EXPECT_EQ(UnwrittenOutputReason(true, "d/p.wav"), "output d/p.wav exists (use -f to replace it)");
-    EXPECT_EQ(UnwrittenOutputReason(false, "d/p.wav"), "output d/p.wav kept changing while it was written; left alone");
+    WholeOutputResult unwritten;
+    unwritten.ending = WholeOutput::Exists;
+    EXPECT_EQ(UnwrittenOutputReason(unwritten, "d/p.wav"), "output d/p.wav exists (use -f to replace it)");
+    unwritten.ending = WholeOutput::KeptChanging;
+    EXPECT_EQ(UnwrittenOutputReason(unwritten, "d/p.wav"), "output d/p.wav kept changing while it was written; left alone");
 
     ProcessResult diskFull;
     diskFull.failedStep = FileStep::WriteOutput;
