@@ -192,7 +192,7 @@ std::string ResultTooLargeWarning(const std::string &outputPath, std::uint64_t s
 // The warnings for a replacement that could not keep all of the old file.
 std::vector<std::string> PlacementWarnings(const PlacementReport &report);
 // An output as the log names it: the path, and the real path of the file
-// written when a link was followed.
+// written when a link at it was followed.
 std::string OutputShown(const std::string &outputPath, const OutputLook &look);
 
 // ---- The outputs of one run (run_outputs.cpp)

@@ -178,5 +178,6 @@ std::vector<std::string> PlacementWarnings(const PlacementReport &report)
 
 std::string OutputShown(const std::string &outputPath, const OutputLook &look)
 {
-    return look.link == OutputLink::Followed ? outputPath + " (a link to " + look.target + ")" : outputPath;
+    const bool throughLink = look.link == OutputLink::Followed || look.link == OutputLink::DanglingElsewhere;
+    return throughLink ? outputPath + " (a link to " + look.target + ")" : outputPath;
 }

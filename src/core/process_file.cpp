@@ -153,7 +153,7 @@ bool OutputMayBeWritten(bool askBeforeOverwrite)
     LookAtTheOutput();
     Result.outputPath = WorkPath();
     Result.outputIsInput = OutputIsInput();
-    if (Output.link == OutputLink::Followed)
+    if (Output.link == OutputLink::Followed || Output.link == OutputLink::DanglingElsewhere)
         LogMessage(kLinkTargetLine + Output.target);
     // A dangling link that would make the file in another directory is asked
     // about as an existing output is.

@@ -114,15 +114,29 @@ TEST(OutputLinks, LinkPlantedByAnotherUserInASharedDirectoryIsRefused)
     WriteBytes((shared / "prog.txt").string(), {1, 2, 3});
     fs::create_symlink(kept / "prog.bin", shared / "prog.bin");
     fs::create_symlink("made.bin", shared / "game.bin");
-    for (const char *link : {"prog.bin", "game.bin"})
+    fs::create_symlink(kept / "prog.wav", shared / "prog.wav");
+    for (const char *link : {"prog.bin", "game.bin", "prog.wav"})
         ASSERT_EQ(::lchown((shared / link).c_str(), 65534, 65534), 0);
     WriteBytes((shared / "game").string(), {4, 5});
 
-    for (const char *input : {"prog.txt", "game"}) {
-        SCOPED_TRACE(input);
-        const Result result = RunShell(std::string(BKBIN_PATH) + " convert -f -a 1000 " + (shared / input).string());
+    const struct {
+        const char *command;
+        const char *input;
+        const char *output;
+        bool logged; // the window's log lines: convert's only
+    } rows[] = {{"convert", "prog.txt", "prog.bin", true},
+                {"convert", "game", "game.bin", true},
+                {"wav", "prog.txt", "prog.wav", false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.input);
+        const std::string input = (shared / row.input).string();
+        const Result result = RunShell(std::string(BKBIN_PATH) + " " + row.command + " -f -a 1000 " + input);
         EXPECT_EQ(result.status, 1) << result.output;
-        EXPECT_NE(result.output.find(kProtectionLines), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find(kProtectionLines) != std::string::npos, row.logged) << result.output;
+        EXPECT_NE(result.output.find("bkbin: " + input + ": output " + (shared / row.output).string() +
+                                     " is a link planted by another user in a shared directory; not followed\n"),
+                  std::string::npos)
+            << result.output;
     }
     EXPECT_TRUE(fs::is_empty(kept));
     EXPECT_FALSE(fs::exists(shared / "made.bin"));
@@ -139,14 +153,22 @@ TEST(OutputLinks, DanglingLinkIntoAnotherDirectoryNeedsForce)
     fs::create_symlink("../outside/p_out.bin", dir.path() / "in" / "p.bin");
     const std::string convert = std::string(BKBIN_PATH) + " convert -a 1000 " + (dir.path() / "in" / "p.img").string();
 
+    const std::string real = (fs::canonical(dir.path()) / "outside" / "p_out.bin").string();
+
     const Result refused = RunShell(convert);
     EXPECT_EQ(refused.status, 1) << refused.output;
     EXPECT_TRUE(refused.output.find(LogText::Abort) != std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("bkbin: " + (dir.path() / "in" / "p.img").string() + ": output " +
+                                  (dir.path() / "in" / "p.bin").string() + " is a dangling link to " + real +
+                                  " outside its directory (use -f to create it)\n"),
+              std::string::npos)
+        << refused.output;
     EXPECT_TRUE(fs::is_empty(dir.path() / "outside"));
 
     const Result forced = RunShell(std::string(BKBIN_PATH) + " convert -f -a 1000 " +
                                    (dir.path() / "in" / "p.img").string());
     EXPECT_EQ(forced.status, 0) << forced.output;
+    EXPECT_NE(forced.output.find(LogText::LinkTarget + real + "\n"), std::string::npos) << forced.output;
     EXPECT_EQ(ReadBytes((dir.path() / "outside" / "p_out.bin").string()), BkBinImage(01000, {'d', 'a', 't', 'a'}));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "in" / "p.bin"));
 }
