@@ -168,8 +168,12 @@ int ReportUsageError(std::ostream &err, const std::string &message);
 
 // Why a path is no input: "No such file or directory", "is a directory", ...
 std::string InputKindReason(InputKind kind, int systemError);
-// Why a file fails the BK-BIN header test, from its size and length field.
-std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField);
+// "N bytes", or "at least N bytes" for an input not read to its end.
+std::string ByteCount(std::uint64_t size, bool sizeKnown = true);
+// Why a file fails the BK-BIN header test, from its size and length field;
+// sizeKnown false: fileSize bytes were read, and more followed.
+std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField,
+                                bool sizeKnown = true);
 // An input of fileSize bytes, at or over the limit every input must stay below.
 std::string InputTooLargeReason(std::uint64_t fileSize);
 std::string OutputExistsReason(const std::string &outputPath);

@@ -83,7 +83,13 @@ std::string InputKindReason(InputKind kind, int systemError)
     return "cannot be read";
 }
 
-std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField)
+std::string ByteCount(std::uint64_t size, bool sizeKnown)
+{
+    return (sizeKnown ? "" : "at least ") + std::to_string(size) + " bytes";
+}
+
+std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField,
+                                bool sizeKnown)
 {
     const std::string size = std::to_string(fileSize);
     switch (problem) {
@@ -92,8 +98,8 @@ std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, s
         return "not a BK-BIN file (" + size + " bytes, too short for the " + std::to_string(kBkBinHeaderSize) +
                "-byte header)";
     case HeaderProblem::TooLarge:
-        return "not a BK-BIN file (" + size + " bytes, more than the " + std::to_string(kReadLimit - 1) +
-               " a BK-BIN file may hold)";
+        return "not a BK-BIN file (" + ByteCount(fileSize, sizeKnown) + ", more than the " +
+               std::to_string(kReadLimit - 1) + " a BK-BIN file may hold)";
     case HeaderProblem::LengthMismatch:
         return "not a BK-BIN file (header says " + std::to_string(std::uint64_t{lengthField} + kBkBinHeaderSize) +
                " bytes, file holds " + size + ")";
