@@ -173,4 +173,29 @@ TEST(OutputLinks, DanglingLinkIntoAnotherDirectoryNeedsForce)
     EXPECT_TRUE(fs::is_symlink(dir.path() / "in" / "p.bin"));
 }
 
+// A replacement by a user who may not give files away (anyone but root):
+// done, and the file is named in a warning, since the new file is that
+// user's and no longer its old owner's.
+TEST(Replacement, AnOwnerThatCannotBeKeptIsWarnedOf)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another owner needs root";
+    TempDir dir;
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(shared, fs::perms::all);
+    const std::string output = (shared / "p.bin").string();
+    WriteBytes((shared / "p.img").string(), {1, 2});
+    WriteBytes(output, {'o', 'l', 'd'});
+    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+
+    const Result result = RunShell(AsOrdinaryUser("convert -f -q -a 1000 " + (shared / "p.img").string()));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output,
+              "bkbin: " + output + ": warning: replaced by a new file, whose owner or group could not be kept\n");
+    EXPECT_EQ(ReadBytes(output), BkBinImage(01000, {1, 2}));
+}
+
 } // namespace
