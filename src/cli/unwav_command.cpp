@@ -130,7 +130,8 @@ public:
         if (decoded.checksumGood || options_.keepBad) {
             output = names_.Next(name);
             try {
-                const WholeOutputResult written = WriteBkBin(output, program, outputs_.Rules(options_.force, recording_));
+                const WholeOutputResult written =
+                    WriteBkBin(output, program, outputs_.Rules(options_.force, recording_));
                 outputs_.WrittenFrom(path_);
                 shown = OutputShown(output, written.look);
                 if (written.ending != WholeOutput::Written) {

@@ -105,9 +105,9 @@ void WriteOne(const std::string &path, const WavLine &line, RunOutputs &outputs,
             throw Refusal(UnwrittenOutputReason(placed, output, outputs.SourceOf(placed.look.identity)));
         std::ostringstream text;
         text.precision(1);
-        text << path << " -> " << OutputShown(output, placed.look) << ": \"" << tape::DecodeBkName(program.name) << "\", address "
-             << OctalDisplay(program.address) << ", length " << OctalDisplay(program.data.size()) << " ("
-             << program.data.size() << " bytes), " << std::fixed << written.seconds << " s\n";
+        text << path << " -> " << OutputShown(output, placed.look) << ": \"" << tape::DecodeBkName(program.name)
+             << "\", address " << OctalDisplay(program.address) << ", length " << OctalDisplay(program.data.size())
+             << " (" << program.data.size() << " bytes), " << std::fixed << written.seconds << " s\n";
         diagnostics.Log() << text.str();
         outputs.WarnOfReplacements(diagnostics);
     } catch (const Refusal &refusal) {

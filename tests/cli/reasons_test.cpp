@@ -120,7 +120,8 @@ TEST(ReasonsTest, FailuresSayWhatHappenedAndTheSystemsOwnWords)
     unwritten.ending = WholeOutput::Exists;
     EXPECT_EQ(UnwrittenOutputReason(unwritten, "d/p.wav"), "output d/p.wav exists (use -f to replace it)");
     unwritten.ending = WholeOutput::KeptChanging;
-    EXPECT_EQ(UnwrittenOutputReason(unwritten, "d/p.wav"), "output d/p.wav kept changing while it was written; left alone");
+    EXPECT_EQ(UnwrittenOutputReason(unwritten, "d/p.wav"),
+              "output d/p.wav kept changing while it was written; left alone");
 
     ProcessResult diskFull;
     diskFull.failedStep = FileStep::WriteOutput;
