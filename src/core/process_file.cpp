@@ -202,7 +202,6 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
             return false;
         expected = Output.exists ? std::optional<FileIdentity>(Output.identity) : std::nullopt;
     }
-    Result.placement = output.Report();
     return true;
 }
 

@@ -57,7 +57,6 @@ struct ProcessResult {
     OutputLink outputLink = OutputLink::None; // what the output's name was
     std::string outputTarget;   // where the output goes: the real path of a file a link names
     FileIdentity outputFound;   // the file that was at the output's name
-    PlacementReport placement;  // what replacing that file could not keep
 
     FileStep failedStep = FileStep::None;
     int ioCode = 0;             // the I/O error's code (in_out_error.h)

@@ -47,7 +47,6 @@ WholeOutputResult WriteWholeOutputWith(const std::string &path, const WholeOutpu
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (file.PutInPlace(result.look) == Placement::Placed) {
             result.ending = WholeOutput::Written;
-            result.report = file.Report();
             return result;
         }
         if (!rules.replace) {

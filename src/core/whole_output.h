@@ -35,9 +35,8 @@ struct WholeOutputRules {
 struct WholeOutputResult {
     WholeOutput ending = WholeOutput::Exists;
     // look.link and look.target: whether a link was followed and to which real path.
+    // (What a replacement could not keep is in OutputsPlacedSoFar().)
     OutputLook look;
-    // What a replacement could not keep (Written over an existing file).
-    PlacementReport report;
 };
 
 // Writes a new file at path in one go, for outputs whose contents do not
