@@ -23,7 +23,9 @@ struct OptionInfo {
 // Every option of every command, in the order --help lists them.
 const OptionInfo kOptions[] = {
     {"address", 'a', "ADDR", "load address in octal, at most 177777 (convert: 1000)"},
-    {"force", 'f', nullptr, "convert, wav, unwav: replace outputs that exist"},
+    {"force", 'f', nullptr,
+     "convert, wav, unwav: replace outputs that existed before\n"
+     "the run (never one this run wrote, nor an input)"},
     {"quiet", 'q', nullptr, "print no log lines; problems still go to standard error"},
     {"json", 0, nullptr,
      "info: print one JSON object per file and line;\n"
