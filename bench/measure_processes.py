@@ -11,7 +11,8 @@
 - the window program's time from start to its first painted pixels against a
   Qt window holding one label, and the peak memory of both (on the X display
   in DISPLAY);
-- the system calls of one conversion (strace), from opening the input to exit.
+- the system calls of one conversion (strace), from opening the input (or its
+  directory, held open for the output) to exit.
 
 Usage: measure_processes.py BUILD-DIR [RUNS]
 """
@@ -114,8 +115,11 @@ def syscalls_from_input(build, argv, input_path, work):
     lines = [l for l in open(trace).read().splitlines() if re.match(r"\w+\(", l)]
     os.remove(trace)
     # Before the input is opened is the start of the process
-    # (loader, libraries, locale, streams).
-    first = next(i for i, line in enumerate(lines) if input_path in line and line.startswith("openat("))
+    # (loader, libraries, locale, streams). The input's directory is held
+    # open first and the input opened through it: counting starts there.
+    directory = '"' + os.path.dirname(input_path) + '/"'
+    first = next(i for i, line in enumerate(lines)
+                 if line.startswith("openat(") and (input_path in line or directory in line))
     return lines[first:], first
 
 
@@ -132,7 +136,7 @@ def syscall_table(build):
         ("set-address in place", [bkbin, "set-address", "-a", "2000", image], image),
     ]
     print("### System calls of one `bkbin` run on a 4-KiB file (strace)\n")
-    print("Counted from the `openat` of the input to `exit_group`, both included.\n")
+    print("Counted from the `openat` of the input's directory (or of the input) to `exit_group`, both included.\n")
     print("| Run | Calls before the input is opened | From opening the input to exit |")
     print("|---|---:|---:|")
     listings = []

@@ -129,8 +129,8 @@ std::string UsageText()
            "The steps of convert and set-address are logged on standard output, in\n"
            "Russian; with several files each file's lines follow a \"==> FILE <==\" line.\n"
            "Each file that is refused, skipped or failed gets one line on standard error,\n"
-           "and so does each warning. With FILE -, info reads standard input; convert\n"
-           "and set-address refuse it.\n"
+           "and so does each warning. With FILE -, info reads standard input (at most\n"
+           "65558 bytes); convert and set-address refuse it.\n"
            "\n"
            "Commands:\n" +
            CommandLines() +

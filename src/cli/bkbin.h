@@ -6,6 +6,7 @@
 
 #include "bkbin_format.h"
 #include "process_result.h"
+#include "whole_output.h"
 
 #include <cstdint>
 #include <functional>
@@ -169,18 +170,61 @@ int ReportUsageError(std::ostream &err, const std::string &message);
 
 // Why a path is no input: "No such file or directory", "is a directory", ...
 std::string InputKindReason(InputKind kind, int systemError);
-// Why a file fails the BK-BIN header test, from its size and length field.
-std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField);
+// "N bytes", or "at least N bytes" for an input not read to its end.
+std::string ByteCount(std::uint64_t size, bool sizeKnown = true);
+// Why a file fails the BK-BIN header test, from its size and length field;
+// sizeKnown false: fileSize bytes were read, and more followed.
+std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField,
+                                bool sizeKnown = true);
 // An input of fileSize bytes, at or over the limit it must stay below: the
 // one every input of a BK-BIN file must stay below, unless a command says another.
 std::string InputTooLargeReason(std::uint64_t fileSize, std::uint64_t limit = kReadLimit);
 std::string OutputExistsReason(const std::string &outputPath);
-// WholeOutput's endings other than Written.
-std::string UnwrittenOutputReason(bool exists, const std::string &outputPath);
+// An output name that is a link another user planted in a shared directory.
+std::string UntrustedLinkReason(const std::string &outputPath);
+// An output name that is a dangling link to target, a file in another directory.
+std::string DanglingElsewhereReason(const std::string &outputPath, const std::string &target);
+// An output this run wrote earlier (from earlierInput, when known), which -f does not replace.
+std::string WrittenThisRunReason(const std::string &outputPath, const std::string &earlierInput);
+// WholeOutput's endings other than Written; earlierInput names the source of
+// an output of this run.
+std::string UnwrittenOutputReason(const WholeOutputResult &result, const std::string &outputPath,
+                                  const std::string &earlierInput = "");
 // An I/O error: the system's own words where it gave an error number.
 std::string IoFailureReason(int ioCode, int systemError);
-// Why a ProcessFile call did not succeed.
-std::string ProcessReason(const ProcessResult &result);
+// Why a ProcessFile call did not succeed; earlierInput as above.
+std::string ProcessReason(const ProcessResult &result, const std::string &earlierInput = "");
 // The warning for a written BK-BIN file of kReadLimit bytes or more.
 std::string ResultTooLargeWarning(const std::string &outputPath, std::uint64_t size);
+// The warnings for a replacement that could not keep all of the old file.
+std::vector<std::string> PlacementWarnings(const PlacementReport &report);
+// An output as the log names it: the path, and the real path of the file
+// written when a link at it was followed.
+std::string OutputShown(const std::string &outputPath, const OutputLook &look);
 
+// ---- The outputs of one run (run_outputs.cpp)
+
+// The outputs one run of a command puts in place, told apart from files
+// that were there before it, and the inputs they were written from. -f
+// replaces files from before the run, never one of these.
+class RunOutputs {
+public:
+    RunOutputs();
+    // The rules of a whole output of this run: replace as -f says, never the
+    // input being read (when given) nor an output of this run.
+    WholeOutputRules Rules(bool force, const std::optional<FileIdentity> &input = std::nullopt) const;
+    // The look found an output of this run.
+    bool Holds(const OutputLook &look) const;
+    // The outputs put in place since the last call came from input.
+    void WrittenFrom(const std::string &input);
+    // The input this run's output with that identity was written from; "" when unknown.
+    std::string SourceOf(const FileIdentity &output) const;
+    // Warns, naming each output, of what the replacements since the last
+    // call could not keep of the files they replaced.
+    void WarnOfReplacements(Diagnostics &diagnostics);
+
+private:
+    std::size_t start_;  // the first of OutputsPlacedSoFar() that is this run's
+    std::size_t warned_; // the first not yet looked at for warnings
+    std::vector<std::string> sources_; // of this run's outputs, in order
+};

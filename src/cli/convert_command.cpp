@@ -14,8 +14,8 @@ namespace {
 // from the command line, log lines go to the log stream. Nothing waits for a user.
 class CliWindowSide : public WindowSide {
 public:
-    CliWindowSide(bool setAddress, const FileCommandLine &line, std::ostream &log)
-        : setAddress_(setAddress), line_(line), log_(log)
+    CliWindowSide(bool setAddress, const FileCommandLine &line, const RunOutputs &outputs, std::ostream &log)
+        : setAddress_(setAddress), line_(line), outputs_(outputs), log_(log)
     {
     }
 
@@ -25,10 +25,13 @@ public:
     // Without -f the answer is no; the file is then reported on standard error.
     bool AskOverwriteRefused() override { return !line_.force; }
     std::string AskAddress(const std::string & /*defaultText*/) override { return line_.address; }
+    // -f replaces files from before the run, never an output of this run.
+    bool KeepsOutputOfThisRun(const OutputLook &look) override { return outputs_.Holds(look); }
 
 private:
     bool setAddress_;
     const FileCommandLine &line_;
+    const RunOutputs &outputs_;
     std::ostream &log_;
 };
 
@@ -54,7 +57,8 @@ void WarnAfterConversion(const std::string &path, const ProcessResult &result, c
         diagnostics.Warning(path, ResultTooLargeWarning(result.outputPath, result.outputSize));
 }
 
-void ProcessOneFile(const std::string &path, bool setAddress, const FileCommandLine &line, Diagnostics &diagnostics)
+void ProcessOneFile(const std::string &path, bool setAddress, const FileCommandLine &line, RunOutputs &outputs,
+                    Diagnostics &diagnostics)
 {
     // By the name alone, before the log: a BK-BIN file becomes plain and has no address.
     if (!setAddress && line.addressGiven && IsBkBinName(NamePart(path)))
@@ -66,9 +70,11 @@ void ProcessOneFile(const std::string &path, bool setAddress, const FileCommandL
         // The result holds the error's code, its system number and its step.
     }
     const ProcessResult &result = LastProcessResult();
+    outputs.WrittenFrom(path);
     WarnAfterConversion(path, result, line, diagnostics);
+    outputs.WarnOfReplacements(diagnostics);
     if (result.outcome != ProcessOutcome::Succeeded)
-        diagnostics.Problem(path, ProcessReason(result));
+        diagnostics.Problem(path, ProcessReason(result, outputs.SourceOf(result.outputFound)));
 }
 
 int RunFileProcessing(const Arguments &args, FileCommand command, std::ostream &out, std::ostream &err)
@@ -80,7 +86,8 @@ int RunFileProcessing(const Arguments &args, FileCommand command, std::ostream &
 
     const bool setAddress = command == FileCommand::SetAddress;
     Diagnostics diagnostics(out, err, line.quiet);
-    CliWindowSide side(setAddress, line, diagnostics.Log());
+    RunOutputs outputs;
+    CliWindowSide side(setAddress, line, outputs, diagnostics.Log());
     const InstalledWindowSide installed(&side);
     // Each output directory is flushed once, when the run ends.
     const DirectoryFlushBatch directoryFlushes;
@@ -88,7 +95,7 @@ int RunFileProcessing(const Arguments &args, FileCommand command, std::ostream &
         if (scanned.files.size() > 1)
             diagnostics.FileHeader(path);
         // Every file is tried, whatever happened to the ones before it.
-        ProcessOneFile(path, setAddress, line, diagnostics);
+        ProcessOneFile(path, setAddress, line, outputs, diagnostics);
     }
     out.flush();
     return diagnostics.Status();

@@ -310,10 +310,10 @@ bool List(const DiskOptions &options, std::ostream &out, Diagnostics &diagnostic
     return ReportLostData(path, disk->catalogue, diagnostics);
 }
 
-std::string OutputReason(const disk::OutputResult &result)
+std::string OutputReason(const disk::OutputResult &result, const RunOutputs &outputs)
 {
-    if (result.outcome == disk::OutputOutcome::Exists || result.outcome == disk::OutputOutcome::KeptChanging)
-        return UnwrittenOutputReason(result.outcome == disk::OutputOutcome::Exists, result.path);
+    if (result.outcome == disk::OutputOutcome::Exists || result.outcome == disk::OutputOutcome::Unwritten)
+        return UnwrittenOutputReason(result.whole, result.path, outputs.SourceOf(result.whole.look.identity));
     return disk::OutcomeText(result);
 }
 
@@ -337,19 +337,23 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
         allGood = false;
     }
     const std::vector<disk::PlannedOutput> plan = disk::PlanExtraction(catalogue, selection.files, options.raw);
+    RunOutputs outputs;
     const std::vector<disk::OutputResult> results =
-        disk::WriteExtraction(disk->image, catalogue, plan, destination, options.force);
+        disk::WriteExtraction(disk->image, catalogue, plan, destination, outputs.Rules(options.force));
+    outputs.WrittenFrom(path);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const std::string &entryPath = catalogue.entries[plan[i].entry].path;
         if (results[i].outcome != disk::OutputOutcome::Written) {
-            diagnostics.Problem(path, entryPath + ": " + OutputReason(results[i]));
+            diagnostics.Problem(path, entryPath + ": " + OutputReason(results[i], outputs));
             allGood = false;
             continue;
         }
         if (const std::string warning = disk::RawReasonText(plan[i].rawReason); !warning.empty())
             diagnostics.Warning(path, entryPath + ": " + warning);
-        diagnostics.Log() << path << ": " << entryPath << " -> " << results[i].path << '\n';
+        diagnostics.Log() << path << ": " << entryPath << " -> " << OutputShown(results[i].path, results[i].whole.look)
+                          << '\n';
     }
+    outputs.WarnOfReplacements(diagnostics);
     return allGood;
 }
 
@@ -379,14 +383,15 @@ bool Check(const std::string &path, const DiskOptions &options, std::ostream &ou
 bool Create(const DiskOptions &options, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
-    const disk::CreateResult result = disk::CreateImage(path, options.blank, options.force);
+    RunOutputs outputs;
+    const disk::CreateResult result = disk::CreateImage(path, options.blank, outputs.Rules(options.force));
     if (result.outcome != disk::CreateOutcome::Written) {
-        const bool whole = result.outcome == disk::CreateOutcome::Exists || result.outcome == disk::CreateOutcome::KeptChanging;
-        diagnostics.Problem(path, whole ? UnwrittenOutputReason(result.outcome == disk::CreateOutcome::Exists, path)
-                                        : disk::CreateOutcomeText(result));
+        const bool whole = result.outcome == disk::CreateOutcome::Exists || result.outcome == disk::CreateOutcome::Unwritten;
+        diagnostics.Problem(path, whole ? UnwrittenOutputReason(result.whole, path) : disk::CreateOutcomeText(result));
         return false;
     }
-    diagnostics.Log() << path << ": blank " << disk::DiskSystemName(options.blank.system) << " disk of "
+    outputs.WarnOfReplacements(diagnostics);
+    diagnostics.Log() << OutputShown(path, result.whole.look) << ": blank " << disk::DiskSystemName(options.blank.system) << " disk of "
                       << options.blank.imageSize / 1024 << " KB, without system files: not bootable\n";
     return true;
 }

@@ -25,6 +25,7 @@ namespace {
 struct InputPrefix {
     std::uint64_t size = 0;
     std::vector<std::uint8_t> bytes;
+    bool complete = true; // false: size bytes were read and more followed, unread
 };
 
 long ReadStandardInput(void *buffer, std::size_t count)
@@ -55,8 +56,10 @@ InputPrefix ReadFilePrefix(const std::string &path, std::size_t limit)
     return prefix;
 }
 
-// Reads standard input to its end, keeping its first limit bytes and
-// counting the rest. Raises std::runtime_error with the system's reason.
+// Reads standard input, keeping its first limit bytes. Once more than limit
+// bytes have come (more than any analysis looks at, and too many for a BK-BIN
+// file), the rest is left unread: standard input may never end. Raises
+// std::runtime_error with the system's reason.
 InputPrefix ReadStandardInputPrefix(std::size_t limit)
 {
 #ifdef _WIN32
@@ -65,7 +68,9 @@ InputPrefix ReadStandardInputPrefix(std::size_t limit)
     InputPrefix prefix;
     std::vector<std::uint8_t> block(65536);
     for (;;) {
-        const long count = ReadStandardInput(block.data(), block.size());
+        // Never past the first byte beyond limit, so that what is reported is the same however the input comes.
+        const long count =
+            ReadStandardInput(block.data(), std::min<std::size_t>(block.size(), limit + 1 - prefix.bytes.size()));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -75,12 +80,16 @@ InputPrefix ReadStandardInputPrefix(std::size_t limit)
         const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(count), limit - prefix.bytes.size());
         prefix.bytes.insert(prefix.bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(kept));
         prefix.size += static_cast<std::uint64_t>(count);
+        if (prefix.size > limit) {
+            prefix.complete = false;
+            return prefix;
+        }
     }
 }
 
-std::string ProblemText(const BkBinAnalysis &a)
+std::string ProblemText(const BkBinAnalysis &a, bool sizeKnown)
 {
-    const std::string size = std::to_string(a.fileSize) + " bytes";
+    const std::string size = ByteCount(a.fileSize, sizeKnown);
     switch (a.problem) {
     case HeaderProblem::None: return "valid BK-BIN";
     case HeaderProblem::TooShort: return "not a valid BK-BIN file: " + size + ", too short for the 4-byte header";
@@ -159,9 +168,9 @@ std::string VariantJson(const BkBinAnalysis &a)
 }
 
 
-std::string InfoTextLine(const std::string &path, const BkBinAnalysis &a)
+std::string InfoTextLine(const std::string &path, const BkBinAnalysis &a, bool sizeKnown)
 {
-    std::string line = path + ": " + ProblemText(a);
+    std::string line = path + ": " + ProblemText(a, sizeKnown);
     if (a.hasHeader)
         line += "; address " + OctalDisplay(a.address) + ", length " + OctalDisplay(a.length) + " (" +
                 std::to_string(a.length) + " bytes), end " + OctalDisplay(a.endAddress);
@@ -174,10 +183,15 @@ std::string InfoTextLine(const std::string &path, const BkBinAnalysis &a)
     return line;
 }
 
-std::string InfoJsonLine(const std::string &path, const BkBinAnalysis &a)
+std::string InfoJsonLine(const std::string &path, const BkBinAnalysis &a, bool sizeKnown)
 {
     JsonObject object;
-    object.AddString("file", path).AddNumber("size", static_cast<std::int64_t>(a.fileSize)).AddBool("valid", a.Valid());
+    object.AddString("file", path);
+    if (sizeKnown)
+        object.AddNumber("size", static_cast<std::int64_t>(a.fileSize));
+    else
+        object.AddNull("size"); // standard input that went on past any BK-BIN file's size
+    object.AddBool("valid", a.Valid());
     if (a.Valid())
         object.AddNull("problem");
     else
@@ -204,9 +218,9 @@ InputPrefix ReadPrefix(const std::string &path)
 }
 
 // Why a file fails the header test, for standard error.
-std::string InvalidReason(const BkBinAnalysis &analysis)
+std::string InvalidReason(const BkBinAnalysis &analysis, bool sizeKnown)
 {
-    return HeaderProblemReason(analysis.problem, analysis.fileSize, analysis.length);
+    return HeaderProblemReason(analysis.problem, analysis.fileSize, analysis.length, sizeKnown);
 }
 
 void ReportUnreadable(const std::string &path, const std::string &reason, bool json, Diagnostics &diagnostics)
@@ -222,9 +236,11 @@ bool DescribeFile(const std::string &path, bool json, Diagnostics &diagnostics)
     try {
         const InputPrefix prefix = ReadPrefix(path);
         const BkBinAnalysis analysis = AnalyseBkBin(prefix.bytes, prefix.size);
-        diagnostics.Log() << (json ? InfoJsonLine(path, analysis) : InfoTextLine(path, analysis)) << '\n';
+        const bool sizeKnown = prefix.complete;
+        diagnostics.Log() << (json ? InfoJsonLine(path, analysis, sizeKnown) : InfoTextLine(path, analysis, sizeKnown))
+                          << '\n';
         if (!analysis.Valid())
-            diagnostics.Problem(path, InvalidReason(analysis));
+            diagnostics.Problem(path, InvalidReason(analysis, sizeKnown));
         return analysis.Valid();
     } catch (const EInOutError &error) {
         ReportUnreadable(path, IoFailureReason(error.ErrorCode(), error.SystemError()), json, diagnostics);

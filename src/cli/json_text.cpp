@@ -4,8 +4,6 @@
 
 namespace {
 
-const std::string kReplacementCharacter = "\xEF\xBF\xBD";
-
 // Length of the valid UTF-8 sequence starting at text[i], or 0 when there is none.
 std::size_t Utf8SequenceLength(const std::string &text, std::size_t i)
 {
@@ -70,7 +68,10 @@ std::string JsonString(const std::string &text)
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = Utf8SequenceLength(text, i);
         if (length == 0) {
-            out += kReplacementCharacter;
+            // The lone surrogate U+DC80 + byte, as Python's surrogateescape reads it.
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\udc%02x", static_cast<unsigned char>(text[i]));
+            out += escape;
             ++i;
         } else if (length == 1) {
             AppendEscapedAscii(text[i], out);

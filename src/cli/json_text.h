@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-// A string as a JSON string literal, quotes included. Bytes that are not
-// valid UTF-8 (file names may hold any bytes) become U+FFFD, so that the
-// output is always valid JSON text.
+// A string as a JSON string literal, quotes included. Each byte that is not
+// part of valid UTF-8 (file names may hold any bytes) becomes the escape of
+// the lone surrogate U+DC00 + byte ("\xff" -> "\udcff"), the convention of
+// Python's surrogateescape: the output is valid JSON text, and a reader can
+// turn such a name back into its bytes.
 std::string JsonString(const std::string &text);
 
 // Builds one JSON object on a single line, members in the order added.

@@ -27,7 +27,8 @@ const OptionInfo kOptions[] = {
      "1000)"},
     {"force", 'f', nullptr,
      "convert, wav, unwav, disk extract, create, add: replace\n"
-     "outputs, images or files on the disk that exist; disk\n"
+     "outputs, images or files on the disk that existed before\n"
+     "the run (never one this run wrote, nor an input); disk\n"
      "delete: remove protected files too"},
     {"quiet", 'q', nullptr, "print no log lines; problems still go to standard error"},
     {"json", 0, nullptr,

@@ -12,7 +12,6 @@
 #include "whole_output.h"
 
 #include <cstdio>
-#include <cstring>
 #include <set>
 
 namespace {
@@ -36,26 +35,43 @@ std::string TakeChannel(const std::string &channel, tape::ChannelChoice &choice)
     return "";
 }
 
-// Chooses the BK-BIN file each program of a recording goes to: its tape
-// name made safe (SafeFileName) with ".bin" added, in the recording's
-// directory. An empty name becomes the recording's base name
-// with a number; a name already used in this run, or (without replace) a
-// file that exists, gets "-2", "-3"... before ".bin".
+// Chooses the BK-BIN file each program of a recording goes to, in the
+// recording's directory. An empty name becomes the recording's base name
+// with a number; a name already used for this recording gets "-2", "-3"...
+// before ".bin", and so does a name that holds the recording itself, an
+// output of this run, or (without replace) a file or a dangling link to
+// another directory.
 class TapeOutputNames {
 public:
-    TapeOutputNames(std::string directory, std::string recordingBase, bool replaceExisting);
+    TapeOutputNames(std::string directory, std::string recordingBase, bool replaceExisting, const RunOutputs &outputs);
+    // The recording, once it has been read: never written over.
+    void Recording(const std::optional<FileIdentity> &identity) { recording_ = identity; }
     std::string Next(const std::string &programName);
 
 private:
+    bool Taken(const std::string &name) const;
+
     std::string directory_;
     std::string recordingBase_;
     bool replaceExisting_;
+    const RunOutputs &outputs_;
+    std::optional<FileIdentity> recording_;
     std::set<std::string> used_;
 };
 
-TapeOutputNames::TapeOutputNames(std::string directory, std::string recordingBase, bool replaceExisting)
-    : directory_(std::move(directory)), recordingBase_(std::move(recordingBase)), replaceExisting_(replaceExisting)
+TapeOutputNames::TapeOutputNames(std::string directory, std::string recordingBase, bool replaceExisting,
+                                 const RunOutputs &outputs)
+    : directory_(std::move(directory)), recordingBase_(std::move(recordingBase)), replaceExisting_(replaceExisting),
+      outputs_(outputs)
 {
+}
+
+bool TapeOutputNames::Taken(const std::string &name) const
+{
+    const OutputLook look = LookAtOutput(name);
+    if (!replaceExisting_)
+        return look.exists || look.link == OutputLink::DanglingElsewhere;
+    return look.exists && (outputs_.Holds(look) || (recording_ && look.identity.SameFileAs(*recording_)));
 }
 
 std::string TapeOutputNames::Next(const std::string &programName)
@@ -66,7 +82,7 @@ std::string TapeOutputNames::Next(const std::string &programName)
         const std::string name = directory_ + stem + (number ? "-" + std::to_string(number) : "") + ".bin";
         // The lower-cased name decides, so that NAME and name never overwrite each other on Windows.
         const std::string key = AsciiLowerCase(name);
-        if (used_.count(key) || (!replaceExisting_ && FileExists(name)))
+        if (used_.count(key) || Taken(name))
             continue;
         if (number == 1 && !safe.empty())
             continue; // numbering of a taken name starts at 2
@@ -83,17 +99,24 @@ std::string Seconds(double seconds)
 }
 
 // Writes the program as a BK-BIN file.
-WholeOutput WriteBkBin(const std::string &path, const tape::TapeProgram &program, bool replace)
+WholeOutputResult WriteBkBin(const std::string &path, const tape::TapeProgram &program, const WholeOutputRules &rules)
 {
-    return WriteWholeOutput(path, replace, BkBinHeader(program.address, program.data.size()), program.data);
+    return WriteWholeOutput(path, rules, BkBinHeader(program.address, program.data.size()), program.data);
 }
 
 class RecordingReport {
 public:
-    RecordingReport(const std::string &path, const UnwavLine &options, Diagnostics &diagnostics)
-        : path_(path), options_(options), diagnostics_(diagnostics),
-          names_(DirectoryPart(path), BaseName(path), options.force)
+    RecordingReport(const std::string &path, const UnwavLine &options, RunOutputs &outputs, Diagnostics &diagnostics)
+        : path_(path), options_(options), outputs_(outputs), diagnostics_(diagnostics),
+          names_(DirectoryPart(path), BaseName(path), options.force, outputs)
     {
+    }
+
+    // The recording as it was read: its outputs never go over it.
+    void Recording(const std::optional<FileIdentity> &identity)
+    {
+        recording_ = identity;
+        names_.Recording(identity);
     }
 
     // Reports and (when it is good, or --keep-bad) writes one program; true when all went well.
@@ -102,13 +125,17 @@ public:
         const tape::TapeProgram &program = decoded.program;
         const std::string name = tape::DecodeBkName(program.name);
         std::string output;
+        std::string shown; // the output as the log names it
         std::string problem;
         if (decoded.checksumGood || options_.keepBad) {
             output = names_.Next(name);
             try {
-                const WholeOutput ending = WriteBkBin(output, program, options_.force);
-                if (ending != WholeOutput::Written) {
-                    problem = UnwrittenOutputReason(ending == WholeOutput::Exists, output);
+                const WholeOutputResult written =
+                    WriteBkBin(output, program, outputs_.Rules(options_.force, recording_));
+                outputs_.WrittenFrom(path_);
+                shown = OutputShown(output, written.look);
+                if (written.ending != WholeOutput::Written) {
+                    problem = UnwrittenOutputReason(written, output, outputs_.SourceOf(written.look.identity));
                     output.clear();
                 }
             } catch (const EInOutError &error) {
@@ -142,8 +169,9 @@ public:
             diagnostics_.Log() << path_ << ": " << Seconds(decoded.positionSeconds) << " s: \"" << name << "\", address "
                  << OctalDisplay(program.address) << ", length " << OctalDisplay(program.data.size()) << " ("
                  << program.data.size() << " bytes), checksum " << (decoded.checksumGood ? "good" : "bad")
-                 << (output.empty() ? "" : " -> " + output) << '\n';
+                 << (output.empty() ? "" : " -> " + shown) << '\n';
         }
+        outputs_.WarnOfReplacements(diagnostics_);
         if (problem.empty())
             return true;
         Problem(problem);
@@ -163,13 +191,15 @@ public:
 private:
     std::string path_;
     const UnwavLine &options_;
+    RunOutputs &outputs_;
     Diagnostics &diagnostics_;
     TapeOutputNames names_;
+    std::optional<FileIdentity> recording_;
 };
 
-bool ReadOneRecording(const std::string &path, const UnwavLine &options, Diagnostics &diagnostics)
+bool ReadOneRecording(const std::string &path, const UnwavLine &options, RunOutputs &outputs, Diagnostics &diagnostics)
 {
-    RecordingReport report(path, options, diagnostics);
+    RecordingReport report(path, options, outputs, diagnostics);
     tape::TapeRecording recording;
     try {
         const InputLook look = LookAtInput(path);
@@ -178,6 +208,7 @@ bool ReadOneRecording(const std::string &path, const UnwavLine &options, Diagnos
             return false;
         }
         recording = tape::ReadTapeWav(path, options.channel);
+        report.Recording(recording.identity);
     } catch (const EInOutError &error) {
         report.Problem(IoFailureReason(error.ErrorCode(), error.SystemError()));
         return false;
@@ -226,8 +257,9 @@ int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     if (scanned.end != LineEnd::Run)
         return FinishWithoutRunning(scanned, out, err);
     Diagnostics diagnostics(out, err, line.quiet);
+    RunOutputs outputs;
     for (const std::string &path : scanned.files)
-        ReadOneRecording(path, line, diagnostics);
+        ReadOneRecording(path, line, outputs, diagnostics);
     out.flush();
     return diagnostics.Status();
 }

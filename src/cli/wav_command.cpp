@@ -47,8 +47,8 @@ std::string CheckName(const std::string &name)
 }
 
 // The program a file holds: a BK-BIN file's address and data, or a plain
-// file's bytes at the address given with -a.
-tape::TapeProgram ReadProgram(const std::string &path, const WavLine &line)
+// file's bytes at the address given with -a. identity: the file as it was read.
+tape::TapeProgram ReadProgram(const std::string &path, const WavLine &line, FileIdentity &identity)
 {
     const InputLook look = LookAtInput(path);
     if (look.kind != InputKind::Regular)
@@ -57,6 +57,7 @@ tape::TapeProgram ReadProgram(const std::string &path, const WavLine &line)
     if (!bkBin && !line.addressGiven)
         throw Refusal("a plain file needs its load address: -a ADDR");
     InputFile input(path);
+    identity = input.Identity();
     const std::uint64_t size = input.Size();
     if (size >= kReadLimit)
         throw Refusal(bkBin ? HeaderProblemReason(HeaderProblem::TooLarge, size, 0) : InputTooLargeReason(size));
@@ -86,24 +87,29 @@ tape::TapeProgram ReadProgram(const std::string &path, const WavLine &line)
     return program;
 }
 
-void WriteOne(const std::string &path, const WavLine &line, Diagnostics &diagnostics)
+void WriteOne(const std::string &path, const WavLine &line, RunOutputs &outputs, Diagnostics &diagnostics)
 {
     const std::string output = DirectoryPart(path) + BaseName(path) + ".wav";
     try {
         if (AsciiLowerCase(output) == AsciiLowerCase(path))
             throw Refusal("its recording would be written over it; rename it first");
-        const tape::TapeProgram program = ReadProgram(path, line);
+        FileIdentity input;
+        const tape::TapeProgram program = ReadProgram(path, line, input);
         if (!line.force && FileExists(output))
             throw Refusal(OutputExistsReason(output));
-        const tape::WrittenRecording written = tape::WriteTapeWav(output, program, line.sampleRate, line.force);
-        if (written.ending != WholeOutput::Written)
-            throw Refusal(UnwrittenOutputReason(written.ending == WholeOutput::Exists, output));
+        const tape::WrittenRecording written =
+            tape::WriteTapeWav(output, program, line.sampleRate, outputs.Rules(line.force, input));
+        outputs.WrittenFrom(path);
+        const WholeOutputResult &placed = written.output;
+        if (placed.ending != WholeOutput::Written)
+            throw Refusal(UnwrittenOutputReason(placed, output, outputs.SourceOf(placed.look.identity)));
         std::ostringstream text;
         text.precision(1);
-        text << path << " -> " << output << ": \"" << tape::DecodeBkName(program.name) << "\", address "
-             << OctalDisplay(program.address) << ", length " << OctalDisplay(program.data.size()) << " ("
-             << program.data.size() << " bytes), " << std::fixed << written.seconds << " s\n";
+        text << path << " -> " << OutputShown(output, placed.look) << ": \"" << tape::DecodeBkName(program.name)
+             << "\", address " << OctalDisplay(program.address) << ", length " << OctalDisplay(program.data.size())
+             << " (" << program.data.size() << " bytes), " << std::fixed << written.seconds << " s\n";
         diagnostics.Log() << text.str();
+        outputs.WarnOfReplacements(diagnostics);
     } catch (const Refusal &refusal) {
         diagnostics.Problem(path, refusal.what());
     } catch (const EInOutError &error) {
@@ -133,8 +139,9 @@ int RunWavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     if (scanned.end != LineEnd::Run)
         return FinishWithoutRunning(scanned, out, err);
     Diagnostics diagnostics(out, err, line.quiet);
+    RunOutputs outputs;
     for (const std::string &path : scanned.files)
-        WriteOne(path, line, diagnostics);
+        WriteOne(path, line, outputs, diagnostics);
     out.flush();
     return diagnostics.Status();
 }

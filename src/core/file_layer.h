@@ -2,11 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The program's file operations. Every failure of an open file raises
 // EInOutError (in_out_error.h); the tests and looks below never fail.
+//
+// The policy (how outputs are checked, written, flushed and named) is in
+// file_layer.cpp; each system supplies a few calls for it
+// (file_layer_platform.h, file_layer_posix.cpp, file_layer_win32.cpp).
 
 // Windows attribute bits; on POSIX they are derived from the file's status.
 namespace FileAttr {
@@ -21,11 +27,6 @@ inline constexpr int Directory = 0x10;
 bool FileExists(const std::string &path);
 // The path names an existing regular file (what the program may read).
 bool IsRegularFile(const std::string &path);
-// The attribute word of an existing file, -1 when it cannot be read. On POSIX
-// a file the user may not write, or without its owner's write bit, is
-// read-only; a directory has Directory, anything else that is not a regular
-// file has System.
-int FileGetAttr(const std::string &path);
 
 // Which file a name held, and in which state: a file with another identity
 // has been replaced or rewritten since it was looked at.
@@ -41,20 +42,10 @@ struct FileIdentity {
     bool SameFileAs(const FileIdentity &other) const { return device == other.device && inode == other.inode; }
 };
 
-// What an output path holds, looked at once before the output is written.
-struct OutputLook {
-    // Where the new file goes: the path itself, or the file a symbolic link
-    // names (a link, dangling or not, stays a link).
-    std::string target;
-    bool exists = false;      // something that is not a directory is there
-    bool isDirectory = false; // a directory is there: no file can take its place
-    int attributes = 0;       // attribute word of what exists, -1 when unreadable
-    FileIdentity identity;    // of what exists
-    unsigned mode = 0;        // permission bits of what exists (POSIX)
-    unsigned owner = 0;       // its owner and group (POSIX)
-    unsigned group = 0;
-};
-OutputLook LookAtOutput(const std::string &path);
+// A directory held open (on POSIX): names looked up through it are found in
+// that very directory, even after its path has been moved or replaced by a
+// link. What it holds is the system's own business.
+struct HeldDirectory;
 
 // A file opened for reading only; others may still read and write it.
 class InputFile {
@@ -68,14 +59,55 @@ public:
     // The file as it was opened: compared with the file at its name before
     // that name is replaced, so that a newer version is never lost.
     const FileIdentity &Identity() const { return identity_; }
+    // The directory the file was opened in, held from before the open; it
+    // outlives Close(). Outputs looked at through it land there or nowhere.
+    const std::shared_ptr<const HeldDirectory> &Directory() const { return directory_; }
     // Reads exactly count bytes; fewer raise "Read beyond end of file".
     void Read(void *buffer, std::size_t count);
     void Close();
 
 private:
+    std::shared_ptr<const HeldDirectory> directory_;
+    FileIdentity identity_; // before handle_: the open fills it in
     std::intptr_t handle_;
-    FileIdentity identity_;
 };
+
+// What a symbolic link at an output's name means for the output.
+enum class OutputLink {
+    None,     // the name is no link
+    Followed, // a link that may be followed: the output goes to the file it names
+    // A link that the system's own rule on links in shared directories would
+    // not follow: it lies in a sticky directory that everyone may write into
+    // and belongs neither to the user nor to the directory's owner. Such an
+    // output is never written.
+    Untrusted,
+    // A dangling link naming a file in another directory: a new file would
+    // appear elsewhere. Written only when the caller allows it (as for an
+    // existing output); `target` says where.
+    DanglingElsewhere,
+};
+
+// The platform's part of a look: the directory held open for the output and
+// what a replacement keeps of the file it replaces.
+struct OutputPlace;
+
+// What an output path holds, looked at once before the output is written.
+struct OutputLook {
+    // Where the new file goes: the path itself, or the real path of the file
+    // a followed link names (a link, dangling or not, stays a link).
+    std::string target;
+    OutputLink link = OutputLink::None;
+    bool exists = false;      // something that is not a directory is there
+    bool isDirectory = false; // a directory is there: no file can take its place
+    int attributes = 0;       // attribute word of what exists, -1 when unreadable
+    FileIdentity identity;    // of what exists
+    std::shared_ptr<const OutputPlace> place;
+};
+// Looks at path; its directory is opened for the look and held by it.
+OutputLook LookAtOutput(const std::string &path);
+// Looks at path's name inside `directory`, the directory the path names held
+// open earlier (normally the input's): the output lands there or nowhere.
+OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory);
 
 // How putting an output in place ended.
 enum class Placement {
@@ -86,6 +118,20 @@ enum class Placement {
     TargetChanged,
 };
 
+// What a replacement could not keep of the file it replaced.
+struct PlacementReport {
+    // The replaced file had other names (hard links): they keep the old contents.
+    bool brokeHardLinks = false;
+    // The replaced file's owner or group could not be given to the new one.
+    bool ownerNotKept = false;
+};
+
+// The platform's state of an output being written.
+struct PlatformOutput;
+struct PlatformOutputDeleter {
+    void operator()(PlatformOutput *output) const;
+};
+
 // A new file for an output. Its bytes go to a file without a name (on Linux)
 // or to a temporary file that the system removes when the writer ends (on
 // Windows) in the target's directory; nothing appears at the target before
@@ -93,9 +139,10 @@ enum class Placement {
 // A replacement gets the permission bits of the file it replaces before any
 // byte is written.
 //
-// It is made at the protection test, before any data is known: making it is
-// what tells whether the directory takes new files. Any other failure to make
-// it is raised by the first Write, where creating the output fails.
+// It is made at the protection test, before any data is known: making it (on
+// Windows, a trial file that is gone at once) is what tells whether the
+// directory takes new files. Any other failure to make it is raised by the
+// first Write, where creating the output fails.
 class OutputFile {
 public:
     explicit OutputFile(const OutputLook &look);
@@ -103,7 +150,8 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    // The target's directory takes no new files (POSIX): the output counts as protected.
+    // The target's directory takes no new files, or the name is an untrusted
+    // link: the output counts as protected.
     bool DirectoryRefusesWrites() const { return directoryRefusesWrites_; }
     // Writes all bytes of head, then of data, in one call where the system allows.
     void Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize);
@@ -111,7 +159,10 @@ public:
     // Flushes the file to disk and gives it the target's name: over the file
     // at look.target when that is still exactly `expected`, or as a new name
     // when `expected` is empty (refused if the name exists). Otherwise
-    // changes nothing and returns TargetChanged.
+    // changes nothing and returns TargetChanged. Where the system can swap
+    // two names at once (Linux), the replaced file is checked once more after
+    // the swap, and swapped back when it had changed. An untrusted link
+    // raises "File access denied".
     Placement PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected);
     // The same, for an output that must not be there yet or must still be
     // the file the look found.
@@ -119,22 +170,33 @@ public:
     {
         return PutInPlace(look, look.exists ? std::optional<FileIdentity>(look.identity) : std::nullopt);
     }
+    // What the last placement over an existing file could not keep.
+    const PlacementReport &Report() const { return report_; }
 
 private:
     void Create();
-    void Discard() noexcept;
-    void GiveModeOf(const OutputLook &look);
+    void RaiseAndDiscard(int systemError);
 
-    std::intptr_t handle_;
-    OutputLook look_;        // what the output test found
-    int deferredError_ = 0;  // the system's error in making the file, raised by Write
+    std::unique_ptr<PlatformOutput, PlatformOutputDeleter> platform_;
+    OutputLook look_;      // what the output test found
+    int deferredCode_ = 0; // the I/O error in making the file, raised by Write
+    int deferredSystemError_ = 0; // the system's error behind it, 0 when none
     bool directoryRefusesWrites_ = false;
-    std::string namedTemp_;  // when the file has a temporary name of its own
     bool flushed_ = false;
-    unsigned modeGiven_ = 0; // what the file has been given so far
-    unsigned ownerGiven_ = ~0u;
-    unsigned groupGiven_ = ~0u;
+    PlacementReport report_;
 };
+
+// The outputs this process has put in place, so that a run can tell an
+// output it wrote itself from one that was there before it started.
+struct PlacedOutput {
+    std::string target;
+    FileIdentity identity; // device and file number of the new file
+    PlacementReport report;
+};
+const std::vector<PlacedOutput> &OutputsPlacedSoFar();
+// The look found a file that this process put in place earlier: as the
+// since-th output (an index into OutputsPlacedSoFar()) or later.
+bool WrittenThisRun(const OutputLook &look, std::size_t since = 0);
 
 // Directories that received outputs are flushed to disk so that the new
 // names survive a crash. Normally each right after its output; while a

@@ -1,18 +1,21 @@
-// The file layer on POSIX systems. Outputs are written into a file without
-// a name (O_TMPFILE) and linked into place only when complete; where the file
-// system cannot do that, into a temporary file of mode 0600 beside the target.
-#include "file_layer.h"
+// The file layer's calls on POSIX systems. Every name is looked up relative
+// to a directory held open: an input's directory from before the input is
+// opened, so that its output lands there even when the directory's path is
+// moved meanwhile. Outputs are written into a file without a name (O_TMPFILE)
+// and linked into place only when complete; where the file system cannot do
+// that, into a temporary file of mode 0600 beside the target. A replacement
+// is swapped with its target in one step (renameat2 with RENAME_EXCHANGE)
+// where the file system can, so that the replaced file can still be checked.
+#include "file_layer_platform.h"
 
 #include "file_names.h"
 #include "in_out_error.h"
-#include "temp_names.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
-#include <set>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -36,26 +39,71 @@ int InOutCodeFromSystemError(int systemError)
     }
 }
 
+struct HeldDirectory {
+    explicit HeldDirectory(std::string directoryPath) : path(std::move(directoryPath)) {}
+    ~HeldDirectory()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    HeldDirectory(const HeldDirectory &) = delete;
+    HeldDirectory &operator=(const HeldDirectory &) = delete;
+
+    std::string path;      // as given: ends in a separator, or empty for the current directory
+    int fd = -1;           // -1 when it could not be opened: names then go by path
+    bool readable = false; // opened for reading, so it can be flushed through fd
+};
+
+struct OutputPlace {
+    std::shared_ptr<const HeldDirectory> directory;
+    std::string name; // the target's name in directory
+    // What a replacement keeps of the existing file.
+    unsigned mode = 0;
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+
+struct PlatformOutput {
+    int fd = -1;
+    // A name of this output's file beside its target: its own name where no
+    // file without a name can be made, or one linked for a replacement.
+    std::shared_ptr<const HeldDirectory> tempDirectory;
+    std::string tempName;
+    bool tempIsOwnName = false;
+    unsigned modeGiven = 0; // what the file has been given so far
+    unsigned ownerGiven = ~0u;
+    unsigned groupGiven = ~0u;
+    bool ownerKept = true;
+};
+
 namespace {
 
-[[noreturn]] void RaiseSystemError(int error)
+int DirFd(const HeldDirectory &directory)
 {
-    throw EInOutError(InOutCodeFromSystemError(error), error);
+    return directory.fd >= 0 ? directory.fd : AT_FDCWD;
 }
 
-[[noreturn]] void RaiseLastError()
+// How a name inside the directory is given to the *at calls.
+std::string NameIn(const HeldDirectory &directory, const std::string &name)
 {
-    RaiseSystemError(errno);
+    return directory.fd >= 0 ? name : directory.path + name;
 }
 
-int Fd(std::intptr_t handle)
+// The directory itself, for the *at calls.
+std::string Itself(const HeldDirectory &directory)
 {
-    return static_cast<int>(handle);
+    return directory.fd >= 0 || directory.path.empty() ? "." : directory.path;
 }
 
-bool StatPath(const std::string &path, struct stat &status)
+std::string DirectoryOrDot(const std::string &path)
 {
-    return !path.empty() && ::stat(path.c_str(), &status) == 0;
+    const std::string directory = DirectoryPart(path);
+    return directory.empty() ? "." : directory;
+}
+
+const OutputPlace &PlaceOf(const OutputLook &look)
+{
+    return *look.place;
 }
 
 FileIdentity IdentityOf(const struct stat &status)
@@ -69,7 +117,17 @@ FileIdentity IdentityOf(const struct stat &status)
     return identity;
 }
 
-int AttributesOf(const std::string &path, const struct stat &status)
+platform::FileState StateOf(const struct stat &status)
+{
+    return {IdentityOf(status), static_cast<std::uint64_t>(status.st_nlink)};
+}
+
+bool StatPath(const std::string &path, struct stat &status)
+{
+    return !path.empty() && ::stat(path.c_str(), &status) == 0;
+}
+
+int AttributesOf(const OutputPlace &place, const struct stat &status)
 {
     if (S_ISDIR(status.st_mode))
         return FileAttr::Directory;
@@ -78,92 +136,88 @@ int AttributesOf(const std::string &path, const struct stat &status)
         attributes |= FileAttr::System;
     // The owner's write bit binds everyone, as a read-only attribute would;
     // access() adds what the running user may not do.
-    if ((status.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)
+    if ((status.st_mode & S_IWUSR) == 0 ||
+        ::faccessat(DirFd(*place.directory), NameIn(*place.directory, place.name).c_str(), W_OK, 0) != 0)
         attributes |= FileAttr::ReadOnly;
     return attributes;
 }
 
-std::string DirectoryOrDot(const std::string &path)
+// The kernel's rule for links in shared directories (fs.protected_symlinks):
+// in a sticky directory that everyone may write into, only a link of the
+// user's own or of the directory's owner is followed.
+bool LinkMayBeFollowed(const struct stat &link, const struct stat &directory)
 {
-    const std::string directory = DirectoryPart(path);
-    return directory.empty() ? "." : directory;
+    const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == directory.st_uid;
 }
 
-// The file that a dangling symbolic link (chain) finally names. Links are
-// followed by hand, since realpath() fails on a name that does not exist.
-std::string DanglingLinkTarget(std::string path)
+// The real path of a file that may not exist yet: its directory's real path and its name.
+std::string RealPathOf(const std::string &path, bool exists)
 {
+    char resolved[PATH_MAX];
+    if (exists)
+        return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    if (!::realpath(DirectoryOrDot(path).c_str(), resolved))
+        return path;
+    const std::string directory = resolved;
+    return (directory.ends_with('/') ? directory : directory + "/") + NamePart(path);
+}
+
+// Follows the link at the look's name hop by hop (realpath() fails on a
+// dangling one), each hop under the kernel's rule. Sets the look's link kind
+// and target; true, with the named file's status, when that file exists.
+bool FollowLink(const std::string &path, OutputLook &look, OutputPlace &place, struct stat &status)
+{
+    const HeldDirectory &held = *place.directory;
+    struct stat outputDirectory {};
+    if (::fstatat(DirFd(held), Itself(held).c_str(), &outputDirectory, 0) != 0)
+        return false;
+    struct stat linkDirectory = outputDirectory;
+    std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
+        if (!LinkMayBeFollowed(status, linkDirectory)) {
+            look.link = OutputLink::Untrusted;
+            return false;
+        }
         char text[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), text, sizeof text - 1);
+        const ssize_t length = hop == 0 ? ::readlinkat(DirFd(held), NameIn(held, place.name).c_str(), text, sizeof text - 1)
+                                        : ::readlink(current.c_str(), text, sizeof text - 1);
         if (length < 0)
-            return path; // not a link (any more): this is the name to create
+            return false;
         const std::string linked(text, static_cast<std::size_t>(length));
-        path = linked.starts_with('/') ? linked : DirectoryPart(path) + linked;
+        current = linked.starts_with('/') ? linked : DirectoryPart(current) + linked;
+        const bool found = ::lstat(current.c_str(), &status) == 0;
+        if (found && S_ISLNK(status.st_mode)) {
+            if (!StatPath(DirectoryOrDot(current), linkDirectory))
+                return false;
+            continue;
+        }
+        if (!found && errno != ENOENT)
+            return false;
+        look.target = RealPathOf(current, found);
+        look.link = OutputLink::Followed;
+        struct stat targetDirectory {};
+        if (!found && StatPath(DirectoryOrDot(current), targetDirectory) &&
+            (targetDirectory.st_dev != outputDirectory.st_dev || targetDirectory.st_ino != outputDirectory.st_ino))
+            look.link = OutputLink::DanglingElsewhere;
+        place.directory = platform::HoldDirectory(DirectoryPart(look.target));
+        place.name = NamePart(look.target);
+        return found;
     }
-    return path; // a loop: creating it fails with the system's error
+    return false; // a loop: creating the file fails with the system's error
 }
 
-std::mt19937_64 &Random()
-{
-    static std::mt19937_64 random{std::random_device{}()};
-    return random;
-}
-
-// A fresh temporary name beside target.
-std::string TempPathBeside(const std::string &target)
-{
-    // Temporary names keep within the 255-byte limit on names.
-    const std::string prefix = TempNamePrefix(NamePart(target), 200, false);
-    return DirectoryPart(target) + TempName(prefix, static_cast<std::uint64_t>(::getpid()), Random()() % 1000000000u);
-}
-
-// Creates a new temporary file of mode 0600 beside target, written
-// synchronously like the unnamed one; its descriptor.
-int CreateNamedTempBeside(const std::string &target, std::string &tempPath)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = TempPathBeside(target);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_SYNC | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST)
-            break;
-    }
-    tempPath.clear();
-    return -1;
-}
-
-// Gives the file without a name the name `path`; refused when the name exists.
-bool LinkUnnamed(int fd, const std::string &path)
+// Gives the file without a name the name `name` in directory; refused when the name exists.
+bool LinkUnnamed(int fd, const HeldDirectory &directory, const std::string &name)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    const std::string at = NameIn(directory, name);
+    if (::linkat(AT_FDCWD, self.c_str(), DirFd(directory), at.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
         return false;
     // No /proc: the descriptor itself, which needs the privilege to do so.
-    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
-}
-
-void FlushDirectory(const std::string &directory)
-{
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the file itself is on disk already
-        ::close(fd);
-    }
-}
-
-// Directories waiting for their flush while a batch runs; null otherwise.
-std::set<std::string> *PendingFlushes = nullptr;
-
-void DirectoryReceivedOutput(const std::string &directory)
-{
-    if (PendingFlushes)
-        PendingFlushes->insert(directory);
-    else
-        FlushDirectory(directory);
+    return ::linkat(fd, "", DirFd(directory), at.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 // The mode the system gives a newly created file: 0666 less the umask.
@@ -174,7 +228,374 @@ mode_t CreationMode()
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// Gives the file the mode, owner and group of the file at look; 0 or errno.
+int GiveModeOf(PlatformOutput &output, const OutputLook &look, bool &changed)
+{
+    const OutputPlace &place = PlaceOf(look);
+    changed = false;
+    if (!look.exists ||
+        (place.mode == output.modeGiven && place.owner == output.ownerGiven && place.group == output.groupGiven))
+        return 0;
+    // The owner can only be kept when we may give the file away.
+    output.ownerKept = ::fchown(output.fd, place.owner, place.group) == 0;
+    output.ownerGiven = place.owner;
+    output.groupGiven = place.group;
+    changed = true;
+    if (place.mode != output.modeGiven && ::fchmod(output.fd, static_cast<mode_t>(place.mode)) != 0)
+        return errno;
+    output.modeGiven = place.mode;
+    return 0;
+}
+
+platform::Step StepOf(bool done)
+{
+    return done ? platform::Step::Done : errno == EEXIST ? platform::Step::NameTaken : platform::Step::Failed;
+}
+
 } // namespace
+
+namespace platform {
+
+const bool kNamesInUtf16Units = false;
+const int kNameExistsError = EEXIST;
+
+std::uint64_t ProcessId()
+{
+    return static_cast<std::uint64_t>(::getpid());
+}
+
+int LastError()
+{
+    return errno;
+}
+
+std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath)
+{
+    auto directory = std::make_shared<HeldDirectory>(directoryPath);
+    const std::string opened = Itself(*directory);
+    directory->fd = ::open(opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    directory->readable = directory->fd >= 0;
+    if (directory->fd < 0) // a directory that may be searched but not listed
+        directory->fd = ::open(opened.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return directory;
+}
+
+std::string DirectoryKey(const HeldDirectory &directory)
+{
+    return directory.path;
+}
+
+void FlushDirectory(const HeldDirectory &directory)
+{
+    // Best effort: the files themselves are on disk already.
+    if (directory.readable) {
+        ::fsync(directory.fd);
+        return;
+    }
+    const int fd = ::open(Itself(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::intptr_t OpenInput(const HeldDirectory &directory, const std::string &path, FileIdentity &identity)
+{
+    // Non-blocking, so that a file swapped for a FIFO cannot hang the open.
+    const int fd = ::openat(DirFd(directory), NameIn(directory, NamePart(path)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+    {
+        const int error = errno;
+        throw EInOutError(InOutCodeFromSystemError(error), error);
+    }
+    struct stat status {};
+    const int systemError = ::fstat(fd, &status) != 0 ? errno : 0;
+    const int code = systemError != 0          ? InOutCodeFromSystemError(systemError)
+                     : !S_ISREG(status.st_mode) ? IoCode::FileNotFound
+                                                : 0;
+    if (code != 0) {
+        ::close(fd);
+        throw EInOutError(code, systemError);
+    }
+    identity = IdentityOf(status);
+    return fd;
+}
+
+std::ptrdiff_t ReadSome(std::intptr_t handle, void *buffer, std::size_t count)
+{
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(handle), buffer, count);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+bool CloseInput(std::intptr_t handle)
+{
+    return ::close(static_cast<int>(handle)) == 0;
+}
+
+OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+{
+    OutputLook look;
+    look.target = path;
+    auto place = std::make_shared<OutputPlace>();
+    place->directory = directory;
+    place->name = NamePart(path);
+    struct stat status {};
+    bool found = !path.empty() &&
+                 ::fstatat(DirFd(*directory), NameIn(*directory, place->name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (found && S_ISLNK(status.st_mode))
+        found = FollowLink(path, look, *place, status); // the link stays; the file it names is what is written
+    if (found) {
+        look.isDirectory = S_ISDIR(status.st_mode);
+        look.exists = !look.isDirectory;
+        look.attributes = AttributesOf(*place, status);
+        look.identity = IdentityOf(status);
+        place->mode = status.st_mode & 07777;
+        place->owner = status.st_uid;
+        place->group = status.st_gid;
+    }
+    look.place = std::move(place);
+    return look;
+}
+
+std::shared_ptr<const HeldDirectory> DirectoryOf(const OutputLook &look)
+{
+    return PlaceOf(look).directory;
+}
+
+PlatformOutput *StartOutput(const OutputLook &look, int &systemError)
+{
+    auto *output = new PlatformOutput;
+    const HeldDirectory &directory = *PlaceOf(look).directory;
+    // A replacement starts private and gets its target's mode below; a new
+    // file gets the usual mode of a created file. Writes are synchronous: the
+    // one write that fills the file returns when the file is on disk, which
+    // saves the separate fsync.
+    const int fd = ::openat(DirFd(directory), Itself(directory).c_str(), O_TMPFILE | O_WRONLY | O_SYNC | O_CLOEXEC,
+                            look.exists ? 0600 : 0666);
+    systemError = errno;
+    if (fd >= 0) {
+        output->fd = fd;
+        output->modeGiven = look.exists ? 0600 : 0;
+        bool changed = false;
+        systemError = GiveModeOf(*output, look, changed);
+        if (systemError != 0)
+            Discard(*output);
+        return output;
+    }
+    if (systemError == EOPNOTSUPP || systemError == EISDIR || systemError == EINVAL) {
+        // No file without a name here: a named one is made when the data
+        // comes, so that none stands in the directory while questions are open.
+        systemError = ::faccessat(DirFd(directory), Itself(directory).c_str(), W_OK | X_OK, 0) == 0 ? 0 : errno;
+    }
+    return output;
+}
+
+bool RefusesNewFiles(int systemError)
+{
+    return systemError == EACCES || systemError == EPERM || systemError == EROFS;
+}
+
+bool HoldsFile(const PlatformOutput &output)
+{
+    return output.fd >= 0;
+}
+
+bool HasTempName(const PlatformOutput &output)
+{
+    return !output.tempName.empty();
+}
+
+bool WritesAreSynchronous(const PlatformOutput &)
+{
+    return true; // opened with O_SYNC
+}
+
+Step CreateUnderTempName(PlatformOutput &output, const OutputLook &look, const std::string &tempName)
+{
+    const auto &directory = PlaceOf(look).directory;
+    const int fd = ::openat(DirFd(*directory), NameIn(*directory, tempName).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_SYNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return StepOf(false);
+    output.fd = fd;
+    output.tempDirectory = directory;
+    output.tempName = tempName;
+    output.tempIsOwnName = true;
+    output.modeGiven = 0600;
+    bool changed = false;
+    int error = !look.exists && ::fchmod(fd, CreationMode()) != 0 ? errno : 0;
+    if (error == 0)
+        error = GiveModeOf(output, look, changed);
+    errno = error;
+    return error == 0 ? Step::Done : Step::Failed;
+}
+
+Step LinkUnderTempName(PlatformOutput &output, const OutputLook &look, const std::string &tempName)
+{
+    const auto &directory = PlaceOf(look).directory;
+    if (!LinkUnnamed(output.fd, *directory, tempName))
+        return StepOf(false);
+    output.tempDirectory = directory;
+    output.tempName = tempName;
+    output.tempIsOwnName = false;
+    return Step::Done;
+}
+
+int KeepPropertiesOf(PlatformOutput &output, const OutputLook &look, bool &changed)
+{
+    return GiveModeOf(output, look, changed);
+}
+
+bool OwnerKept(const PlatformOutput &output)
+{
+    return output.ownerKept;
+}
+
+std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int count)
+{
+    iovec vectors[2];
+    for (int i = 0; i < count && i < 2; ++i)
+        vectors[i] = {const_cast<char *>(parts[i].bytes), parts[i].size};
+    for (;;) {
+        const ssize_t put = ::writev(output.fd, vectors, count < 2 ? count : 2);
+        if (put >= 0 || errno != EINTR)
+            return put;
+    }
+}
+
+int Flush(PlatformOutput &output)
+{
+    return ::fsync(output.fd) == 0 ? 0 : errno;
+}
+
+Step PublishNew(PlatformOutput &output, const OutputLook &look)
+{
+    const HeldDirectory &directory = *PlaceOf(look).directory;
+    const std::string &name = PlaceOf(look).name;
+    if (!output.tempIsOwnName)
+        return StepOf(LinkUnnamed(output.fd, directory, name));
+    // link() refuses when the name exists; the temporary name then goes.
+    const HeldDirectory &tempDirectory = *output.tempDirectory;
+    const bool linked = ::linkat(DirFd(tempDirectory), NameIn(tempDirectory, output.tempName).c_str(), DirFd(directory),
+                                 NameIn(directory, name).c_str(), 0) == 0;
+    const Step step = StepOf(linked);
+    if (linked)
+        RemoveSwappedOut(output, look);
+    return step;
+}
+
+bool CurrentState(const OutputLook &look, FileState &state)
+{
+    const OutputPlace &place = PlaceOf(look);
+    struct stat status {};
+    if (::fstatat(DirFd(*place.directory), NameIn(*place.directory, place.name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    state = StateOf(status);
+    return true;
+}
+
+Step SwapWithTarget(PlatformOutput &output, const OutputLook &look)
+{
+#ifdef RENAME_EXCHANGE
+    const OutputPlace &place = PlaceOf(look);
+    const HeldDirectory &tempDirectory = *output.tempDirectory;
+    if (::renameat2(DirFd(tempDirectory), NameIn(tempDirectory, output.tempName).c_str(), DirFd(*place.directory),
+                    NameIn(*place.directory, place.name).c_str(), RENAME_EXCHANGE) == 0)
+        return Step::Done;
+    if (errno == ENOENT)
+        return Step::NameTaken; // the target is gone
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+        return Step::Unsupported;
+    return Step::Failed;
+#else
+    static_cast<void>(output);
+    static_cast<void>(look);
+    return Step::Unsupported;
+#endif
+}
+
+bool StateAtTempName(const PlatformOutput &output, const OutputLook &, FileState &state)
+{
+    struct stat status {};
+    const HeldDirectory &tempDirectory = *output.tempDirectory;
+    if (::fstatat(DirFd(tempDirectory), NameIn(tempDirectory, output.tempName).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    state = StateOf(status);
+    return true;
+}
+
+bool TempNameHoldsOwnFile(const PlatformOutput &output, const OutputLook &look)
+{
+    struct stat own {};
+    FileState atTempName;
+    return ::fstat(output.fd, &own) == 0 && StateAtTempName(output, look, atTempName) &&
+           atTempName.identity.SameFileAs(IdentityOf(own));
+}
+
+void KeepTempName(PlatformOutput &output)
+{
+    output.tempIsOwnName = true;
+}
+
+void RemoveSwappedOut(PlatformOutput &output, const OutputLook &)
+{
+    if (!output.tempName.empty()) {
+        const HeldDirectory &tempDirectory = *output.tempDirectory;
+        ::unlinkat(DirFd(tempDirectory), NameIn(tempDirectory, output.tempName).c_str(), 0);
+    }
+    LeaveTempName(output);
+}
+
+void LeaveTempName(PlatformOutput &output)
+{
+    output.tempName.clear();
+    output.tempDirectory.reset();
+    output.tempIsOwnName = false;
+}
+
+Step RenameOverTarget(PlatformOutput &output, const OutputLook &look)
+{
+    const OutputPlace &place = PlaceOf(look);
+    const HeldDirectory &tempDirectory = *output.tempDirectory;
+    if (::renameat(DirFd(tempDirectory), NameIn(tempDirectory, output.tempName).c_str(), DirFd(*place.directory),
+                   NameIn(*place.directory, place.name).c_str()) != 0)
+        return Step::Failed;
+    LeaveTempName(output); // the name is the target's now
+    return Step::Done;
+}
+
+int Finish(PlatformOutput &output, FileIdentity &placed)
+{
+    struct stat status {};
+    if (::fstat(output.fd, &status) == 0)
+        placed = IdentityOf(status);
+    const int fd = output.fd;
+    output.fd = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+void Discard(PlatformOutput &output) noexcept
+{
+    if (output.fd >= 0)
+        ::close(output.fd);
+    output.fd = -1;
+    if (!output.tempName.empty()) {
+        const HeldDirectory &tempDirectory = *output.tempDirectory;
+        ::unlinkat(DirFd(tempDirectory), NameIn(tempDirectory, output.tempName).c_str(), 0);
+    }
+    LeaveTempName(output);
+}
+
+} // namespace platform
+
+void PlatformOutputDeleter::operator()(PlatformOutput *output) const
+{
+    platform::Discard(*output);
+    delete output;
+}
 
 bool FileExists(const std::string &path)
 {
@@ -186,282 +607,4 @@ bool IsRegularFile(const std::string &path)
 {
     struct stat status {};
     return StatPath(path, status) && S_ISREG(status.st_mode);
-}
-
-int FileGetAttr(const std::string &path)
-{
-    struct stat status {};
-    return StatPath(path, status) ? AttributesOf(path, status) : -1;
-}
-
-OutputLook LookAtOutput(const std::string &path)
-{
-    OutputLook look;
-    look.target = path;
-    struct stat status {};
-    bool found = !path.empty() && ::lstat(path.c_str(), &status) == 0;
-    if (found && S_ISLNK(status.st_mode)) {
-        // The link stays; the file it names is what is replaced or created.
-        found = ::stat(path.c_str(), &status) == 0;
-        char resolved[PATH_MAX];
-        if (found && ::realpath(path.c_str(), resolved))
-            look.target = resolved;
-        else if (!found && errno == ENOENT)
-            look.target = DanglingLinkTarget(path);
-    }
-    if (found) {
-        look.isDirectory = S_ISDIR(status.st_mode);
-        look.exists = !look.isDirectory;
-        look.attributes = AttributesOf(look.target, status);
-        look.identity = IdentityOf(status);
-        look.mode = status.st_mode & 07777;
-        look.owner = status.st_uid;
-        look.group = status.st_gid;
-    }
-    return look;
-}
-
-InputFile::InputFile(const std::string &path)
-    : handle_(-1)
-{
-    // Non-blocking, so that a file swapped for a FIFO cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        RaiseLastError();
-    handle_ = fd;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        RaiseLastError();
-    if (!S_ISREG(status.st_mode))
-        throw EInOutError(IoCode::FileNotFound);
-    identity_ = IdentityOf(status);
-}
-
-InputFile::~InputFile()
-{
-    if (handle_ >= 0)
-        ::close(Fd(handle_));
-}
-
-void InputFile::Read(void *buffer, std::size_t count)
-{
-    auto *bytes = static_cast<char *>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(Fd(handle_), bytes + done, count - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            RaiseLastError();
-        if (got == 0)
-            throw EInOutError(IoCode::ReadBeyondEnd);
-        done += static_cast<std::size_t>(got);
-    }
-}
-
-void InputFile::Close()
-{
-    const int fd = Fd(handle_);
-    handle_ = -1;
-    if (::close(fd) != 0)
-        RaiseLastError();
-}
-
-OutputFile::OutputFile(const OutputLook &look)
-    : handle_(-1)
-    , look_(look)
-{
-    if (look.target.empty() || IsPathSeparator(look.target.back())) {
-        deferredError_ = ENOENT;
-        return;
-    }
-    if (look.isDirectory) {
-        deferredError_ = EISDIR; // no file can take a directory's place
-        return;
-    }
-    // A replacement starts private and gets its target's mode below; a new
-    // file gets the usual mode of a created file. Writes are synchronous: the
-    // one write that fills the file returns when the file is on disk, which
-    // saves the separate fsync.
-    const int fd = ::open(DirectoryOrDot(look.target).c_str(), O_TMPFILE | O_WRONLY | O_SYNC | O_CLOEXEC,
-                          look.exists ? 0600 : 0666);
-    int error = errno;
-    if (fd >= 0) {
-        handle_ = fd;
-        modeGiven_ = look.exists ? 0600 : 0;
-        GiveModeOf(look);
-        return;
-    }
-    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
-        // No file without a name here: a named one is made when the data
-        // comes, so that none stands in the directory while questions are open.
-        if (::access(DirectoryOrDot(look.target).c_str(), W_OK | X_OK) == 0)
-            return;
-        error = errno;
-    }
-    deferredError_ = error;
-    directoryRefusesWrites_ = error == EACCES || error == EPERM || error == EROFS;
-}
-
-void OutputFile::Create()
-{
-    if (deferredError_ != 0)
-        RaiseSystemError(deferredError_);
-    if (handle_ >= 0)
-        return;
-    const int fd = CreateNamedTempBeside(look_.target, namedTemp_);
-    if (fd < 0)
-        RaiseLastError();
-    handle_ = fd;
-    modeGiven_ = 0600;
-    if (!look_.exists && ::fchmod(fd, CreationMode()) != 0) {
-        const int error = errno;
-        Discard();
-        RaiseSystemError(error);
-    }
-    GiveModeOf(look_);
-}
-
-OutputFile::~OutputFile()
-{
-    Discard();
-}
-
-void OutputFile::Discard() noexcept
-{
-    if (handle_ >= 0)
-        ::close(Fd(handle_));
-    handle_ = -1;
-    if (!namedTemp_.empty())
-        ::unlink(namedTemp_.c_str());
-    namedTemp_.clear();
-}
-
-void OutputFile::GiveModeOf(const OutputLook &look)
-{
-    if (!look.exists || (look.mode == modeGiven_ && look.owner == ownerGiven_ && look.group == groupGiven_))
-        return;
-    // Best effort: the owner can only be kept when we may give the file away.
-    const bool ownerKept = ::fchown(Fd(handle_), look.owner, look.group) == 0;
-    static_cast<void>(ownerKept);
-    ownerGiven_ = look.owner;
-    groupGiven_ = look.group;
-    flushed_ = false; // the new owner and mode are not on disk yet
-    if (look.mode != modeGiven_ && ::fchmod(Fd(handle_), static_cast<mode_t>(look.mode)) != 0) {
-        const int error = errno;
-        Discard();
-        RaiseSystemError(error);
-    }
-    modeGiven_ = look.mode;
-}
-
-void OutputFile::Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize)
-{
-    Create();
-    iovec parts[2] = {{const_cast<void *>(head), headSize}, {const_cast<void *>(data), dataSize}};
-    iovec *part = parts;
-    int count = 2;
-    std::size_t left = headSize + dataSize;
-    while (left > 0) {
-        while (part->iov_len == 0) {
-            ++part;
-            --count;
-        }
-        const ssize_t put = ::writev(Fd(handle_), part, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            RaiseLastError();
-        if (put == 0)
-            throw EInOutError(IoCode::DiskFull);
-        // Step over what was written; a short write goes on where it stopped.
-        auto written = static_cast<std::size_t>(put);
-        left -= written;
-        for (; count > 0 && written >= part->iov_len; ++part, --count)
-            written -= part->iov_len;
-        if (count > 0) {
-            part->iov_base = static_cast<char *>(part->iov_base) + written;
-            part->iov_len -= written;
-        }
-        flushed_ = true; // written synchronously
-    }
-}
-
-Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected)
-{
-    if (look.isDirectory)
-        throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place
-    Create();
-    const int fd = Fd(handle_);
-    GiveModeOf(look);
-    // Before it gets a name, the file is on disk whole, so that the name
-    // holds either the old or the new contents whatever happens.
-    if (!flushed_) {
-        if (::fsync(fd) != 0) {
-            const int error = errno;
-            Discard();
-            RaiseSystemError(error);
-        }
-        flushed_ = true;
-    }
-    const std::string &target = look.target;
-    if (!expected) {
-        // A new name: link() refuses when the name exists.
-        const bool linked = namedTemp_.empty() ? LinkUnnamed(fd, target) : ::link(namedTemp_.c_str(), target.c_str()) == 0;
-        if (!linked && errno == EEXIST)
-            return Placement::TargetChanged;
-        if (!linked) {
-            const int error = errno;
-            Discard();
-            RaiseSystemError(error);
-        }
-    } else {
-        struct stat status {};
-        if (::stat(target.c_str(), &status) != 0 || IdentityOf(status) != *expected)
-            return Placement::TargetChanged;
-        std::string linkedTemp = namedTemp_;
-        for (int attempt = 0; linkedTemp.empty() && attempt < 100; ++attempt) {
-            const std::string candidate = TempPathBeside(target);
-            if (LinkUnnamed(fd, candidate))
-                linkedTemp = candidate;
-            else if (errno != EEXIST)
-                break;
-        }
-        if (linkedTemp.empty() || ::rename(linkedTemp.c_str(), target.c_str()) != 0) {
-            const int error = errno;
-            if (!linkedTemp.empty() && linkedTemp != namedTemp_)
-                ::unlink(linkedTemp.c_str());
-            Discard();
-            RaiseSystemError(error);
-        }
-        if (!namedTemp_.empty())
-            namedTemp_.clear(); // renamed: the name is the target's now
-    }
-    if (!namedTemp_.empty()) {
-        ::unlink(namedTemp_.c_str()); // linked under the target's name as well
-        namedTemp_.clear();
-    }
-    handle_ = -1;
-    if (::close(fd) != 0)
-        RaiseLastError();
-    DirectoryReceivedOutput(DirectoryOrDot(target));
-    return Placement::Placed;
-}
-
-DirectoryFlushBatch::DirectoryFlushBatch()
-    : outermost_(PendingFlushes == nullptr)
-{
-    if (outermost_)
-        PendingFlushes = new std::set<std::string>;
-}
-
-DirectoryFlushBatch::~DirectoryFlushBatch()
-{
-    if (!outermost_)
-        return;
-    const std::set<std::string> *pending = PendingFlushes;
-    PendingFlushes = nullptr;
-    for (const std::string &directory : *pending)
-        FlushDirectory(directory);
-    delete pending;
 }

@@ -1,15 +1,15 @@
-// The file layer on Windows, over the wide-character file calls: every path
-// is UTF-8 and goes to the system as UTF-16, so any file name works.
-#include "file_layer.h"
+// The file layer's calls on Windows, over the wide-character file calls:
+// every path is UTF-8 and goes to the system as UTF-16, so any file name
+// works. An output is written to a temporary file beside its target, marked
+// for deletion until it is moved into place; Windows has no swap of two
+// names, so a replacement is checked and then moved over its target.
+#include "file_layer_platform.h"
 
 #include "file_names.h"
 #include "in_out_error.h"
 #include "temp_names.h"
 
 #include <algorithm>
-#include <random>
-#include <optional>
-#include <string_view>
 
 #ifndef NOMINMAX
 #define NOMINMAX // std::min, not the macro
@@ -25,6 +25,21 @@ int InOutCodeFromSystemError(int systemError)
     }
 }
 
+// Names go by path: a directory handle cannot serve as the base of a name.
+struct HeldDirectory {
+    std::string path;
+};
+
+struct OutputPlace {
+    std::shared_ptr<const HeldDirectory> directory;
+};
+
+struct PlatformOutput {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::string tempPath;  // the file's own, temporary name
+    FileIdentity identity; // taken before the file is closed to be moved
+};
+
 namespace {
 
 // Attributes a replacement takes over from the file it replaces. Read-only
@@ -36,23 +51,6 @@ constexpr DWORD kKeptAttributes =
 {
     throw EInOutError(InOutCodeFromSystemError(static_cast<int>(error)), static_cast<int>(error));
 }
-
-[[noreturn]] void RaiseLastError()
-{
-    RaiseSystemError(::GetLastError());
-}
-
-HANDLE Handle(std::intptr_t stored)
-{
-    return reinterpret_cast<HANDLE>(stored);
-}
-
-std::intptr_t Stored(HANDLE handle)
-{
-    return reinterpret_cast<std::intptr_t>(handle);
-}
-
-const std::intptr_t kNoHandle = Stored(INVALID_HANDLE_VALUE);
 
 // The UTF-16 form of a path; false for text that is not UTF-8 or holds a NUL,
 // which no file can be named by.
@@ -70,11 +68,16 @@ bool WidePath(const std::string &path, std::wstring &wide)
     return true;
 }
 
+DWORD WidePathError(const std::string &path)
+{
+    return path.empty() ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_NAME;
+}
+
 std::wstring WidePathOrRaise(const std::string &path)
 {
     std::wstring wide;
     if (!WidePath(path, wide))
-        RaiseSystemError(path.empty() ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_NAME);
+        RaiseSystemError(WidePathError(path));
     return wide;
 }
 
@@ -106,39 +109,14 @@ private:
 // without sharing, or when it may not be written; the replace fails the same
 // way, only later. Asking for the same access now reports it before any byte
 // is written, with the system's own error (32 for a sharing violation).
-void CheckReplaceable(const std::wstring &target)
+DWORD ReplaceableError(const std::wstring &target)
 {
     const ScopedHandle probe(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const DWORD error = probe.get() == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
     // Gone meanwhile: putting the output in place notices the change.
-    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-        RaiseSystemError(error);
-}
-
-// Temporary names keep within the 255 UTF-16 units a name may have.
-std::string TempPrefix(const std::string &target)
-{
-    return TempNamePrefix(NamePart(target), 200, true);
-}
-
-// Creates a new, uniquely named file beside target, with the given
-// attributes, opened so that its delete disposition can be set and cleared.
-HANDLE CreateTempBeside(const std::string &target, DWORD attributes, std::string &tempPath)
-{
-    static std::mt19937_64 random{std::random_device{}()};
-    const std::string directory = DirectoryPart(target);
-    const std::string prefix = TempPrefix(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = directory + TempName(prefix, ::GetCurrentProcessId(), random() % 1000000000u);
-        const HANDLE file = ::CreateFileW(WidePathOrRaise(tempPath).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                          CREATE_NEW, attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
-            return file;
-    }
-    ::SetLastError(ERROR_FILE_EXISTS);
-    return INVALID_HANDLE_VALUE;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS : error;
 }
 
 // While the disposition is set, the system removes the file when its last
@@ -162,8 +140,8 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION &info)
     return identity;
 }
 
-// The identity of the file at path; false when there is none to be seen.
-bool IdentityAt(const std::wstring &path, FileIdentity &identity)
+// What is at path; false when there is nothing to be seen.
+bool StateAt(const std::wstring &path, platform::FileState &state)
 {
     const ScopedHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -171,11 +149,305 @@ bool IdentityAt(const std::wstring &path, FileIdentity &identity)
     BY_HANDLE_FILE_INFORMATION info{};
     if (file.get() == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file.get(), &info))
         return false;
-    identity = IdentityOf(info);
+    state = {IdentityOf(info), info.nNumberOfLinks};
     return true;
 }
 
+// Ends a step with the system's error kept for LastError().
+platform::Step FailedWith(DWORD error)
+{
+    ::SetLastError(error);
+    return platform::Step::Failed;
+}
+
+// The file stops being marked for deletion and is closed, so that it can be
+// moved: from here to the move, a writer killed in between leaves it behind.
+DWORD ReleaseForMove(PlatformOutput &output)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(output.file, &info))
+        output.identity = IdentityOf(info);
+    if (!SetDeleteDisposition(output.file, false))
+        return ::GetLastError();
+    const HANDLE file = output.file;
+    output.file = INVALID_HANDLE_VALUE;
+    return ::CloseHandle(file) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+// Moves the temporary file to the target; without REPLACE_EXISTING the move
+// refuses a name that exists.
+platform::Step MoveIntoPlace(PlatformOutput &output, const OutputLook &look, DWORD replace)
+{
+    const std::wstring temp = WidePathOrRaise(output.tempPath);
+    std::wstring target;
+    DWORD error = WidePath(look.target, target) ? ReleaseForMove(output) : WidePathError(look.target);
+    if (error == ERROR_SUCCESS && ::MoveFileExW(temp.c_str(), target.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
+        output.tempPath.clear();
+        return platform::Step::Done;
+    }
+    if (error == ERROR_SUCCESS)
+        error = ::GetLastError();
+    if (replace == 0 && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+        // Kept for a later attempt, and removed again when this writer ends.
+        output.file = ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (output.file != INVALID_HANDLE_VALUE && SetDeleteDisposition(output.file, true))
+            return platform::Step::NameTaken;
+    }
+    platform::Discard(output);
+    ::DeleteFileW(temp.c_str());
+    return FailedWith(error);
+}
+
 } // namespace
+
+namespace platform {
+
+const bool kNamesInUtf16Units = true;
+const int kNameExistsError = ERROR_FILE_EXISTS;
+
+std::uint64_t ProcessId()
+{
+    return ::GetCurrentProcessId();
+}
+
+int LastError()
+{
+    return static_cast<int>(::GetLastError());
+}
+
+std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath)
+{
+    return std::make_shared<const HeldDirectory>(HeldDirectory{directoryPath});
+}
+
+std::string DirectoryKey(const HeldDirectory &directory)
+{
+    return directory.path;
+}
+
+void FlushDirectory(const HeldDirectory &)
+{
+    // Every move is written through to disk already.
+}
+
+std::intptr_t OpenInput(const HeldDirectory &, const std::string &path, FileIdentity &identity)
+{
+    const HANDLE file = ::CreateFileW(WidePathOrRaise(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        RaiseSystemError(::GetLastError());
+    BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD error = ::GetFileType(file) != FILE_TYPE_DISK           ? ERROR_FILE_NOT_FOUND
+                        : !::GetFileInformationByHandle(file, &info) ? ::GetLastError()
+                                                                     : ERROR_SUCCESS;
+    if (error != ERROR_SUCCESS) {
+        ::CloseHandle(file);
+        RaiseSystemError(error);
+    }
+    identity = IdentityOf(info);
+    return reinterpret_cast<std::intptr_t>(file);
+}
+
+std::ptrdiff_t ReadSome(std::intptr_t handle, void *buffer, std::size_t count)
+{
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(handle), buffer, wanted, &got, nullptr))
+        return -1;
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool CloseInput(std::intptr_t handle)
+{
+    return ::CloseHandle(reinterpret_cast<HANDLE>(handle)) != 0;
+}
+
+OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+{
+    OutputLook look;
+    look.target = path;
+    look.place = std::make_shared<const OutputPlace>(OutputPlace{directory});
+    std::wstring wide;
+    if (!WidePath(path, wide))
+        return look;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return look;
+    look.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    look.exists = !look.isDirectory;
+    look.attributes = static_cast<int>(attributes);
+    FileState state;
+    if (look.exists && !StateAt(wide, state))
+        look.attributes = -1; // there, but not to be looked at: count it as protected
+    look.identity = state.identity;
+    return look;
+}
+
+std::shared_ptr<const HeldDirectory> DirectoryOf(const OutputLook &look)
+{
+    return look.place->directory;
+}
+
+PlatformOutput *StartOutput(const OutputLook &look, int &systemError)
+{
+    // A temporary file on Windows has a name, and none should stand in the
+    // directory while questions are open: the real one is made when the data
+    // comes. A trial file, gone as soon as it is closed, tells now whether
+    // the directory takes new files, as the unnamed file does on Linux.
+    systemError = ERROR_SUCCESS;
+    std::wstring trial;
+    if (!WidePath(DirectoryPart(look.target) + TempName(TempNamePrefix(NamePart(look.target), 200, true), ProcessId(), 0),
+                  trial)) {
+        systemError = static_cast<int>(WidePathError(look.target));
+        return new PlatformOutput;
+    }
+    const HANDLE file = ::CreateFileW(trial.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    else if (::GetLastError() != ERROR_FILE_EXISTS)
+        systemError = static_cast<int>(::GetLastError());
+    return new PlatformOutput;
+}
+
+bool RefusesNewFiles(int systemError)
+{
+    return systemError == ERROR_ACCESS_DENIED || systemError == ERROR_WRITE_PROTECT;
+}
+
+bool HoldsFile(const PlatformOutput &output)
+{
+    return output.file != INVALID_HANDLE_VALUE;
+}
+
+bool HasTempName(const PlatformOutput &output)
+{
+    return !output.tempPath.empty();
+}
+
+bool WritesAreSynchronous(const PlatformOutput &)
+{
+    return false; // flushed before the move
+}
+
+Step CreateUnderTempName(PlatformOutput &output, const OutputLook &look, const std::string &tempName)
+{
+    std::wstring target;
+    if (!WidePath(look.target, target))
+        return FailedWith(WidePathError(look.target));
+    if (look.exists) {
+        if (const DWORD error = ReplaceableError(target))
+            return FailedWith(error);
+    }
+    const DWORD kept = look.exists && look.attributes > 0 ? static_cast<DWORD>(look.attributes) & kKeptAttributes : 0;
+    const std::string tempPath = DirectoryPart(look.target) + tempName;
+    const HANDLE file = ::CreateFileW(WidePathOrRaise(tempPath).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                      kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_EXISTS ? Step::NameTaken : Step::Failed;
+    output.file = file;
+    output.tempPath = tempPath;
+    return SetDeleteDisposition(file, true) ? Step::Done : Step::Failed;
+}
+
+Step LinkUnderTempName(PlatformOutput &, const OutputLook &, const std::string &)
+{
+    return FailedWith(ERROR_NOT_SUPPORTED); // the file has its temporary name from the start
+}
+
+int KeepPropertiesOf(PlatformOutput &, const OutputLook &, bool &changed)
+{
+    changed = false; // attributes were given when the file was created; there are no mode bits
+    return 0;
+}
+
+bool OwnerKept(const PlatformOutput &)
+{
+    return true;
+}
+
+std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int)
+{
+    const DWORD given = static_cast<DWORD>(std::min<std::size_t>(parts[0].size, 1u << 30));
+    DWORD put = 0;
+    if (!::WriteFile(output.file, parts[0].bytes, given, &put, nullptr))
+        return -1;
+    return static_cast<std::ptrdiff_t>(put);
+}
+
+int Flush(PlatformOutput &output)
+{
+    return ::FlushFileBuffers(output.file) ? 0 : static_cast<int>(::GetLastError());
+}
+
+Step PublishNew(PlatformOutput &output, const OutputLook &look)
+{
+    return MoveIntoPlace(output, look, 0);
+}
+
+bool CurrentState(const OutputLook &look, FileState &state)
+{
+    std::wstring target;
+    return WidePath(look.target, target) && StateAt(target, state);
+}
+
+Step SwapWithTarget(PlatformOutput &, const OutputLook &)
+{
+    return Step::Unsupported;
+}
+
+bool StateAtTempName(const PlatformOutput &output, const OutputLook &, FileState &state)
+{
+    std::wstring temp;
+    return WidePath(output.tempPath, temp) && StateAt(temp, state);
+}
+
+bool TempNameHoldsOwnFile(const PlatformOutput &, const OutputLook &)
+{
+    return true; // no swap ever takes it away
+}
+
+void KeepTempName(PlatformOutput &)
+{
+    // The temporary name is the file's own from the start.
+}
+
+void RemoveSwappedOut(PlatformOutput &output, const OutputLook &)
+{
+    LeaveTempName(output); // never swapped: nothing to remove
+}
+
+void LeaveTempName(PlatformOutput &output)
+{
+    output.tempPath.clear();
+}
+
+Step RenameOverTarget(PlatformOutput &output, const OutputLook &look)
+{
+    return MoveIntoPlace(output, look, MOVEFILE_REPLACE_EXISTING);
+}
+
+int Finish(PlatformOutput &output, FileIdentity &placed)
+{
+    placed = output.identity; // closed already, to be moved
+    return 0;
+}
+
+void Discard(PlatformOutput &output) noexcept
+{
+    if (output.file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(output.file); // the delete disposition removes the file
+    output.file = INVALID_HANDLE_VALUE;
+    output.tempPath.clear();
+}
+
+} // namespace platform
+
+void PlatformOutputDeleter::operator()(PlatformOutput *output) const
+{
+    platform::Discard(*output);
+    delete output;
+}
 
 bool FileExists(const std::string &path)
 {
@@ -195,211 +467,3 @@ bool IsRegularFile(const std::string &path)
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.get() != INVALID_HANDLE_VALUE && ::GetFileType(file.get()) == FILE_TYPE_DISK;
 }
-
-int FileGetAttr(const std::string &path)
-{
-    const DWORD attributes = AttributesOf(path);
-    return attributes == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(attributes);
-}
-
-OutputLook LookAtOutput(const std::string &path)
-{
-    OutputLook look;
-    look.target = path;
-    std::wstring wide;
-    if (!WidePath(path, wide))
-        return look;
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return look;
-    look.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    look.exists = !look.isDirectory;
-    look.attributes = static_cast<int>(attributes);
-    if (look.exists && !IdentityAt(wide, look.identity))
-        look.attributes = -1; // there, but not to be looked at: count it as protected
-    return look;
-}
-
-InputFile::InputFile(const std::string &path)
-    : handle_(kNoHandle)
-{
-    const HANDLE file = ::CreateFileW(WidePathOrRaise(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        RaiseLastError();
-    handle_ = Stored(file);
-    if (::GetFileType(file) != FILE_TYPE_DISK)
-        throw EInOutError(IoCode::FileNotFound);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file, &info))
-        RaiseLastError();
-    identity_ = IdentityOf(info);
-}
-
-InputFile::~InputFile()
-{
-    if (handle_ != kNoHandle)
-        ::CloseHandle(Handle(handle_));
-}
-
-void InputFile::Read(void *buffer, std::size_t count)
-{
-    auto *bytes = static_cast<char *>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-        DWORD got = 0;
-        if (!::ReadFile(Handle(handle_), bytes + done, wanted, &got, nullptr))
-            RaiseLastError();
-        if (got == 0)
-            throw EInOutError(IoCode::ReadBeyondEnd);
-        done += got;
-    }
-}
-
-void InputFile::Close()
-{
-    const HANDLE file = Handle(handle_);
-    handle_ = kNoHandle;
-    if (!::CloseHandle(file))
-        RaiseLastError();
-}
-
-OutputFile::OutputFile(const OutputLook &look)
-    : handle_(kNoHandle)
-    , look_(look)
-{
-    // Made when the data comes: a temporary file on Windows has a name, and
-    // none should stand in the directory while questions are open.
-}
-
-void OutputFile::Create()
-{
-    if (handle_ != kNoHandle)
-        return;
-    if (look_.target.empty() || IsPathSeparator(look_.target.back()))
-        throw EInOutError(IoCode::FileNotFound);
-    const std::wstring target = WidePathOrRaise(look_.target);
-    if (look_.isDirectory)
-        throw EInOutError(IoCode::AccessDenied);
-    if (look_.exists)
-        CheckReplaceable(target);
-
-    const DWORD kept =
-        look_.exists && look_.attributes > 0 ? static_cast<DWORD>(look_.attributes) & kKeptAttributes : 0;
-    const HANDLE file = CreateTempBeside(look_.target, kept, namedTemp_);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        namedTemp_.clear();
-        RaiseSystemError(error);
-    }
-    handle_ = Stored(file);
-    if (!SetDeleteDisposition(file, true)) {
-        const DWORD error = ::GetLastError();
-        Discard();
-        RaiseSystemError(error);
-    }
-}
-
-OutputFile::~OutputFile()
-{
-    Discard();
-}
-
-void OutputFile::Discard() noexcept
-{
-    if (handle_ != kNoHandle)
-        ::CloseHandle(Handle(handle_)); // the delete disposition removes the file
-    handle_ = kNoHandle;
-    namedTemp_.clear();
-}
-
-void OutputFile::GiveModeOf(const OutputLook &)
-{
-    // Attributes were given when the file was created; there are no mode bits.
-}
-
-void OutputFile::Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize)
-{
-    Create();
-    const struct {
-        const void *bytes;
-        std::size_t size;
-    } parts[] = {{head, headSize}, {data, dataSize}};
-    for (const auto &part : parts) {
-        const auto *bytes = static_cast<const char *>(part.bytes);
-        std::size_t done = 0;
-        while (done < part.size) {
-            const DWORD given = static_cast<DWORD>(std::min<std::size_t>(part.size - done, 1u << 30));
-            DWORD put = 0;
-            if (!::WriteFile(Handle(handle_), bytes + done, given, &put, nullptr))
-                RaiseLastError();
-            if (put == 0)
-                throw EInOutError(IoCode::DiskFull);
-            done += put;
-        }
-    }
-}
-
-Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected)
-{
-    if (look.isDirectory)
-        throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place
-    Create();
-    HANDLE file = Handle(handle_);
-    if (!flushed_) {
-        if (!::FlushFileBuffers(file)) {
-            const DWORD error = ::GetLastError();
-            Discard();
-            RaiseSystemError(error);
-        }
-        flushed_ = true;
-    }
-    const std::wstring target = WidePathOrRaise(look.target);
-    const std::wstring temp = WidePathOrRaise(namedTemp_);
-    if (expected) {
-        FileIdentity now;
-        if (!IdentityAt(target, now) || now != *expected)
-            return Placement::TargetChanged;
-    }
-    // From here to the move the file is an ordinary one: a writer killed in
-    // between leaves it behind.
-    if (!SetDeleteDisposition(file, false)) {
-        const DWORD error = ::GetLastError();
-        Discard();
-        RaiseSystemError(error);
-    }
-    handle_ = kNoHandle;
-    if (!::CloseHandle(file)) {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileW(temp.c_str());
-        RaiseSystemError(error);
-    }
-    // Without REPLACE_EXISTING the move refuses a name that exists.
-    const DWORD replace = expected ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (::MoveFileExW(temp.c_str(), target.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
-        namedTemp_.clear();
-        return Placement::Placed;
-    }
-    const DWORD error = ::GetLastError();
-    if (!expected && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
-        // Kept for a later attempt, and removed again when this writer ends.
-        file = ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            handle_ = Stored(file);
-            if (SetDeleteDisposition(file, true))
-                return Placement::TargetChanged;
-            Discard();
-        }
-    }
-    ::DeleteFileW(temp.c_str());
-    RaiseSystemError(error);
-}
-
-DirectoryFlushBatch::DirectoryFlushBatch()
-    : outermost_(false)
-{
-    // Every move is written through to disk already.
-}
-
-DirectoryFlushBatch::~DirectoryFlushBatch() = default;

@@ -1,5 +1,6 @@
 #include "file_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool IsPathSeparator(char c)
@@ -65,25 +66,26 @@ std::string BinNameFor(const std::string &plainName)
     return plainName.substr(0, plainName.rfind('.')) + ".bin";
 }
 
-std::string SafeFileName(const std::string &name)
+std::string SafeFileName(const std::string &original)
 {
-    std::string safe;
-    for (char c : name) {
+    std::string name;
+    for (char c : original) {
         const auto u = static_cast<unsigned char>(c);
-        safe += u < 0x20 || std::strchr("/\\:*?\"<>|", c) ? '_' : c;
+        name += u < 0x20 || std::strchr("/\\:*?\"<>|", c) ? '_' : c;
     }
-    while (!safe.empty() && (safe.back() == ' ' || safe.back() == '.')) // Windows drops trailing blanks and dots
-        safe.pop_back();
-    if (!safe.empty() && safe[0] == '.')
-        safe[0] = '_';
-    std::string upper;
-    for (char c : safe)
-        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
-                                          "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
-                                          "LPT6", "LPT7", "LPT8", "LPT9"};
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) // Windows drops trailing blanks and dots
+        name.pop_back();
+    if (!name.empty() && name[0] == '.')
+        name[0] = '_';
+    // Windows takes the stem for the device, also with blanks after it.
+    const std::size_t stemEnd = std::min(name.find('.'), name.size());
+    const std::string stem = AsciiLowerCase(name.substr(0, stemEnd));
+    const std::size_t blanksFrom = stem.find_last_not_of(' ') + 1;
+    static const char *const devices[] = {"con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4",
+                                          "com5", "com6", "com7", "com8", "com9", "lpt1", "lpt2", "lpt3",
+                                          "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
     for (const char *device : devices)
-        if (upper == device)
-            safe += '_';
-    return safe;
+        if (stem.compare(0, blanksFrom, device) == 0 && std::strlen(device) == blanksFrom)
+            name.insert(stemEnd, 1, '_');
+    return name;
 }

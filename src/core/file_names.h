@@ -23,8 +23,10 @@ std::string BaseName(const std::string &path);
 // Output of plain to BK-BIN: the extension (from the last ".") replaced by ".bin".
 std::string BinNameFor(const std::string &plainName);
 
-// A name read from a tape or a disk made safe as one file name: characters
-// that separate paths or that Windows forbids become '_', trailing blanks
-// and dots go (Windows drops them), a leading '.' becomes '_', and device
-// names get a '_'. Empty when nothing is left ("", ".", "..").
+// A name from elsewhere (a program's name read from tape, a file's from a disk) made safe as a file
+// name on every system: bytes below 0x20 and characters that separate paths
+// or that Windows forbids become '_', and so does a leading '.'; trailing
+// blanks and dots go; a name whose stem (up to its first '.') is a Windows
+// device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, any letter case)
+// gets a '_' after the stem: "nul.txt" -> "nul_.txt".
 std::string SafeFileName(const std::string &name);

@@ -8,6 +8,7 @@
 #include "in_out_error.h"
 #include "log_lines.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -19,6 +20,7 @@ namespace {
 const std::string kAbortLine = "... Операция прервана ...";
 const std::string kInputNameLine = "Имя входного файла: ";
 const std::string kOutputNameLine = "Имя выходного файла: ";
+const std::string kLinkTargetLine = "Выходной файл по ссылке: ";
 const std::string kLengthLine = "Длина файла БК-BIN: ";
 const std::string kAskAddressLine = "Ввод адреса БК-BIN файла.";
 const std::string kSuccessLine = "Операция выполнена успешно.";
@@ -40,8 +42,10 @@ int ProtectAttr = 0;
 std::uint64_t InputSize = 0;
 std::int32_t LoadAddress = 0;
 std::int32_t DataLength = 0;
-// The input as it was read, and what the output test found at the output path.
+// The input as it was read, the directory it was read from (outputs go into
+// that very directory), and what the output test found at the output path.
 FileIdentity InputIdentity;
+std::shared_ptr<const HeldDirectory> InputDirectory;
 OutputLook Output;
 // The output's new file, made at the protection test and kept to the end of the call.
 std::optional<OutputFile> NewOutput;
@@ -55,7 +59,8 @@ WindowSide &Window()
 
 void Refuse(Refusal refusal)
 {
-    LogMessage(RefusalLogLine(refusal));
+    if (*RefusalLogLine(refusal))
+        LogMessage(RefusalLogLine(refusal));
     LogMessage(kAbortLine);
     Outcome = ProcessOutcome::Refused;
     Result.refusal = refusal;
@@ -125,6 +130,15 @@ bool OutputUnprotected()
     return true;
 }
 
+// Looks at the output path from the input's directory and records what was found.
+void LookAtTheOutput()
+{
+    Output = LookAtOutput(WorkPath(), InputDirectory);
+    Result.outputLink = Output.link;
+    Result.outputTarget = Output.target;
+    Result.outputFound = Output.identity;
+}
+
 // The output replaces the very file that was read: address setting, or a
 // conversion whose output name is its input's (also through a link).
 bool OutputIsInput()
@@ -136,11 +150,20 @@ bool OutputIsInput()
 // protection test. False when the file must not be written.
 bool OutputMayBeWritten(bool askBeforeOverwrite)
 {
-    Output = LookAtOutput(WorkPath());
+    LookAtTheOutput();
     Result.outputPath = WorkPath();
     Result.outputIsInput = OutputIsInput();
-    if (Output.exists && askBeforeOverwrite && ConfirmOverwrite()) {
+    if (Output.link == OutputLink::Followed || Output.link == OutputLink::DanglingElsewhere)
+        LogMessage(kLinkTargetLine + Output.target);
+    // A dangling link that would make the file in another directory is asked
+    // about as an existing output is.
+    const bool askable = Output.exists || Output.link == OutputLink::DanglingElsewhere;
+    if (askable && askBeforeOverwrite && ConfirmOverwrite()) {
         DeclineOverwrite();
+        return false;
+    }
+    if (Output.exists && !Result.outputIsInput && Window().KeepsOutputOfThisRun(Output)) {
+        Refuse(Refusal::OutputWrittenThisRun);
         return false;
     }
     return OutputUnprotected();
@@ -174,7 +197,7 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
             DeclineOverwrite();
             return false;
         }
-        Output = LookAtOutput(WorkPath());
+        LookAtTheOutput();
         if (!OutputUnprotected())
             return false;
         expected = Output.exists ? std::optional<FileIdentity>(Output.identity) : std::nullopt;
@@ -300,6 +323,7 @@ void RunProcessFile()
     InputSize = input.Size();
     Result.inputSize = InputSize;
     InputIdentity = input.Identity();
+    InputDirectory = input.Directory();
     LogMessage(kInputNameLine + WorkName);
     if (InputSize >= kReadLimit) {
         Refuse(Refusal::InputTooLarge);
@@ -331,6 +355,7 @@ void ProcessFile()
         {
             Running = false;
             NewOutput.reset(); // an output not put in place leaves nothing behind
+            InputDirectory.reset();
         }
     } runningFlag;
     Result = ProcessResult{};

@@ -27,7 +27,8 @@ const char *RefusalLogLine(Refusal refusal)
 {
     switch (refusal) {
     case Refusal::None:
-    case Refusal::OverwriteDeclined: return "";
+    case Refusal::OverwriteDeclined:
+    case Refusal::OutputWrittenThisRun: return "";
     case Refusal::EmptyName: return "Отсутсвует имя входного файла.";
     case Refusal::InputNotFound: return "Входной файл не найден.";
     case Refusal::InputTooLarge: return "Файл должен быть меньше 64кБ.";

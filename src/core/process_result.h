@@ -3,6 +3,8 @@
 // What one ProcessFile call did, as a value: the front ends render it in
 // their own words and never have to read the log or the file again.
 
+#include "file_layer.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,6 +22,9 @@ enum class Refusal {
     AddressTooLarge,   // the typed address is above 177777
     InputChanged,      // the input was rewritten after it was read; its new version stays
     OverwriteDeclined, // the output exists and replacing it was declined
+    // The output is a file this run put in place, and the program side keeps
+    // it (WindowSide::KeepsOutputOfThisRun).
+    OutputWrittenThisRun,
 };
 
 // What the call does with its input, by the input's name and the mode.
@@ -49,6 +54,9 @@ struct ProcessResult {
     std::uint64_t outputSize = 0;
     bool outputIsInput = false; // the output replaces the input itself
     int protection = 0;         // the attribute bits that protected the output
+    OutputLink outputLink = OutputLink::None; // what the output's name was
+    std::string outputTarget;   // where the output goes: the real path of a file a link names
+    FileIdentity outputFound;   // the file that was at the output's name
 
     FileStep failedStep = FileStep::None;
     int ioCode = 0;             // the I/O error's code (in_out_error.h)
@@ -62,6 +70,6 @@ struct InputLook {
 };
 InputLook LookAtInput(const std::string &path);
 
-// The log line that gives the reason of a refusal; empty for None and
-// OverwriteDeclined, which logs only the abort line.
+// The log line that gives the reason of a refusal; empty for None,
+// OverwriteDeclined and OutputWrittenThisRun, which log only the abort line.
 const char *RefusalLogLine(Refusal refusal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_layer.h"
+
 #include <string>
 
 // What the conversion procedure needs from the program around it: the window
@@ -18,6 +20,10 @@ public:
     // Asks whether an existing output may be overwritten; true means refused.
     // Returns only when the question is closed.
     virtual bool AskOverwriteRefused() = 0;
+    // The file at the output's name is one that this run put in place and
+    // must stay, whatever the overwrite question said. The window lets the
+    // user's answer stand.
+    virtual bool KeepsOutputOfThisRun(const OutputLook & /*look*/) { return false; }
     // Lets the user edit an octal address starting from defaultText; returns
     // the text as left, which may be empty or hold any characters.
     virtual std::string AskAddress(const std::string &defaultText) = 0;

@@ -311,7 +311,9 @@ class InfoTest(BkBinTestCase):
              "-: valid BK-BIN; address 1000, length 3 (3 bytes), end 1003; checksum 6\n"),
             ("as JSON", ["info", "--json", "-"], image(0o2000, b""), 0, '{"file": "-", "size": 4, "valid": true,'),
             ("more than a BK-BIN file holds", ["info", "-"], bytes(70000), 1,
-             "-: not a valid BK-BIN file: 70000 bytes, more than a BK-BIN file may hold (65535);"),
+             "-: not a valid BK-BIN file: at least 65558 bytes, more than a BK-BIN file may hold (65535);"),
+            ("its size not known", ["info", "--json", "-"], bytes(70000), 1,
+             '{"file": "-", "size": null, "valid": false, "problem": "too-large",'),
             ("quiet", ["info", "-q", "-"], b"\x00\x02\x05\x00", 1, ""),
         ]
         for row, args, data, status, text in cases:
@@ -321,6 +323,28 @@ class InfoTest(BkBinTestCase):
                 self.assertTrue(result.stdout.decode().startswith(text), result.stdout)
         result = self.run_bkbin("info", "-q", "-", input="")
         self.assertEqual(result.stderr, "bkbin: -: not a BK-BIN file (0 bytes, too short for the 4-byte header)\n")
+
+    def test_dash_stops_reading_input_that_never_ends(self):
+        with open("/dev/zero", "rb") as endless:
+            result = subprocess.run([BKBIN, "info", "-"], cwd=self.dir, stdin=endless, capture_output=True,
+                                    text=True, timeout=30)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "bkbin: -: not a BK-BIN file (at least 65558 bytes, "
+                                        "more than the 65535 a BK-BIN file may hold)\n")
+
+    def test_json_names_that_are_not_utf8_come_back_as_their_bytes(self):
+        names = [b"\xff\xfe.bin", b"\xd0\x98\xc3.bin", "игра.bin".encode()]
+        for name in names:
+            with open(os.path.join(os.fsencode(self.dir), name), "wb") as f:
+                f.write(image(0o1000, b"x"))
+        result = subprocess.run([BKBIN, "info", "--json", *names], cwd=self.dir, capture_output=True, timeout=30)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.decode("utf-8").splitlines()
+        self.assertTrue(lines[0].startswith('{"file": "\\udcff\\udcfe.bin", '), lines[0])
+        files = [json.loads(line)["file"] for line in lines]
+        self.assertEqual([name.encode("utf-8", "surrogateescape") for name in files], names)
+        for name in files:
+            self.assertTrue(os.path.exists(os.path.join(self.dir, name)), name)
 
 
 class OutputFailureTest(BkBinTestCase):

@@ -29,17 +29,19 @@ TEST(JsonStringTest, EscapesWhatJsonRequires)
     }
 }
 
-TEST(JsonStringTest, ReplacesBytesThatAreNotUtf8)
+// Every byte outside valid UTF-8 as its lone surrogate, as Python's
+// surrogateescape decodes it; valid sequences beside them stay as they are.
+TEST(JsonStringTest, EscapesBytesThatAreNotUtf8AsLoneSurrogates)
 {
-    const std::string replacement = "\xEF\xBF\xBD";
     const EscapeCase cases[] = {
-        {"lone continuation byte", "a\x80z", "\"a" + replacement + "z\""},
-        {"Windows-1251 letters", "\xC4\xE5\xEC\xEE",
-         "\"" + replacement + replacement + replacement + replacement + "\""},
-        {"sequence cut at the end", "a\xD0", "\"a" + replacement + "\""},
-        {"overlong slash", "\xC0\xAF", "\"" + replacement + replacement + "\""},
-        {"UTF-16 surrogate", "\xED\xA0\x80", "\"" + replacement + replacement + replacement + "\""},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", "\"" + replacement + replacement + replacement + replacement + "\""},
+        {"lone continuation byte", "a\x80z", "\"a\\udc80z\""},
+        {"Windows-1251 letters", "\xC4\xE5\xEC\xEE", "\"\\udcc4\\udce5\\udcec\\udcee\""},
+        {"sequence cut at the end", "a\xD0", "\"a\\udcd0\""},
+        {"sequence cut by another character", "\xE2\x82z\xD0\x96", "\"\\udce2\\udc82z\xD0\x96\""},
+        {"overlong slash", "\xC0\xAF", "\"\\udcc0\\udcaf\""},
+        {"UTF-16 surrogate", "\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},
+        {"a name led by two stray bytes", "\xff\xfe.bin", "\"\\udcff\\udcfe.bin\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);

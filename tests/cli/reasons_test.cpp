@@ -77,6 +77,24 @@ TEST(ReasonsTest, EachRefusalHasItsEnglishLineFromTheResultAlone)
         {"output is the input",
          Refused(OverwriteDeclined, K::PlainToBkBin, [](ProcessResult &r) { r.outputIsInput = true; }),
          "the output is the input itself, left alone (with -f the input itself would be wrapped)"},
+        {"output a link planted by another user",
+         Refused(OutputProtected, K::PlainToBkBin,
+                 [](ProcessResult &r) {
+                     r.outputPath = "d/p.bin";
+                     r.outputLink = OutputLink::Untrusted;
+                 }),
+         "output d/p.bin is a link planted by another user in a shared directory; not followed"},
+        {"output a dangling link elsewhere",
+         Refused(OverwriteDeclined, K::PlainToBkBin,
+                 [](ProcessResult &r) {
+                     r.outputPath = "d/p.bin";
+                     r.outputLink = OutputLink::DanglingElsewhere;
+                     r.outputTarget = "/x/made.bin";
+                 }),
+         "output d/p.bin is a dangling link to /x/made.bin outside its directory (use -f to create it)"},
+        {"output written earlier in the run",
+         Refused(OutputWrittenThisRun, K::PlainToBkBin, [](ProcessResult &r) { r.outputPath = "d/p.bin"; }),
+         "output d/p.bin was written in this run; -f replaces only files from before the run"},
     };
     for (const RefusalRow &row : rows) {
         SCOPED_TRACE(row.row);
@@ -98,8 +116,12 @@ TEST(ReasonsTest, FailuresSayWhatHappenedAndTheSystemsOwnWords)
     cutData.inputSize = 10;
     EXPECT_EQ(ProcessReason(cutData), "Read beyond end of file");
 
-    EXPECT_EQ(UnwrittenOutputReason(true, "d/p.wav"), "output d/p.wav exists (use -f to replace it)");
-    EXPECT_EQ(UnwrittenOutputReason(false, "d/p.wav"), "output d/p.wav kept changing while it was written; left alone");
+    WholeOutputResult unwritten;
+    unwritten.ending = WholeOutput::Exists;
+    EXPECT_EQ(UnwrittenOutputReason(unwritten, "d/p.wav"), "output d/p.wav exists (use -f to replace it)");
+    unwritten.ending = WholeOutput::KeptChanging;
+    EXPECT_EQ(UnwrittenOutputReason(unwritten, "d/p.wav"),
+              "output d/p.wav kept changing while it was written; left alone");
 
     ProcessResult diskFull;
     diskFull.failedStep = FileStep::WriteOutput;
@@ -133,8 +155,26 @@ TEST(ReasonsTest, TheSameConditionReadsTheSameFromEveryCommand)
     const auto outputExists = [](const char *output) {
         return [output](const TempDir &d) { return "output " + d.file(output) + " exists (use -f to replace it)"; };
     };
+    // A dangling link at the output's name to a file in another directory.
+    const auto danglingBeside = [](const char *input, const char *output) {
+        return [input, output](const TempDir &d) {
+            WriteBytes(d.file(input), BkBinImage(01000, {1, 2, 3}));
+            std::filesystem::create_directory(d.file("elsewhere"));
+            std::filesystem::create_symlink("elsewhere/made", d.file(output));
+        };
+    };
+    const auto danglingElsewhere = [](const char *output) {
+        return [output](const TempDir &d) {
+            return "output " + d.file(output) + " is a dangling link to " +
+                   (std::filesystem::canonical(d.path()) / "elsewhere" / "made").string() +
+                   " outside its directory (use -f to create it)";
+        };
+    };
     const ProblemCase rows[] = {
         {"missing: convert", none, {"convert"}, "none.bin", text(missing)},
+        {"dangling elsewhere: convert", danglingBeside("p.txt", "p.bin"), {"convert"}, "p.txt",
+         danglingElsewhere("p.bin")},
+        {"dangling elsewhere: wav", danglingBeside("p.bin", "p.wav"), {"wav"}, "p.bin", danglingElsewhere("p.wav")},
         {"missing: set-address", none, {"set-address", "-a", "1000"}, "none.bin", text(missing)},
         {"missing: info", none, {"info"}, "none.bin", text(missing)},
         {"missing: wav", none, {"wav"}, "none.bin", text(missing)},

@@ -1,3 +1,4 @@
+#include "file_attributes.h"
 #include "file_layer.h"
 #include "in_out_error.h"
 #include "temp_dir.h"
@@ -8,7 +9,10 @@
 #include <filesystem>
 #include <functional>
 #ifndef _WIN32
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -204,7 +208,173 @@ TEST(FileLayer, DanglingLinkGetsTheFileItNames)
     EXPECT_TRUE(fs::is_symlink(dir.file("lost")));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"chain", "link", "lost", "sub"}));
 }
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string RealPath(const std::string &path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+} // namespace
+
+// A link at the output's name says where the file goes. A dangling one is
+// told apart by where its file would appear: in the output's own directory,
+// or elsewhere (for the caller to allow). The target is always the real path.
+TEST(FileLayer, LinksSayWhereTheOutputGoes)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("sub"));
+    fs::create_directory(dir.file("outside"));
+    WriteBytes(dir.file("sub/present"), {1});
+    const std::string real = RealPath(dir.path().string());
+    struct Row {
+        const char *label;
+        const char *name;
+        std::string linked; // empty: no link at the name
+        OutputLink link;
+        std::string target;
+        bool exists;
+    };
+    const Row rows[] = {
+        {"plain name", "plain", "", OutputLink::None, dir.file("plain"), false},
+        {"dangling, same directory", "same", "made", OutputLink::Followed, real + "/made", false},
+        {"dangling, same directory by full path", "full", dir.file("made"), OutputLink::Followed, real + "/made", false},
+        {"dangling, subdirectory", "down", "sub/made", OutputLink::DanglingElsewhere, real + "/sub/made", false},
+        {"dangling, beside the directory", "up", "outside/../../" + dir.path().filename().string() + "/outside/made",
+         OutputLink::DanglingElsewhere, real + "/outside/made", false},
+        {"chain ending elsewhere", "chain", "down", OutputLink::DanglingElsewhere, real + "/sub/made", false},
+        {"existing file elsewhere", "there", "sub/present", OutputLink::Followed, real + "/sub/present", true},
+    };
+    for (const Row &row : rows)
+        if (!row.linked.empty())
+            fs::create_symlink(row.linked, dir.file(row.name));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        const OutputLook look = LookAtOutput(dir.file(row.name));
+        EXPECT_EQ(look.link, row.link);
+        EXPECT_EQ(look.target, row.target);
+        EXPECT_EQ(look.exists, row.exists);
+    }
+}
+
+// The kernel's rule for links in sticky directories that everyone may write
+// into (fs.protected_symlinks), applied to output names whether or not the
+// kernel enforces it: such a link is followed only when it belongs to the
+// user or to the directory's owner. An untrusted link is refused as a
+// protected output, and nothing is made where it points.
+TEST(FileLayer, LinksInSharedDirectoriesAreFollowedOnlyUnderTheKernelsRule)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving links and directories to another user needs root";
+    struct Row {
+        const char *label;
+        mode_t directoryMode;
+        uid_t directoryOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Row rows[] = {
+        {"sticky, world-writable, another user's link", 01777, 0, kNobody, false},
+        {"sticky, world-writable, own link", 01777, 0, 0, true},
+        {"sticky, world-writable, the directory owner's link", 01777, kNobody, kNobody, true},
+        {"world-writable, not sticky", 0777, 0, kNobody, true},
+        {"sticky, writable by its owner only", 01755, 0, kNobody, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir outer;
+        const std::string shared = outer.file("shared");
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), row.directoryOwner, row.directoryOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), row.directoryMode), 0);
+        const std::string link = shared + "/out.bin";
+        fs::create_symlink("made.bin", link);
+        ASSERT_EQ(::lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
+
+        const OutputLook look = LookAtOutput(link);
+        EXPECT_EQ(look.link, row.followed ? OutputLink::Followed : OutputLink::Untrusted);
+        OutputFile output(look);
+        EXPECT_EQ(output.DirectoryRefusesWrites(), !row.followed);
+        if (row.followed) {
+            output.Write("ab", 2);
+            EXPECT_EQ(output.PutInPlace(look), Placement::Placed);
+            EXPECT_EQ(ReadBytes(shared + "/made.bin"), (Bytes{'a', 'b'}));
+        } else {
+            EXPECT_THROW(output.Write("ab", 2), EInOutError);
+            EXPECT_THROW(output.PutInPlace(look), EInOutError);
+            EXPECT_FALSE(fs::exists(shared + "/made.bin"));
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+}
+
+// A replacement is a new file: other names of the old one keep the old
+// contents, and only a user who may give files away keeps the old owner.
+// The placement reports both.
+TEST(FileLayer, ReplacementReportsBrokenHardLinksAndALostOwner)
+{
+    TempDir dir;
+    WriteBytes(dir.file("single"), {1});
+    WriteBytes(dir.file("linked"), {1});
+    fs::create_hard_link(dir.file("linked"), dir.file("other name"));
+    for (const char *name : {"single", "linked"}) {
+        SCOPED_TRACE(name);
+        const OutputLook look = LookAtOutput(dir.file(name));
+        OutputFile output(look);
+        output.Write("new", 3);
+        ASSERT_EQ(output.PutInPlace(look), Placement::Placed);
+        EXPECT_EQ(output.Report().brokeHardLinks, std::string(name) == "linked");
+        EXPECT_FALSE(output.Report().ownerNotKept);
+        EXPECT_EQ(OutputsPlacedSoFar().back().target, dir.file(name));
+        EXPECT_EQ(OutputsPlacedSoFar().back().report.brokeHardLinks, output.Report().brokeHardLinks);
+    }
+    EXPECT_EQ(ReadBytes(dir.file("other name")), Bytes{1});
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another owner needs root";
+    // An ordinary user replaces a file of root's that everyone may write.
+    fs::permissions(dir.path(), fs::perms::all);
+    WriteBytes(dir.file("roots"), {1});
+    ASSERT_EQ(::chmod(dir.file("roots").c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(100);
+        const OutputLook look = LookAtOutput(dir.file("roots"));
+        OutputFile output(look);
+        output.Write("new", 3);
+        const bool placed = output.PutInPlace(look) == Placement::Placed;
+        ::_exit((placed ? 1 : 0) | (output.Report().ownerNotKept ? 2 : 0));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "placed, and the owner reported lost";
+    struct stat after {};
+    ASSERT_EQ(::stat(dir.file("roots").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(ReadBytes(dir.file("roots")), (Bytes{'n', 'e', 'w'}));
+}
 #endif
+
+// The record of outputs put in place tells a file this process wrote from
+// one that was there before, or that another program put there since.
+TEST(FileLayer, WrittenThisRunKnowsOnlyOwnOutputs)
+{
+    TempDir dir;
+    EXPECT_EQ(WriteOutput(dir.file("ours"), "x"), Placement::Placed);
+    WriteBytes(dir.file("theirs"), {1});
+    EXPECT_TRUE(WrittenThisRun(LookAtOutput(dir.file("ours"))));
+    EXPECT_FALSE(WrittenThisRun(LookAtOutput(dir.file("theirs"))));
+    EXPECT_FALSE(WrittenThisRun(LookAtOutput(dir.file("missing"))));
+    fs::remove(dir.file("ours"));
+    fs::rename(dir.file("theirs"), dir.file("ours"));
+    EXPECT_FALSE(WrittenThisRun(LookAtOutput(dir.file("ours")))) << "replaced by another program";
+}
 
 // Putting in place refuses, and changes nothing, when the name no longer
 // holds what was looked at: a file appeared where none was, or the file was

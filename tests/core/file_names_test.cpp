@@ -77,3 +77,32 @@ TEST(FileNames, LowerCasesAsciiLettersOnly)
 {
     EXPECT_EQ(AsciiLowerCase("PROG.BIN Файл"), "prog.bin Файл");
 }
+
+// A program's name from tape as a file name: what no system can hold is
+// replaced, and a Windows device name gets a '_' after its stem, whatever
+// its extension and letter case, on every system alike.
+TEST(FileNames, SafeFileNameKeepsClearOfWhatSystemsForbid)
+{
+    const struct {
+        const char *name;
+        const char *safe;
+    } rows[] = {
+        {"GAME", "GAME"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        {"tab\there", "tab_here"},
+        {".hidden", "_hidden"},
+        {"trailing. .", "trailing"},
+        {"CON", "CON_"},
+        {"nul", "nul_"},
+        {"nul.txt", "nul_.txt"},
+        {"Com7.tar.gz", "Com7_.tar.gz"},
+        {"lpt1.", "lpt1_"},
+        {"AUX .x", "AUX _.x"},
+        {"COM10.txt", "COM10.txt"},
+        {"CONSOLE", "CONSOLE"},
+        {"xnul.txt", "xnul.txt"},
+        {"", ""},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(SafeFileName(row.name), row.safe) << row.name;
+}

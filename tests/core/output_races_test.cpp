@@ -1,7 +1,8 @@
 // Other programs at work on the same files while a question is open: a newer
 // version of the input is never overwritten with the data read before it, an
 // output that appears or changes meanwhile is never replaced without asking
-// again, and a dangling link as the output name gets the file it names.
+// again, and a dangling link as the output name gets the file it names (asked
+// about first when that file would be in another directory).
 #include "process_file_fixture.h"
 
 #include <gtest/gtest.h>
@@ -173,18 +174,40 @@ TEST_F(OutputRaces, OutputThatChangedMeanwhileIsAskedAboutAgain)
 }
 
 #ifndef _WIN32 // symbolic links
-// A dangling link as the output name is a new output: no question, the file
-// it names is created, and the link stays.
+// A dangling link as the output name gets the file it names, and the link
+// stays. Within the output's own directory it is a new output, written
+// without a question; a file that would appear in another directory is asked
+// about first, as an existing output is.
 TEST_F(OutputRaces, DanglingLinkOutputCreatesTheFileItNames)
 {
-    WriteBytes(dir.file("prog.txt"), {5, 6});
-    fs::create_directory(dir.file("images"));
-    fs::create_symlink("images/prog.img", dir.file("prog.bin"));
-    interfering.addressAnswers = {"1000"};
-    EXPECT_EQ(RunInterfered(dir.file("prog.txt")).back(), LogText::Success);
-    EXPECT_EQ(interfering.overwriteQuestions, 0);
-    EXPECT_TRUE(fs::is_symlink(dir.file("prog.bin")));
-    EXPECT_EQ(ReadBytes(dir.file("images/prog.img")), BkBinImage(01000, {5, 6}));
+    struct Row {
+        const char *label;
+        const char *linked; // what the link at prog.bin names
+        std::deque<bool> answers; // true: "Нет"
+        bool created;
+    };
+    const Row rows[] = {
+        {"same directory, no question", "prog.img", {}, true},
+        {"other directory, confirmed", "images/prog.img", {false}, true},
+        {"other directory, refused", "images/prog.img", {true}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir place;
+        WriteBytes(place.file("prog.txt"), {5, 6});
+        fs::create_directory(place.file("images"));
+        fs::create_symlink(row.linked, place.file("prog.bin"));
+        interfering.overwriteAnswers = row.answers;
+        interfering.overwriteQuestions = 0;
+        interfering.addressAnswers = {"1000"};
+        EXPECT_EQ(RunInterfered(place.file("prog.txt")).back(), row.created ? LogText::Success : LogText::Abort);
+        EXPECT_EQ(interfering.overwriteQuestions, static_cast<int>(row.answers.size()));
+        EXPECT_TRUE(fs::is_symlink(place.file("prog.bin")));
+        EXPECT_EQ(fs::exists(place.file(row.linked)), row.created);
+        if (row.created) {
+            EXPECT_EQ(ReadBytes(place.file(row.linked)), BkBinImage(01000, {5, 6}));
+        }
+    }
 }
 #endif
 

@@ -215,6 +215,49 @@ TEST_F(ProcessFileTest, AsksBeforeOverwritingAndStopsOnNo)
     EXPECT_EQ(side.overwriteQuestions, 3);
 }
 
+// An output that this run wrote earlier: the window asks, and its "Да"
+// stands; a side that keeps such outputs refuses it with the abort line alone.
+TEST_F(ProcessFileTest, AnOutputOfThisRunIsReplacedAfterYesUnlessTheSideKeepsIt)
+{
+    WriteBytes(dir.file("demo.img"), {1});
+    WriteBytes(dir.file("demo.txt"), {2});
+    side.addressAnswers = {"1000", "1000"};
+    EXPECT_EQ(Run(dir.file("demo.img")).back(), LogText::Success);
+    side.overwriteAnswers = {false};
+    EXPECT_EQ(Run(dir.file("demo.txt")).back(), LogText::Success);
+    EXPECT_EQ(ReadBytes(dir.file("demo.bin")), BkBinImage(01000, {2}));
+
+    side.keepOutputsOfThisRun = true;
+    side.overwriteAnswers = {false};
+    EXPECT_EQ(Run(dir.file("demo.img")), (Lines{LogText::ToBin, "Имя входного файла: demo.img",
+                                                "Имя выходного файла: demo.bin", LogText::Abort}));
+    const ProcessResult &result = LastProcessResult();
+    EXPECT_EQ(result.refusal, Refusal::OutputWrittenThisRun);
+    EXPECT_TRUE(result.outputFound.SameFileAs(InputFile(dir.file("demo.bin")).Identity()));
+    EXPECT_EQ(ReadBytes(dir.file("demo.bin")), BkBinImage(01000, {2}));
+    EXPECT_TRUE(side.addressAnswers.empty());
+}
+
+#ifndef _WIN32 // symbolic links
+// A link at the output's name: the log gives the real path of the file it
+// leads to, before the overwrite question.
+TEST_F(ProcessFileTest, LogsTheFileALinkAtTheOutputLeadsTo)
+{
+    std::filesystem::create_directory(dir.path() / "real");
+    const std::string real = std::filesystem::canonical(dir.path()).string() + "/real/demo.bin";
+    WriteBytes(real, {9});
+    std::filesystem::create_symlink("real/demo.bin", dir.path() / "demo.bin");
+    WriteBytes(dir.file("demo.txt"), {3});
+    side.overwriteAnswers = {true};
+    EXPECT_EQ(Run(dir.file("demo.txt")), (Lines{LogText::ToBin, "Имя входного файла: demo.txt",
+                                                "Имя выходного файла: demo.bin", LogText::LinkTarget + real,
+                                                LogText::Abort}));
+    EXPECT_EQ(LastProcessResult().outputLink, OutputLink::Followed);
+    EXPECT_EQ(LastProcessResult().outputTarget, real);
+    EXPECT_EQ(ReadBytes(real), (Bytes{9}));
+}
+#endif
+
 TEST_F(ProcessFileTest, ConvertsAFileOntoItselfAfterYes)
 {
     const Bytes content = PatternBytes(33);

@@ -32,7 +32,7 @@ TEST_P(WholeOutputTest, ReplacesOnlyWhenAsked)
         if (row.appearsWhileWritten)
             WriteBytes(path, kOther);
         file.Write(kNew.data(), kNew.size());
-    });
+    }).ending;
     EXPECT_EQ(ending, row.ending);
     EXPECT_EQ(ReadBytes(path), row.left);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"game.wav"}) << "nothing else is left beside it";
@@ -52,14 +52,64 @@ TEST(WholeOutputTest, TheBytesFormWritesHeadThenData)
 {
     TempDir dir;
     const std::string path = dir.file("game.bin");
-    EXPECT_EQ(WriteWholeOutput(path, false, kNew, kOther), WholeOutput::Written);
+    EXPECT_EQ(WriteWholeOutput(path, false, kNew, kOther).ending, WholeOutput::Written);
     Bytes both = kNew;
     both.insert(both.end(), kOther.begin(), kOther.end());
     EXPECT_EQ(ReadBytes(path), both);
-    EXPECT_EQ(WriteWholeOutput(path, false, kOther), WholeOutput::Exists);
+    EXPECT_EQ(WriteWholeOutput(path, false, kOther).ending, WholeOutput::Exists);
     EXPECT_EQ(ReadBytes(path), both);
-    EXPECT_EQ(WriteWholeOutput(path, true, kOther), WholeOutput::Written);
+    EXPECT_EQ(WriteWholeOutput(path, true, kOther).ending, WholeOutput::Written);
     EXPECT_EQ(ReadBytes(path), kOther);
 }
+
+// What a replacement never writes over, -f or not: the file being read, and
+// (when asked) an output this process put in place. A file from before the
+// run is replaced as usual. Whatever is refused is left as it was.
+TEST(WholeOutputTest, NeverReplacesTheInputNorAnOutputOfThisRun)
+{
+    TempDir dir;
+    const std::string path = dir.file("game.bin");
+    WriteBytes(path, kOther);
+    WholeOutputRules keepRun(true);
+    keepRun.keepOutputsPlacedSince = OutputsPlacedSoFar().size();
+    WholeOutputRules keepInput(true);
+    keepInput.input = InputFile(path).Identity();
+    EXPECT_EQ(WriteWholeOutput(path, keepInput, kNew).ending, WholeOutput::IsInput);
+    EXPECT_EQ(ReadBytes(path), kOther);
+    EXPECT_EQ(WriteWholeOutput(path, keepRun, kNew).ending, WholeOutput::Written) << "a file from before the run";
+    EXPECT_EQ(WriteWholeOutput(path, keepRun, kOther).ending, WholeOutput::WrittenThisRun);
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(WriteWholeOutput(path, true, kOther).ending, WholeOutput::Written) << "only when asked";
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"game.bin"});
+}
+
+#ifndef _WIN32 // symbolic links
+// A link at the name: followed to its real path, which the result gives; a
+// dangling one to another directory only with replace.
+TEST(WholeOutputTest, GivesTheRealPathOfAFollowedLink)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "elsewhere");
+    std::filesystem::create_symlink("elsewhere/real.bin", dir.path() / "game.bin");
+    const std::string path = dir.file("game.bin");
+    const std::string real = std::filesystem::canonical(dir.path()).string() + "/elsewhere/real.bin";
+
+    const WholeOutputResult refused = WriteWholeOutput(path, false, kNew);
+    EXPECT_EQ(refused.ending, WholeOutput::DanglingElsewhere);
+    EXPECT_EQ(refused.look.target, real);
+    EXPECT_FALSE(std::filesystem::exists(real));
+
+    const WholeOutputResult made = WriteWholeOutput(path, true, kNew);
+    EXPECT_EQ(made.ending, WholeOutput::Written);
+    EXPECT_EQ(ReadBytes(real), kNew);
+
+    const WholeOutputResult replaced = WriteWholeOutput(path, true, kOther);
+    EXPECT_EQ(replaced.ending, WholeOutput::Written);
+    EXPECT_EQ(replaced.look.link, OutputLink::Followed);
+    EXPECT_EQ(replaced.look.target, real);
+    EXPECT_EQ(ReadBytes(real), kOther);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "game.bin"));
+}
+#endif
 
 } // namespace

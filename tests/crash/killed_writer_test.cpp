@@ -3,7 +3,9 @@
 // byte for byte; a new output is either absent or whole; and a killed writer
 // leaves no file behind, with nothing cleaning up after it. The only moment
 // that can leave one is between linking the finished file under a temporary
-// name and renaming it over its target; such leftovers are counted.
+// name and swapping it with its target (the leftover holds the new version),
+// or between the swap and removing that name again (it holds the old one);
+// such leftovers are counted.
 #include "child_process.h"
 #include "temp_dir.h"
 
@@ -61,16 +63,17 @@ microseconds TypicalRunTime(const std::function<std::vector<std::string>(unsigne
 }
 
 // The names in dir other than `expected`: each must be a temporary name of
-// target, holding the new version; counted and removed by the test.
+// target, holding one of the two versions; counted and removed by the test.
 int TakeLeftovers(const TempDir &dir, const std::vector<std::string> &expected, const std::string &target,
-                  const Bytes &wanted)
+                  const Bytes &before, const Bytes &wanted)
 {
     int leftovers = 0;
     for (const std::string &name : dir.entries()) {
         if (std::find(expected.begin(), expected.end(), name) != expected.end())
             continue;
         EXPECT_TRUE(name.starts_with("." + target + ".") && name.ends_with(".tmp")) << "stray file " << name;
-        EXPECT_EQ(ReadBytes(dir.file(name)), wanted) << "a leftover holds the finished new version";
+        const Bytes left = ReadBytes(dir.file(name));
+        EXPECT_TRUE(left == wanted || left == before) << "a leftover holds a whole version";
         std::filesystem::remove(dir.file(name));
         ++leftovers;
     }
@@ -101,15 +104,15 @@ void KillRounds(const TempDir &dir, const std::string &name, unsigned seed, micr
         const Bytes found = ReadBytes(dir.file(name));
         ASSERT_TRUE(found == current || found == round.wanted) << "round " << rounds << ": the file is neither version";
         (found == current ? sawOld : sawNew) = true;
+        leftovers += TakeLeftovers(dir, {name}, name, current, round.wanted);
         current = found;
-        leftovers += TakeLeftovers(dir, {name}, name, round.wanted);
     }
     EXPECT_GE(rounds, kRounds) << "the time budget ran out";
     EXPECT_TRUE(sawOld) << "no writer was ever killed before its rename";
     EXPECT_TRUE(sawNew) << "no writer ever finished";
-    std::printf("typical %s %lld us; %d kills; temporary files left between link and rename: %d\n", what,
+    std::printf("typical %s %lld us; %d kills; temporary files left between link and removal: %d\n", what,
                 static_cast<long long>(typical.count()), rounds, leftovers);
-    // The moment between link and rename is two system calls long.
+    // The moment from the link to the removal of the swapped-out file is four system calls long.
     EXPECT_LE(leftovers, rounds / 20) << "leftovers come from more than that one moment";
 }
 

@@ -1,8 +1,10 @@
 // Another program writes the same files while bkbin is between its checks
 // and putting its output in place. The window is opened by strace, which
-// holds every writev (the one write that fills the output, just before it is
-// put in place) for a while; the test acts as soon as bkbin has its unnamed
-// output file open.
+// holds one kind of system call for a while: every writev (the one write
+// that fills the output, just before it is put in place), with the test
+// acting as soon as bkbin has its unnamed output file open; or the linkat
+// and renameat2 that put a replacement in place after the last check of the
+// target, with the test acting while bkbin is held in one.
 #include "log_texts.h"
 #include "temp_dir.h"
 
@@ -16,6 +18,7 @@
 #include <functional>
 #include <spawn.h>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +58,19 @@ bool ChildHoldsUnnamedFileIn(pid_t parent, const fs::path &dir)
     return false;
 }
 
+// True once a process started by `parent` is held at the start of system call `number`.
+bool ChildIsInSystemCall(pid_t parent, long number)
+{
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    for (pid_t child = 0; children >> child;) {
+        std::ifstream call("/proc/" + std::to_string(child) + "/syscall");
+        long current = -1;
+        if (call >> current && current == number)
+            return true;
+    }
+    return false;
+}
+
 // The sanitizers' options for a program run under strace: LeakSanitizer
 // cannot work under ptrace, so leak checks are off there.
 std::string SanitizerOptionsUnderTrace()
@@ -63,14 +79,15 @@ std::string SanitizerOptionsUnderTrace()
     return std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
 }
 
-// Runs bkbin under strace with each writev held for a while, and runs
-// `interfere` once bkbin is writing its first output.
-BkbinRun RunWithHeldWrite(const std::vector<std::string> &arguments, const fs::path &dir,
-                     const std::function<void()> &interfere)
+// Runs bkbin under strace with each call of `heldCall` held for `microseconds`,
+// and runs `interfere` once `ready` says so about strace's process.
+BkbinRun RunWithHeldCall(const std::string &heldCall, int microseconds, const std::function<bool(pid_t)> &ready,
+                         const std::vector<std::string> &arguments, const std::function<void()> &interfere)
 {
     const TempDir logs;
     std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-E", SanitizerOptionsUnderTrace(),
-                                     "-e", "trace=writev", "-e", "inject=writev:delay_enter=400000", BKBIN_PATH};
+                                     "-e", "trace=" + heldCall, "-e",
+                                     "inject=" + heldCall + ":delay_enter=" + std::to_string(microseconds), BKBIN_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char *> args;
     for (std::string &arg : argv)
@@ -89,7 +106,7 @@ BkbinRun RunWithHeldWrite(const std::vector<std::string> &arguments, const fs::p
         return run;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ChildHoldsUnnamedFileIn(pid, dir) && std::chrono::steady_clock::now() < deadline)
+    while (!ready(pid) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     interfere();
     int status = 0;
@@ -102,6 +119,14 @@ BkbinRun RunWithHeldWrite(const std::vector<std::string> &arguments, const fs::p
 
 // What bkbin says of an input rewritten by another program after it was read.
 const std::string kChangedReason = "changed after it was read; its new version was left as it is";
+
+// Each writev held, `interfere` run once bkbin is writing its first output.
+BkbinRun RunWithHeldWrite(const std::vector<std::string> &arguments, const fs::path &dir,
+                          const std::function<void()> &interfere)
+{
+    return RunWithHeldCall("writev", 400000, [&](pid_t strace) { return ChildHoldsUnnamedFileIn(strace, dir); },
+                           arguments, interfere);
+}
 
 class RacingWriter : public ::testing::Test {
 protected:
@@ -186,6 +211,51 @@ TEST_F(RacingWriter, DiskImageRewrittenMeanwhileKeepsTheOtherVersion)
     EXPECT_NE(run.err.find("the image changed after it was read"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(image), othersVersion);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"disk.img", "game.dat"}));
+}
+
+// The last window of a replacement: the target is checked, then given the
+// new file. Another writer that rewrites the input in between (while bkbin is
+// held in the linkat just after the check, or at the start of the swap) keeps
+// its version: the target is swapped with the new file and checked once
+// more, and swapped back when it had changed.
+TEST_F(RacingWriter, InputRewrittenBetweenTheCheckAndTheReplaceKeepsTheOtherWritersVersion)
+{
+    const struct {
+        const char *held;
+        long number;
+    } rows[] = {{"linkat", SYS_linkat}, {"renameat2", SYS_renameat2}};
+    const std::string other = "\0\4\10\0OTHER!!!";
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.held);
+        WriteBytes(dir.file("r.bin"), BkBinImage(02000, {'h', 'e', 'l', 'l', 'o', ' ', 'B', 'K'}));
+        const BkbinRun run = RunWithHeldCall(
+            row.held, 1000000, [&](pid_t strace) { return ChildIsInSystemCall(strace, row.number); },
+            {"set-address", "-a", "1000", dir.file("r.bin")},
+            [&] { WriteBytes(dir.file("r.bin"), Bytes(other.begin(), other.end())); });
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_EQ(ReadBytes(dir.file("r.bin")), Bytes(other.begin(), other.end()));
+        EXPECT_NE(run.out.find(LogText::InputChanged + "\n" + LogText::Abort + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"r.bin"});
+    }
+}
+
+// The input's directory is moved away and a link to another directory put
+// in its place while the output is written: the output still lands in the
+// directory the input was read from, which bkbin holds open.
+TEST_F(RacingWriter, DirectoryMovedDuringTheWriteKeepsTheOutputInIt)
+{
+    const fs::path input = dir.path() / "in";
+    fs::create_directory(input);
+    fs::create_directory(dir.path() / "elsewhere");
+    const Bytes data = PatternBytes(50, 3);
+    WriteBytes((input / "prog.txt").string(), data);
+    const BkbinRun run = RunWithHeldWrite({"convert", "-a", "1000", (input / "prog.txt").string()}, input, [&] {
+        fs::rename(input, dir.path() / "moved");
+        fs::create_directory_symlink("elsewhere", input);
+    });
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(ReadBytes((dir.path() / "moved" / "prog.bin").string()), BkBinImage(01000, data));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
 }
 
 } // namespace

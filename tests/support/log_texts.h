@@ -17,4 +17,6 @@ inline const std::string WriteError = "Ошибка записи выходно�
 inline const std::string Protected = "Файл защищён или нет доступа";
 inline const std::string Success = "Операция выполнена успешно.";
 inline const std::string InputChanged = "Входной файл изменился после чтения.";
+// Followed by the real path of the file a link at the output's name leads to.
+inline const std::string LinkTarget = "Выходной файл по ссылке: ";
 } // namespace LogText

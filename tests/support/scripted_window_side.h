@@ -14,6 +14,8 @@ public:
     bool addressMode = false;
     std::deque<bool> overwriteAnswers; // true: "Нет" (refused)
     std::deque<std::string> addressAnswers;
+    // Keep outputs this process put in place, as bkbin does; the window does not.
+    bool keepOutputsOfThisRun = false;
 
     std::vector<std::string> log;
     std::vector<std::string> addressDefaults; // the default text of every address question
@@ -25,6 +27,10 @@ public:
     void FocusAboutButton() override { ++focusRequests; }
     void AddLogLine(const std::string &line) override { log.push_back(line); }
     void RepaintMainWindow() override { ++repaints; }
+    bool KeepsOutputOfThisRun(const OutputLook &look) override
+    {
+        return keepOutputsOfThisRun && WrittenThisRun(look);
+    }
 
     bool AskOverwriteRefused() override
     {

@@ -1,6 +1,8 @@
 # bkbin.exe end to end on Windows: converts a plain file named with a
 # backslash path, sets the load address of the result in place, and converts
-# it back, checking the bytes after each step.
+# it back, checking the bytes after each step; then records a program whose
+# tape name is a device name with an extension and reads it back into a file
+# whose stem got its '_'.
 # cmake -DBKBIN=<bkbin.exe> [-DEMULATOR=<wine>] -DWORK=<empty folder to use> -P bkbin_under_windows.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/sub")
@@ -29,3 +31,8 @@ expect_bytes(sub/prog.bin "ffff0300414243")
 file(REMOVE "${WORK}/sub/prog.txt")
 run_bkbin(convert "sub/prog.bin")
 expect_bytes(sub/prog "414243")
+
+# "nul.txt" on tape: "nul.txt.bin" would be the device NUL on Windows.
+run_bkbin(wav -n nul.txt "sub/prog.bin")
+run_bkbin(unwav "sub/prog.wav")
+expect_bytes(sub/nul_.txt.bin "ffff0300414243")

@@ -1,4 +1,5 @@
 // The file layer over the Windows file calls.
+#include "file_attributes.h"
 #include "file_layer.h"
 #include "in_out_error.h"
 #include "temp_dir.h"
@@ -278,6 +279,40 @@ TEST(WindowsFileLayer, TemporaryIsDeletePendingUntilPutInPlace)
     EXPECT_EQ(ReadBytes(dir.file("out")), (Bytes{'n', 'e', 'w'}));
     for (const std::string &name : lookalikes)
         EXPECT_EQ(ReadBytes(dir.file(name)), Bytes{2}) << name;
+}
+
+// A directory that takes no new files protects its outputs before any data
+// is known, as on Linux: the trial file at the protection test is refused,
+// and nothing is left there. The directory is one the system keeps from
+// ordinary users (the Windows folder, or the root of wine's drive Z:); the
+// test is skipped where the user may write into both.
+TEST(WindowsFileLayer, UnwritableDirectoryIsSeenAtTheProtectionTest)
+{
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
+    std::vector<std::string> candidates = {"Z:\\"};
+    if (length > 0 && length < MAX_PATH)
+        candidates.insert(candidates.begin(), Utf8(std::wstring(windows, length)) + "\\");
+    std::string locked;
+    for (const std::string &directory : candidates) {
+        const HANDLE trial = ::CreateFileW(Wide(directory + "tresmolvadin-trial.tmp").c_str(), GENERIC_WRITE, 0,
+                                           nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (trial != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(trial);
+            continue;
+        }
+        if (::GetLastError() == ERROR_ACCESS_DENIED) {
+            locked = directory;
+            break;
+        }
+    }
+    if (locked.empty())
+        GTEST_SKIP() << "every candidate directory takes new files for this user";
+    const std::string target = locked + "tresmolvadin-out.bin";
+    OutputFile output(LookAtOutput(target));
+    EXPECT_TRUE(output.DirectoryRefusesWrites());
+    EXPECT_EQ(RaisedCode([&] { output.Write("x", 1); }), 5);
+    EXPECT_FALSE(PathExists(target));
 }
 
 // A file that appears at a new output's name after the look is not replaced.

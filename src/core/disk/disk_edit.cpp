@@ -171,44 +171,42 @@ std::string EditOutcomeText(const EditResult &result)
 std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal)
 {
     if (request.imageSize != kImageSize800 && request.imageSize != kImageSize400) {
-        refusal = {CreateOutcome::BadSize, ""};
+        refusal = {CreateOutcome::BadSize, "", {}};
         return std::nullopt;
     }
     switch (request.system) {
     case DiskSystem::MkDos:
         if (!request.label.empty()) {
-            refusal = {CreateOutcome::LabelNotKept, ""};
+            refusal = {CreateOutcome::LabelNotKept, "", {}};
             return std::nullopt;
         }
         return BlankMkDosImage(request.imageSize);
     case DiskSystem::Andos: {
         tape::EncodedText label = tape::EncodeBkText(request.label);
         if (!label.error.empty() || label.codes.size() > kAndosLabelSize) {
-            refusal = {CreateOutcome::BadLabel, label.error.empty() ? "an ANDOS label holds at most 11 characters" : label.error};
+            refusal = {CreateOutcome::BadLabel, label.error.empty() ? "an ANDOS label holds at most 11 characters" : label.error, {}};
             return std::nullopt;
         }
         return BlankAndosImage(request.imageSize, label.codes);
     }
     default:
-        refusal = {CreateOutcome::NotWritable, DiskSystemName(request.system)};
+        refusal = {CreateOutcome::NotWritable, DiskSystemName(request.system), {}};
         return std::nullopt;
     }
 }
 
-CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, bool replace)
+CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, const WholeOutputRules &rules)
 {
     CreateResult result;
     const std::optional<DiskImage> image = BlankImage(request, result);
     if (!image)
         return result;
     try {
-        switch (WriteWholeOutput(path, replace, image->All())) {
-        case WholeOutput::Written: break;
-        case WholeOutput::Exists: result.outcome = CreateOutcome::Exists; break;
-        case WholeOutput::KeptChanging: result.outcome = CreateOutcome::KeptChanging; break;
-        }
+        result.whole = WriteWholeOutput(path, rules, image->All());
+        if (result.whole.ending != WholeOutput::Written)
+            result.outcome = result.whole.ending == WholeOutput::Exists ? CreateOutcome::Exists : CreateOutcome::Unwritten;
     } catch (const std::runtime_error &error) { // EInOutError
-        result = {CreateOutcome::Failed, error.what()};
+        result = {CreateOutcome::Failed, error.what(), {}};
     }
     return result;
 }
@@ -218,7 +216,7 @@ std::string CreateOutcomeText(const CreateResult &result)
     switch (result.outcome) {
     case CreateOutcome::Written: return "";
     case CreateOutcome::Exists:
-    case CreateOutcome::KeptChanging:
+    case CreateOutcome::Unwritten:
         return "";
     case CreateOutcome::NotWritable: return result.detail + " disks are only read; MK-DOS and ANDOS disks can be made";
     case CreateOutcome::BadSize: return "an image is 800 or 400 KB";

@@ -9,6 +9,7 @@
 #include "disk_image.h"
 #include "disk_writer.h"
 #include "process_result.h"
+#include "whole_output.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ struct BlankImageRequest {
 enum class CreateOutcome {
     Written,
     Exists,          // a file is there and replacing was not asked for
-    KeptChanging,    // replacing was asked for, but another writer kept changing the file
+    Unwritten,       // whole.ending says why: a link, a file that kept changing, ...
     NotWritable,     // the system is one this program only reads
     BadSize,         // not 800 or 400 KB
     BadLabel,        // detail: why
@@ -40,12 +41,13 @@ enum class CreateOutcome {
 struct CreateResult {
     CreateOutcome outcome = CreateOutcome::Written;
     std::string detail;
+    WholeOutputResult whole; // for Unwritten
 };
 
 // A blank, formatted image in memory; nothing, with the reason, when the request cannot be met.
 std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal);
 // Writes a blank image to a new file (over an existing one only with replace).
-CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, bool replace);
+CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, const WholeOutputRules &rules);
 
 // --- Editing an image ---
 
@@ -97,8 +99,8 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
 // Inconsistent and FaultAfterChange (whose problems are listed instead) and
 // NoImage (worded from look, as every missing input is).
 std::string EditOutcomeText(const EditResult &result);
-// The English words for an outcome other than Written, Exists and
-// KeptChanging (whole outputs, which the program words as it words every other).
+// The English words for an outcome other than Written, Exists and Unwritten
+// (a whole output, which the program words as it words every other).
 std::string CreateOutcomeText(const CreateResult &result);
 
 // --- Files to add ---

@@ -71,16 +71,16 @@ public:
             std::error_code error;
             const fs::file_status status = fs::symlink_status(FsPath(path), error);
             if (fs::is_symlink(status))
-                return {OutputOutcome::LinkInPath, path, path};
+                return {OutputOutcome::LinkInPath, path, path, {}};
             if (status.type() == fs::file_type::not_found) {
                 if (!fs::create_directory(FsPath(path), error) && error)
-                    return {OutputOutcome::Failed, path, error.message()};
+                    return {OutputOutcome::Failed, path, error.message(), {}};
             } else if (!fs::is_directory(status)) {
-                return {OutputOutcome::NotDirectory, path, path};
+                return {OutputOutcome::NotDirectory, path, path, {}};
             }
             ready_.insert(path);
         }
-        return {OutputOutcome::Written, "", ""};
+        return {OutputOutcome::Written, "", "", {}};
     }
 
 private:
@@ -89,14 +89,14 @@ private:
 };
 
 OutputResult WriteOne(const DiskImage &image, const DiskEntry &entry, const PlannedOutput &planned,
-                      const std::string &path, bool replace)
+                      const std::string &path, const WholeOutputRules &rules)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(FsPath(path), error);
     if (fs::is_symlink(status))
-        return {OutputOutcome::LinkInPath, path, path};
+        return {OutputOutcome::LinkInPath, path, path, {}};
     if (fs::is_directory(status))
-        return {OutputOutcome::IsDirectory, path, ""};
+        return {OutputOutcome::IsDirectory, path, "", {}};
     const std::vector<std::uint8_t> data = ReadFileData(image, entry);
     std::uint8_t header[kBkBinHeaderSize];
     WriteLe16(entry.address.value_or(0), header);
@@ -104,14 +104,13 @@ OutputResult WriteOne(const DiskImage &image, const DiskEntry &entry, const Plan
     const bool bkBin = planned.form == OutputForm::BkBin;
     try {
         const std::span<const std::uint8_t> head(header, bkBin ? kBkBinHeaderSize : 0);
-        switch (WriteWholeOutput(path, replace, head, data)) {
-        case WholeOutput::Written: return {OutputOutcome::Written, path, ""};
-        case WholeOutput::Exists: return {OutputOutcome::Exists, path, ""};
-        case WholeOutput::KeptChanging: break;
-        }
-        return {OutputOutcome::KeptChanging, path, ""};
+        const WholeOutputResult whole = WriteWholeOutput(path, rules, head, data);
+        const OutputOutcome outcome = whole.ending == WholeOutput::Written  ? OutputOutcome::Written
+                                      : whole.ending == WholeOutput::Exists ? OutputOutcome::Exists
+                                                                            : OutputOutcome::Unwritten;
+        return {outcome, path, "", whole};
     } catch (const std::runtime_error &failure) { // EInOutError
-        return {OutputOutcome::Failed, path, failure.what()};
+        return {OutputOutcome::Failed, path, failure.what(), {}};
     }
 }
 
@@ -177,7 +176,7 @@ std::string OutcomeText(const OutputResult &result)
     switch (result.outcome) {
     case OutputOutcome::Written: return "";
     case OutputOutcome::Exists:
-    case OutputOutcome::KeptChanging:
+    case OutputOutcome::Unwritten:
         return "";
     case OutputOutcome::NotDirectory: return result.detail + " is not a directory";
     case OutputOutcome::LinkInPath: return result.detail + " is a symbolic link; not followed";
@@ -195,7 +194,7 @@ bool IsDestinationDirectory(const std::string &destination)
 
 std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCatalogue &catalogue,
                                           const std::vector<PlannedOutput> &plan, const std::string &destination,
-                                          bool replace)
+                                          const WholeOutputRules &rules)
 {
     DirectoryFlushBatch flushOnceAtTheEnd;
     DirectoryMaker directories(destination);
@@ -207,7 +206,7 @@ std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCata
             continue;
         }
         results.push_back(WriteOne(image, catalogue.entries[planned.entry], planned,
-                                   OutputPath(destination, planned.names), replace));
+                                   OutputPath(destination, planned.names), rules));
     }
     return results;
 }

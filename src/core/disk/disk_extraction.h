@@ -4,6 +4,7 @@
 // form (the plan), then writing them under a destination directory.
 
 #include "disk_image.h"
+#include "whole_output.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ std::string OutputPath(const std::string &destination, const std::vector<std::st
 enum class OutputOutcome {
     Written,
     Exists,         // a file is there and replacing was not asked for
-    KeptChanging,   // replacing was asked for, but another writer kept changing the file
+    Unwritten,      // whole.ending says why: an output of this run, a link, a file that kept changing
     NotDirectory,   // something that is not a directory stands where a directory must go
     LinkInPath,     // a symbolic link stands in the way: never followed out of the destination
     IsDirectory,    // a directory stands where the file must go
@@ -55,10 +56,11 @@ struct OutputResult {
     OutputOutcome outcome = OutputOutcome::Written;
     std::string path;   // the output, below the destination
     std::string detail; // for Failed: the system's reason; for path problems: the part concerned
+    WholeOutputResult whole; // how writing it ended, when it was tried
 };
 
 // The English reason for an outcome other than Written, Exists and
-// KeptChanging (whole outputs, which the program words as it words every other).
+// Unwritten (whole outputs, which the program words as it words every other).
 std::string OutcomeText(const OutputResult &result);
 
 // The destination names an existing directory (a path in UTF-8).
@@ -69,6 +71,6 @@ bool IsDestinationDirectory(const std::string &destination);
 // result per planned output, in order.
 std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCatalogue &catalogue,
                                           const std::vector<PlannedOutput> &plan, const std::string &destination,
-                                          bool replace);
+                                          const WholeOutputRules &rules);
 
 } // namespace disk

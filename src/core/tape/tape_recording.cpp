@@ -50,7 +50,8 @@ private:
 
 } // namespace
 
-WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace)
+WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate,
+                              const WholeOutputRules &rules)
 {
     const std::vector<std::uint16_t> periods = EncodeTapePeriods(program);
     const auto frames = static_cast<std::uint32_t>(RenderedSampleCount(periods, sampleRate));
@@ -58,7 +59,7 @@ WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &progra
     RenderTapeSignal(periods, sampleRate, sound);
     const auto header = MonoPcm16Header(sampleRate, frames);
     WrittenRecording written;
-    written.ending = WriteWholeOutput(path, replace, header, sound.Bytes());
+    written.output = WriteWholeOutput(path, rules, header, sound.Bytes());
     written.seconds = static_cast<double>(frames) / sampleRate;
     return written;
 }
@@ -88,6 +89,7 @@ TapeRecording ReadTapeWav(const std::string &path, ChannelChoice channel)
     InputFile file(path);
     FileSource source(file);
     TapeRecording recording = ReadTapeRecording(source, channel);
+    recording.identity = file.Identity();
     file.Close();
     return recording;
 }

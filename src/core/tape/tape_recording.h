@@ -5,6 +5,7 @@
 #include "wav_file.h"
 #include "whole_output.h"
 
+#include <optional>
 #include <string>
 
 // Whole recordings: a program written to a WAV file, and a WAV file read
@@ -15,14 +16,15 @@ inline constexpr int kDefaultSampleRate = 44100;
 inline constexpr int kMinWriteRate = 22050;
 
 struct WrittenRecording {
-    WholeOutput ending = WholeOutput::Exists;
+    WholeOutputResult output;
     double seconds = 0; // the length of the sound
 };
 
 // Writes the program as a 16-bit mono WAV file at path, put in place whole.
-// An existing file at path is replaced only when replace is true (see
+// What path may hold and be replaced is as the rules say (see
 // WriteWholeOutput). Raises EInOutError when the file cannot be written.
-WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate, bool replace);
+WrittenRecording WriteTapeWav(const std::string &path, const TapeProgram &program, int sampleRate,
+                              const WholeOutputRules &rules);
 
 // How far the sound was read.
 enum class RecordingRead {
@@ -34,6 +36,7 @@ struct TapeRecording {
     WavFormat format;
     TapeReadResult result;
     RecordingRead read = RecordingRead::Whole;
+    std::optional<FileIdentity> identity; // of the file read, by ReadTapeWav
 };
 
 // Reads every program in a WAV file's sound. Raises WavError for a file

@@ -1,0 +1,300 @@
+// The file layer's policy, the same on every system: exact reads and whole
+// writes, outputs flushed before they get a name, a replacement only of the
+// file that was expected, temporary names that are only ever made anew, and
+// the record of what this process has put in place. The system's own calls
+// are in file_layer_posix.cpp and file_layer_win32.cpp.
+#include "file_layer.h"
+
+#include "file_layer_platform.h"
+#include "file_names.h"
+#include "in_out_error.h"
+#include "temp_names.h"
+
+#include <map>
+#include <random>
+
+namespace {
+
+[[noreturn]] void RaiseSystemError(int systemError)
+{
+    throw EInOutError(InOutCodeFromSystemError(systemError), systemError);
+}
+
+// Tries fresh temporary names beside the target until `attempt` takes one.
+template <typename Attempt>
+platform::Step WithFreshTempName(const std::string &target, Attempt attempt)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    // Temporary names keep within the 255-unit limit on names.
+    const std::string prefix = TempNamePrefix(NamePart(target), 200, platform::kNamesInUtf16Units);
+    for (int tries = 0; tries < 100; ++tries) {
+        const platform::Step step = attempt(TempName(prefix, platform::ProcessId(), random() % 1000000000u));
+        if (step != platform::Step::NameTaken)
+            return step;
+    }
+    return platform::Step::NameTaken;
+}
+
+std::vector<PlacedOutput> &PlacedOutputs()
+{
+    static std::vector<PlacedOutput> placed;
+    return placed;
+}
+
+// Directories waiting for their flush while a batch runs, by key; null otherwise.
+std::map<std::string, std::shared_ptr<const HeldDirectory>> *PendingFlushes = nullptr;
+
+} // namespace
+
+void DirectoryReceivedOutput(const std::shared_ptr<const HeldDirectory> &directory)
+{
+    if (PendingFlushes)
+        PendingFlushes->emplace(platform::DirectoryKey(*directory), directory);
+    else
+        platform::FlushDirectory(*directory);
+}
+
+InputFile::InputFile(const std::string &path)
+    : directory_(platform::HoldDirectory(DirectoryPart(path)))
+    , identity_()
+    , handle_(platform::OpenInput(*directory_, path, identity_))
+{
+}
+
+InputFile::~InputFile()
+{
+    if (handle_ != -1)
+        platform::CloseInput(handle_);
+}
+
+void InputFile::Read(void *buffer, std::size_t count)
+{
+    auto *bytes = static_cast<char *>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::ptrdiff_t got = platform::ReadSome(handle_, bytes + done, count - done);
+        if (got < 0)
+            RaiseSystemError(platform::LastError());
+        if (got == 0)
+            throw EInOutError(IoCode::ReadBeyondEnd);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+void InputFile::Close()
+{
+    const std::intptr_t handle = handle_;
+    handle_ = -1;
+    if (!platform::CloseInput(handle))
+        RaiseSystemError(platform::LastError());
+}
+
+OutputLook LookAtOutput(const std::string &path)
+{
+    return platform::LookAt(path, platform::HoldDirectory(DirectoryPart(path)));
+}
+
+OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+{
+    return platform::LookAt(path, directory ? directory : platform::HoldDirectory(DirectoryPart(path)));
+}
+
+OutputFile::OutputFile(const OutputLook &look)
+    : look_(look)
+{
+    if (look.target.empty() || IsPathSeparator(look.target.back())) {
+        deferredCode_ = IoCode::FileNotFound;
+        return;
+    }
+    if (look.isDirectory) {
+        deferredCode_ = IoCode::AccessDenied; // no file can take a directory's place
+        return;
+    }
+    if (look.link == OutputLink::Untrusted) {
+        // Refused as protected: such a link is never followed.
+        deferredCode_ = IoCode::AccessDenied;
+        directoryRefusesWrites_ = true;
+        return;
+    }
+    int error = 0;
+    platform_.reset(platform::StartOutput(look, error));
+    if (error != 0) {
+        deferredCode_ = InOutCodeFromSystemError(error);
+        deferredSystemError_ = error;
+        directoryRefusesWrites_ = platform::RefusesNewFiles(error);
+    }
+}
+
+OutputFile::~OutputFile() = default;
+
+void OutputFile::RaiseAndDiscard(int systemError)
+{
+    platform::Discard(*platform_);
+    RaiseSystemError(systemError);
+}
+
+void OutputFile::Create()
+{
+    if (deferredCode_ != 0)
+        throw EInOutError(deferredCode_, deferredSystemError_);
+    if (platform::HoldsFile(*platform_))
+        return;
+    const platform::Step step = WithFreshTempName(look_.target, [&](const std::string &name) {
+        return platform::CreateUnderTempName(*platform_, look_, name);
+    });
+    if (step != platform::Step::Done)
+        RaiseAndDiscard(step == platform::Step::NameTaken ? platform::kNameExistsError : platform::LastError());
+    flushed_ = platform::WritesAreSynchronous(*platform_);
+}
+
+void OutputFile::Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize)
+{
+    Create();
+    platform::WritePart parts[2] = {{static_cast<const char *>(head), headSize},
+                                    {static_cast<const char *>(data), dataSize}};
+    platform::WritePart *part = parts;
+    int count = 2;
+    std::size_t left = headSize + dataSize;
+    while (left > 0) {
+        while (part->size == 0) {
+            ++part;
+            --count;
+        }
+        const std::ptrdiff_t put = platform::WriteSome(*platform_, part, count);
+        if (put < 0)
+            RaiseSystemError(platform::LastError());
+        if (put == 0)
+            throw EInOutError(IoCode::DiskFull);
+        // Step over what was written; a short write goes on where it stopped.
+        auto written = static_cast<std::size_t>(put);
+        left -= written;
+        for (; count > 0 && written >= part->size; ++part, --count)
+            written -= part->size;
+        if (count > 0) {
+            part->bytes += written;
+            part->size -= written;
+        }
+    }
+    flushed_ = platform::WritesAreSynchronous(*platform_);
+}
+
+namespace {
+
+// Replaces the file at look with the output's file while it is still
+// `expected`. Where names can be swapped in one step, the file that came out
+// is checked once more after the swap, which leaves no window for another
+// writer; otherwise a rename follows the check.
+Placement Replace(PlatformOutput &output, const OutputLook &look, const FileIdentity &expected, PlacementReport &report)
+{
+    using platform::Step;
+    platform::FileState replaced;
+    if (!platform::CurrentState(look, replaced) || replaced.identity != expected)
+        return Placement::TargetChanged;
+    if (!platform::HasTempName(output)) {
+        const Step linked = WithFreshTempName(look.target, [&](const std::string &name) {
+            return platform::LinkUnderTempName(output, look, name);
+        });
+        if (linked != Step::Done)
+            RaiseSystemError(linked == Step::NameTaken ? platform::kNameExistsError : platform::LastError());
+    }
+    Step step = platform::SwapWithTarget(output, look);
+    if (step == Step::Done) {
+        if (!platform::StateAtTempName(output, look, replaced) || replaced.identity != expected) {
+            // Another writer's file came out: it goes back.
+            if (platform::SwapWithTarget(output, look) != Step::Done || !platform::TempNameHoldsOwnFile(output, look)) {
+                const int error = platform::LastError();
+                platform::LeaveTempName(output);
+                RaiseSystemError(error != 0 ? error : platform::kNameExistsError);
+            }
+            platform::KeepTempName(output);
+            return Placement::TargetChanged;
+        }
+        platform::RemoveSwappedOut(output, look);
+    } else if (step == Step::Unsupported) {
+        step = platform::RenameOverTarget(output, look);
+    }
+    if (step == Step::NameTaken) { // the target went away meanwhile
+        platform::KeepTempName(output);
+        return Placement::TargetChanged;
+    }
+    if (step != Step::Done) {
+        const int error = platform::LastError();
+        platform::Discard(output);
+        RaiseSystemError(error);
+    }
+    // Names of the replaced file other than the one replaced keep the old contents.
+    report.brokeHardLinks = replaced.links > 1;
+    report.ownerNotKept = !platform::OwnerKept(output);
+    return Placement::Placed;
+}
+
+} // namespace
+
+Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected)
+{
+    if (look.isDirectory || look.link == OutputLink::Untrusted)
+        throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place, nor go through such a link
+    Create();
+    bool changed = false;
+    if (const int error = platform::KeepPropertiesOf(*platform_, look, changed))
+        RaiseAndDiscard(error);
+    // Before it gets a name, the file is on disk whole, so that the name
+    // holds either the old or the new contents whatever happens.
+    if (changed || !flushed_) {
+        if (const int error = platform::Flush(*platform_))
+            RaiseAndDiscard(error);
+        flushed_ = true;
+    }
+    report_ = PlacementReport{};
+    if (expected) {
+        if (Replace(*platform_, look, *expected, report_) == Placement::TargetChanged)
+            return Placement::TargetChanged;
+    } else {
+        const platform::Step step = platform::PublishNew(*platform_, look);
+        if (step == platform::Step::NameTaken)
+            return Placement::TargetChanged;
+        if (step != platform::Step::Done)
+            RaiseAndDiscard(platform::LastError());
+    }
+    PlacedOutput placed{look.target, {}, report_};
+    const int error = platform::Finish(*platform_, placed.identity);
+    PlacedOutputs().push_back(placed);
+    if (error != 0)
+        RaiseSystemError(error);
+    DirectoryReceivedOutput(platform::DirectoryOf(look));
+    return Placement::Placed;
+}
+
+const std::vector<PlacedOutput> &OutputsPlacedSoFar()
+{
+    return PlacedOutputs();
+}
+
+bool WrittenThisRun(const OutputLook &look, std::size_t since)
+{
+    if (!look.exists)
+        return false;
+    const std::vector<PlacedOutput> &placed = PlacedOutputs();
+    for (std::size_t index = since; index < placed.size(); ++index)
+        if (placed[index].identity.SameFileAs(look.identity))
+            return true;
+    return false;
+}
+
+DirectoryFlushBatch::DirectoryFlushBatch()
+    : outermost_(PendingFlushes == nullptr)
+{
+    if (outermost_)
+        PendingFlushes = new std::map<std::string, std::shared_ptr<const HeldDirectory>>;
+}
+
+DirectoryFlushBatch::~DirectoryFlushBatch()
+{
+    if (!outermost_)
+        return;
+    const auto *pending = PendingFlushes;
+    PendingFlushes = nullptr;
+    for (const auto &[key, directory] : *pending)
+        platform::FlushDirectory(*directory);
+    delete pending;
+}
