@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"file_in_a_missing_directory", [](Bytes &b) { b[Field(2, 1)] = 9; }, ProblemKind::Unreadable,
                "lies in directory 9", {"DIR", "DIR/A", "C"}},
         Damage{"name_with_a_control_code", [](Bytes &b) { b[Field(3, 2)] = 0x01; }, ProblemKind::UndecodableName,
-               "no character", {"DIR", "DIR/A", "B", "_"}},
+               "the name holds code 01, which has no character", {"DIR", "DIR/A", "B", "_"}},
         Damage{"blank_name", [](Bytes &b) { b[Field(3, 2)] = ' '; }, ProblemKind::UndecodableName,
                "the name is blank", {"DIR", "DIR/A", "B", "_"}},
         Damage{"catalogue_without_end_mark",

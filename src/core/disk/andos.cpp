@@ -6,7 +6,6 @@
 #include "fat12.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -97,11 +96,8 @@ std::string AndosReader::NameOf(const Fat12Record &record, NodeKind kind, const 
     if (shown.empty())
         problems_.push_back(BlankName(path));
     const auto undecodable = name.firstUndecodable ? name.firstUndecodable : extension.firstUndecodable;
-    if (undecodable) {
-        char octal[8];
-        std::snprintf(octal, sizeof octal, "0%o", *undecodable);
-        Report(ProblemKind::UndecodableName, path, std::string("the name holds code ") + octal + ", which has no character");
-    }
+    if (undecodable)
+        problems_.push_back(UndecodableName(path, *undecodable));
     return path;
 }
 

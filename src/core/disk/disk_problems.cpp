@@ -1,5 +1,7 @@
 #include "disk_problems.h"
 
+#include <cstdio>
+
 namespace disk {
 
 DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, std::uint64_t imageSize)
@@ -33,9 +35,12 @@ DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBloc
                 std::to_string(diskBlocks)};
 }
 
-DiskProblem UndecodableName(const std::string &path)
+DiskProblem UndecodableName(const std::string &path, unsigned code)
 {
-    return {ProblemKind::UndecodableName, path, "the name holds codes with no character (shown as '_')"};
+    char octal[16];
+    std::snprintf(octal, sizeof octal, "0%o", code);
+    return {ProblemKind::UndecodableName, path,
+            std::string("the name holds code ") + octal + ", which has no character (shown as '_')"};
 }
 
 DiskProblem BlankName(const std::string &path)

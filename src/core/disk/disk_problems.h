@@ -20,8 +20,9 @@ DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, 
 DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
 // The free space a catalogue records is more than the whole disk.
 DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks);
-// A name holds codes that have no character; they are shown as '_'.
-DiskProblem UndecodableName(const std::string &path);
+// A name holds a code that has no character (the first such code); such
+// codes are shown as '_'.
+DiskProblem UndecodableName(const std::string &path, unsigned code);
 // A name that is empty or all blanks; it is shown as '_'.
 DiskProblem BlankName(const std::string &path);
 // A directory is its own ancestor; nothing below it can be placed.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace disk {
@@ -20,7 +21,7 @@ struct Record {
     std::uint8_t directory = 0; // where the record lies
     bool isDirectory = false;
     std::string name;
-    bool nameDecoded = true;
+    std::optional<std::uint8_t> undecodableCode; // the first code of the name with no character
     bool nameBlank = false; // shown as "_"
     std::uint16_t firstBlock = 0;
     std::uint16_t blocks = 0;
@@ -30,7 +31,7 @@ struct Record {
 
 // The name without its padding: trailing blanks and zero codes go, and so
 // do blanks before the dot of a name padded to eight places ("ZAPISIN .DAT").
-std::string RecordName(std::span<const std::uint8_t> codes, bool &decoded)
+std::string RecordName(std::span<const std::uint8_t> codes, std::optional<std::uint8_t> &undecodable)
 {
     std::vector<std::uint8_t> name(codes.begin(), codes.end());
     while (!name.empty() && (name.back() == ' ' || name.back() == 0))
@@ -44,7 +45,7 @@ std::string RecordName(std::span<const std::uint8_t> codes, bool &decoded)
         name.erase(blanksStart, blanksEnd);
     }
     tape::DecodedText text = tape::DecodeBkText(name);
-    decoded = !text.firstUndecodable;
+    undecodable = text.firstUndecodable;
     return std::move(text.text);
 }
 
@@ -66,7 +67,7 @@ Record ReadRecord(std::span<const std::uint8_t> bytes)
     record.directory = bytes[1];
     record.isDirectory = bytes[2] == kDirectoryMark;
     const std::size_t nameStart = record.isDirectory ? 3 : 2;
-    record.name = RecordName(bytes.subspan(nameStart, 2 + kNameSize - nameStart), record.nameDecoded);
+    record.name = RecordName(bytes.subspan(nameStart, 2 + kNameSize - nameStart), record.undecodableCode);
     record.nameBlank = record.name.empty();
     if (record.nameBlank)
         record.name = "_";
@@ -198,8 +199,8 @@ private:
         entry.names = names;
         for (const std::string &name : names)
             entry.path += (entry.path.empty() ? "" : "/") + name;
-        if (!record.nameDecoded)
-            catalogue_.problems.push_back(UndecodableName(entry.path));
+        if (record.undecodableCode)
+            catalogue_.problems.push_back(UndecodableName(entry.path, *record.undecodableCode));
         if (record.nameBlank)
             catalogue_.problems.push_back(BlankName(entry.path));
         if (record.isDirectory) {
