@@ -25,7 +25,8 @@ DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, 
 DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found)
 {
     return {ProblemKind::FreeSpaceMismatch, "",
-            "the header counts " + std::to_string(header) + " " + what + ", the files leave " + std::to_string(found)};
+            "the catalogue records " + std::to_string(header) + " " + what + "; the files make it " +
+                std::to_string(found)};
 }
 
 DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks)

@@ -16,7 +16,7 @@ DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, s
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath);
 // A header's count of something disagrees with what the catalogue holds.
 DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
-// The header's used or free blocks disagree with what the files take.
+// What the catalogue records of used or free blocks disagrees with the files.
 DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
 // The free space a catalogue records is more than the whole disk.
 DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks);

@@ -133,6 +133,7 @@ private:
             const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
             if (IsEndMark(bytes)) {
                 ended = true;
+                endMark_ = ReadRecord(bytes);
                 break;
             }
             records_.push_back(ReadRecord(bytes));
@@ -264,6 +265,23 @@ private:
         if (catalogue_.totalBlocks > image_.BlockCount())
             catalogue_.problems.push_back(
                 HeaderCountDisagrees("blocks on the disk", catalogue_.totalBlocks, image_.BlockCount()));
+        CheckEndMark();
+    }
+
+    // The end mark keeps where the free space after the last file starts, and its length.
+    void CheckEndMark()
+    {
+        if (!endMark_)
+            return;
+        std::uint32_t end = firstFileBlock_;
+        for (const Record &record : records_)
+            if (!record.isDirectory)
+                end = std::max<std::uint32_t>(end, std::uint32_t{record.firstBlock} + record.blocks);
+        if (endMark_->firstBlock != end)
+            catalogue_.problems.push_back(FreeSpaceDisagrees("as the first free block", endMark_->firstBlock, end));
+        else if (end <= catalogue_.totalBlocks && endMark_->blocks != catalogue_.totalBlocks - end)
+            catalogue_.problems.push_back(
+                FreeSpaceDisagrees("free blocks after the last file", endMark_->blocks, catalogue_.totalBlocks - end));
     }
 
     const DiskImage &image_;
@@ -271,6 +289,7 @@ private:
     std::uint16_t firstFileBlock_ = 0; // the catalogue's area ends there
     DiskCatalogue catalogue_;
     std::vector<Record> records_;
+    std::optional<Record> endMark_;
     std::map<std::uint8_t, std::vector<std::size_t>> children_; // directory number -> its records
     std::map<std::uint8_t, std::size_t> directories_;           // directory number -> its record
 };
