@@ -73,4 +73,24 @@ DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead)
             "the catalogue has no end mark; read as far as its area goes (" + std::to_string(entriesRead) + " entries)"};
 }
 
+std::string NoKnownSystem(std::uint64_t imageSize)
+{
+    return "no known disk system on it (" + DescribeGeometry(imageSize) + ")";
+}
+
+std::string NotAStandardSize(std::uint64_t imageSize)
+{
+    return "not a standard floppy size: " + DescribeGeometry(imageSize);
+}
+
+std::string NotOnTheDisk()
+{
+    return "no such file or directory on the disk";
+}
+
+std::string DestinationNotDirectory()
+{
+    return "not a directory";
+}
+
 } // namespace disk

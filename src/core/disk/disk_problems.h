@@ -34,4 +34,10 @@ DiskProblem InMissingDirectory(const std::string &name, unsigned number);
 // The catalogue has no end mark within its area.
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead);
 
+// What the commands say of an image or a path as a whole.
+std::string NoKnownSystem(std::uint64_t imageSize);      // with the geometry found
+std::string NotAStandardSize(std::uint64_t imageSize);   // a warning: the image is read all the same
+std::string NotOnTheDisk();                              // a path that names nothing on the disk
+std::string DestinationNotDirectory();                   // -C names no directory
+
 } // namespace disk
