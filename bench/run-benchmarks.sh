@@ -17,3 +17,10 @@ build-bench/bench/core_bench --benchmark_min_time=0.2 2>&1
 echo '```'
 echo
 xvfb-run -a -s "-screen 0 1024x768x24" python3 bench/measure_processes.py build-bench "$runs"
+# The disk commands against mtools need the two sample disks, kept outside the project.
+if [[ -f ../shared/disk-samples/ANDOS330.IMG && -f ../shared/disk-samples/MKDOS315.IMG ]]; then
+    echo
+    echo "### Disk images against mtools"
+    echo
+    bench/measure_disk.sh build-bench 11 ../shared/disk-samples
+fi

@@ -8,6 +8,7 @@
 #include "disk_edit.h"
 #include "disk_extraction.h"
 #include "disk_image.h"
+#include "disk_problems.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
 #include "json_text.h"
@@ -193,10 +194,10 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
         ReadDisk disk{disk::LoadDiskImage(path), {}};
         const std::uint64_t size = disk.image.Size();
         if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
-            diagnostics.Warning(path, "not a standard floppy size: " + disk::DescribeGeometry(size));
+            diagnostics.Warning(path, disk::NotAStandardSize(size));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
-            diagnostics.Problem(path, "no known disk system on it (" + disk::DescribeGeometry(size) + ")");
+            diagnostics.Problem(path, disk::NoKnownSystem(size));
             return std::nullopt;
         }
         disk.catalogue = std::move(*catalogue);
@@ -300,7 +301,7 @@ bool List(const DiskOptions &options, std::ostream &out, Diagnostics &diagnostic
     const std::string directory = options.operands.size() > 1 ? options.operands[1] : "";
     const auto entries = disk::EntriesBelow(disk->catalogue, directory);
     if (!entries) {
-        diagnostics.Problem(path, directory + ": no such file or directory on the disk");
+        diagnostics.Problem(path, directory + ": " + disk::NotOnTheDisk());
         return false;
     }
     for (const std::size_t index : *entries) {
@@ -322,7 +323,7 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
     const std::string &path = options.operands[0];
     const std::string destination = options.destination.empty() ? "." : options.destination;
     if (!disk::IsDestinationDirectory(destination)) {
-        diagnostics.Problem(destination, "not a directory");
+        diagnostics.Problem(destination, disk::DestinationNotDirectory());
         return false;
     }
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
@@ -333,7 +334,7 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
     const disk::FileSelection selection =
         disk::SelectFiles(catalogue, std::vector<std::string>(options.operands.begin() + 1, options.operands.end()));
     for (const std::string &missing : selection.missing) {
-        diagnostics.Problem(path, missing + ": no such file or directory on the disk");
+        diagnostics.Problem(path, missing + ": " + disk::NotOnTheDisk());
         allGood = false;
     }
     const std::vector<disk::PlannedOutput> plan = disk::PlanExtraction(catalogue, selection.files, options.raw);

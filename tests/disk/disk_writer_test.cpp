@@ -90,8 +90,8 @@ int DirectoryNumber(const DiskImage &image, const std::string &name)
             const auto record = *image.Bytes(at, microdos::kEntrySize);
             if (IsEndMark(record))
                 return -1;
-            bool decoded = true;
-            if (record[microdos::kNameOffset] == microdos::kDirectoryMark && CatalogueRecordName(record, decoded) == name)
+            std::optional<std::uint8_t> undecodable;
+            if (record[microdos::kNameOffset] == microdos::kDirectoryMark && CatalogueRecordName(record, undecodable) == name)
                 return record[microdos::kStatusOffset];
         }
     }

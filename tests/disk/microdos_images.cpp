@@ -73,6 +73,8 @@ Bytes MicroDosImageBuilder::Finish()
     Bytes end(kEntrySize, 0);
     PutBytes(image_, FieldOffset(records_, 0), end);
     PutWord(image_, FieldOffset(records_, 020), nextBlock_);
+    PutWord(image_, FieldOffset(records_, 022),
+            static_cast<std::uint16_t>(image_.size() / disk::kBlockSize - nextBlock_));
     return image_;
 }
 

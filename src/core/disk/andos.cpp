@@ -6,7 +6,6 @@
 #include "fat12.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -79,11 +78,8 @@ std::string AndosReader::NameOf(const Fat12Record &record, NodeKind kind, const 
     std::string path = prefix + (name.text.empty() ? "_" : name.text);
     if (name.text.empty())
         problems_.push_back(BlankName(path));
-    if (name.firstUndecodable) {
-        char octal[8];
-        std::snprintf(octal, sizeof octal, "0%o", *name.firstUndecodable);
-        Report(ProblemKind::UndecodableName, path, std::string("the name holds code ") + octal + ", which has no character");
-    }
+    if (name.firstUndecodable)
+        problems_.push_back(UndecodableName(path, *name.firstUndecodable));
     return path;
 }
 

@@ -1,5 +1,7 @@
 #include "disk_problems.h"
 
+#include <cstdio>
+
 namespace disk {
 
 DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, std::uint64_t imageSize)
@@ -23,7 +25,8 @@ DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, 
 DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found)
 {
     return {ProblemKind::FreeSpaceMismatch, "",
-            "the header counts " + std::to_string(header) + " " + what + ", the files leave " + std::to_string(found)};
+            "the catalogue records " + std::to_string(header) + " " + what + "; the files make it " +
+                std::to_string(found)};
 }
 
 DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks)
@@ -33,9 +36,12 @@ DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBloc
                 std::to_string(diskBlocks)};
 }
 
-DiskProblem UndecodableName(const std::string &path)
+DiskProblem UndecodableName(const std::string &path, unsigned code)
 {
-    return {ProblemKind::UndecodableName, path, "the name holds codes with no character (shown as '_')"};
+    char octal[16];
+    std::snprintf(octal, sizeof octal, "0%o", code);
+    return {ProblemKind::UndecodableName, path,
+            std::string("the name holds code ") + octal + ", which has no character (shown as '_')"};
 }
 
 DiskProblem BlankName(const std::string &path)
@@ -65,6 +71,26 @@ DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead)
 {
     return {ProblemKind::Unreadable, "",
             "the catalogue has no end mark; read as far as its area goes (" + std::to_string(entriesRead) + " entries)"};
+}
+
+std::string NoKnownSystem(std::uint64_t imageSize)
+{
+    return "no known disk system on it (" + DescribeGeometry(imageSize) + ")";
+}
+
+std::string NotAStandardSize(std::uint64_t imageSize)
+{
+    return "not a standard floppy size: " + DescribeGeometry(imageSize);
+}
+
+std::string NotOnTheDisk()
+{
+    return "no such file or directory on the disk";
+}
+
+std::string DestinationNotDirectory()
+{
+    return "not a directory";
 }
 
 } // namespace disk

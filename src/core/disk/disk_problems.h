@@ -16,12 +16,13 @@ DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, s
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath);
 // A header's count of something disagrees with what the catalogue holds.
 DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
-// The header's used or free blocks disagree with what the files take.
+// What the catalogue records of used or free blocks disagrees with the files.
 DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
 // The free space a catalogue records is more than the whole disk.
 DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks);
-// A name holds codes that have no character; they are shown as '_'.
-DiskProblem UndecodableName(const std::string &path);
+// A name holds a code that has no character (the first such code); such
+// codes are shown as '_'.
+DiskProblem UndecodableName(const std::string &path, unsigned code);
 // A name that is empty or all blanks; it is shown as '_'.
 DiskProblem BlankName(const std::string &path);
 // A directory is its own ancestor; nothing below it can be placed.
@@ -32,5 +33,11 @@ DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number);
 DiskProblem InMissingDirectory(const std::string &name, unsigned number);
 // The catalogue has no end mark within its area.
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead);
+
+// What the commands say of an image or a path as a whole.
+std::string NoKnownSystem(std::uint64_t imageSize);      // with the geometry found
+std::string NotAStandardSize(std::uint64_t imageSize);   // a warning: the image is read all the same
+std::string NotOnTheDisk();                              // a path that names nothing on the disk
+std::string DestinationNotDirectory();                   // -C names no directory
 
 } // namespace disk

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace disk {
@@ -20,7 +21,7 @@ struct Record {
     std::uint8_t directory = 0; // where the record lies
     bool isDirectory = false;
     std::string name;
-    bool nameDecoded = true;
+    std::optional<std::uint8_t> undecodableCode; // the first code of the name with no character
     bool nameBlank = false; // shown as "_"
     std::uint16_t firstBlock = 0;
     std::uint16_t blocks = 0;
@@ -30,7 +31,7 @@ struct Record {
 
 // The name without its padding: trailing blanks and zero codes go, and so
 // do blanks before the dot of a name padded to eight places ("ZAPISIN .DAT").
-std::string RecordName(std::span<const std::uint8_t> codes, bool &decoded)
+std::string RecordName(std::span<const std::uint8_t> codes, std::optional<std::uint8_t> &undecodable)
 {
     std::vector<std::uint8_t> name(codes.begin(), codes.end());
     while (!name.empty() && (name.back() == ' ' || name.back() == 0))
@@ -44,7 +45,7 @@ std::string RecordName(std::span<const std::uint8_t> codes, bool &decoded)
         name.erase(blanksStart, blanksEnd);
     }
     tape::DecodedText text = tape::DecodeBkText(name);
-    decoded = !text.firstUndecodable;
+    undecodable = text.firstUndecodable;
     return std::move(text.text);
 }
 
@@ -65,7 +66,7 @@ Record ReadRecord(std::span<const std::uint8_t> bytes)
     record.status = bytes[kStatusOffset];
     record.directory = bytes[kDirectoryOffset];
     record.isDirectory = bytes[kNameOffset] == kDirectoryMark;
-    record.name = CatalogueRecordName(bytes, record.nameDecoded);
+    record.name = CatalogueRecordName(bytes, record.undecodableCode);
     record.nameBlank = record.name.empty();
     if (record.nameBlank)
         record.name = "_";
@@ -126,6 +127,7 @@ private:
             const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
             if (IsEndMark(bytes)) {
                 ended = true;
+                endMark_ = ReadRecord(bytes);
                 break;
             }
             records_.push_back(ReadRecord(bytes));
@@ -192,8 +194,8 @@ private:
         entry.names = names;
         for (const std::string &name : names)
             entry.path += (entry.path.empty() ? "" : "/") + name;
-        if (!record.nameDecoded)
-            catalogue_.problems.push_back(UndecodableName(entry.path));
+        if (record.undecodableCode)
+            catalogue_.problems.push_back(UndecodableName(entry.path, *record.undecodableCode));
         if (record.nameBlank)
             catalogue_.problems.push_back(BlankName(entry.path));
         if (record.isDirectory) {
@@ -257,6 +259,23 @@ private:
         if (catalogue_.totalBlocks > image_.BlockCount())
             catalogue_.problems.push_back(
                 HeaderCountDisagrees("blocks on the disk", catalogue_.totalBlocks, image_.BlockCount()));
+        CheckEndMark();
+    }
+
+    // The end mark keeps where the free space after the last file starts, and its length.
+    void CheckEndMark()
+    {
+        if (!endMark_)
+            return;
+        std::uint32_t end = firstFileBlock_;
+        for (const Record &record : records_)
+            if (!record.isDirectory)
+                end = std::max<std::uint32_t>(end, std::uint32_t{record.firstBlock} + record.blocks);
+        if (endMark_->firstBlock != end)
+            catalogue_.problems.push_back(FreeSpaceDisagrees("as the first free block", endMark_->firstBlock, end));
+        else if (end <= catalogue_.totalBlocks && endMark_->blocks != catalogue_.totalBlocks - end)
+            catalogue_.problems.push_back(
+                FreeSpaceDisagrees("free blocks after the last file", endMark_->blocks, catalogue_.totalBlocks - end));
     }
 
     const DiskImage &image_;
@@ -264,6 +283,7 @@ private:
     std::uint16_t firstFileBlock_ = 0; // the catalogue's area ends there
     DiskCatalogue catalogue_;
     std::vector<Record> records_;
+    std::optional<Record> endMark_;
     std::map<std::uint8_t, std::vector<std::size_t>> children_; // directory number -> its records
     std::map<std::uint8_t, std::size_t> directories_;           // directory number -> its record
 };
@@ -275,10 +295,10 @@ bool HasMicroDosLabel(const DiskImage &image)
 
 } // namespace
 
-std::string CatalogueRecordName(std::span<const std::uint8_t> record, bool &decoded)
+std::string CatalogueRecordName(std::span<const std::uint8_t> record, std::optional<std::uint8_t> &undecodable)
 {
     const std::size_t nameStart = record[kNameOffset] == kDirectoryMark ? kNameOffset + 1 : kNameOffset;
-    return RecordName(record.subspan(nameStart, kNameOffset + kNameSize - nameStart), decoded);
+    return RecordName(record.subspan(nameStart, kNameOffset + kNameSize - nameStart), undecodable);
 }
 
 std::uint64_t CatalogueCapacity(const DiskImage &image)

@@ -21,6 +21,7 @@
 #include "disk_image.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -55,8 +56,8 @@ inline constexpr std::uint8_t kDirectoryMark = 0177;
 } // namespace microdos
 
 // The name a catalogue entry shows (its 030 bytes): the padding dropped, a
-// directory's mark left out; decoded tells whether every code had a character.
-std::string CatalogueRecordName(std::span<const std::uint8_t> record, bool &decoded);
+// directory's mark left out; undecodable: the first code without a character.
+std::string CatalogueRecordName(std::span<const std::uint8_t> record, std::optional<std::uint8_t> &undecodable);
 // How many entries the catalogue area holds: from byte 0500 up to the first
 // block of file data.
 std::uint64_t CatalogueCapacity(const DiskImage &image);

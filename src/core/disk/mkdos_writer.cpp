@@ -41,8 +41,8 @@ std::uint16_t Blocks(const Record &record) { return WordOf(record, kBlocksOffset
 
 std::string NameOf(const Record &record)
 {
-    bool decoded = true;
-    return CatalogueRecordName(record, decoded);
+    std::optional<std::uint8_t> undecodable;
+    return CatalogueRecordName(record, undecodable);
 }
 
 void PutName(Record &record, std::size_t at, const std::vector<std::uint8_t> &codes)
