@@ -315,6 +315,8 @@ std::string OutputReason(const disk::OutputResult &result, const RunOutputs &out
 {
     if (result.outcome == disk::OutputOutcome::Exists || result.outcome == disk::OutputOutcome::Unwritten)
         return UnwrittenOutputReason(result.whole, result.path, outputs.SourceOf(result.whole.look.identity));
+    if (result.failure.ioCode)
+        return "output " + result.path + ": " + IoFailureReason(result.failure.ioCode, result.failure.systemError);
     return disk::OutcomeText(result);
 }
 
@@ -388,7 +390,9 @@ bool Create(const DiskOptions &options, Diagnostics &diagnostics)
     const disk::CreateResult result = disk::CreateImage(path, options.blank, outputs.Rules(options.force));
     if (result.outcome != disk::CreateOutcome::Written) {
         const bool whole = result.outcome == disk::CreateOutcome::Exists || result.outcome == disk::CreateOutcome::Unwritten;
-        diagnostics.Problem(path, whole ? UnwrittenOutputReason(result.whole, path) : disk::CreateOutcomeText(result));
+        diagnostics.Problem(path, whole                   ? UnwrittenOutputReason(result.whole, path)
+                                  : result.failure.ioCode ? IoFailureReason(result.failure.ioCode, result.failure.systemError)
+                                                          : disk::CreateOutcomeText(result));
         return false;
     }
     outputs.WarnOfReplacements(diagnostics);
@@ -408,7 +412,8 @@ bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, co
     if (!stepsTaken) {
         diagnostics.Problem(image, result.outcome == disk::EditOutcome::NoImage
                                        ? InputKindReason(result.look.kind, result.look.systemError)
-                                       : disk::EditOutcomeText(result));
+                                   : result.failure.ioCode ? IoFailureReason(result.failure.ioCode, result.failure.systemError)
+                                                           : disk::EditOutcomeText(result));
         for (const disk::DiskProblem &problem : result.problems)
             diagnostics.Problem(image, ProblemReason(problem));
         return false;
@@ -434,7 +439,7 @@ std::string HostFileReason(const disk::HostFile &host)
         return InputKindReason(host.look.kind, host.look.systemError);
     if (host.tooLarge)
         return InputTooLargeReason(host.size, disk::kLargestImage);
-    return IoFailureReason(host.ioCode, host.systemError);
+    return IoFailureReason(host.failure.ioCode, host.failure.systemError);
 }
 
 bool Add(const DiskOptions &options, Diagnostics &diagnostics)

@@ -32,6 +32,14 @@ private:
 
 std::string InOutErrorMessage(int code);
 
+// An EInOutError kept as a value, in results that say why a file operation
+// failed; ioCode 0: none.
+struct IoFailure {
+    int ioCode = 0;
+    int systemError = 0;
+};
+inline IoFailure FailureOf(const EInOutError &error) { return {error.ErrorCode(), error.SystemError()}; }
+
 // Maps an operating-system error number (errno on POSIX, GetLastError() on
 // Windows) to the code of the I/O error that reports it.
 int InOutCodeFromSystemError(int systemError);

@@ -139,9 +139,9 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         // Only over the very file that was read: a newer version is never lost.
         if (output.PutInPlace(look, asRead) != Placement::Placed)
             result.outcome = EditOutcome::ImageChanged;
-    } catch (const std::runtime_error &error) { // EInOutError
+    } catch (const EInOutError &error) {
         result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
-        result.detail = error.what();
+        result.failure = FailureOf(error);
     }
     return result;
 }
@@ -168,29 +168,41 @@ std::string EditOutcomeText(const EditResult &result)
     return result.detail;
 }
 
+namespace {
+
+CreateResult Refused(CreateOutcome outcome, std::string detail = "")
+{
+    CreateResult result;
+    result.outcome = outcome;
+    result.detail = std::move(detail);
+    return result;
+}
+
+} // namespace
+
 std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal)
 {
     if (request.imageSize != kImageSize800 && request.imageSize != kImageSize400) {
-        refusal = {CreateOutcome::BadSize, "", {}};
+        refusal = Refused(CreateOutcome::BadSize);
         return std::nullopt;
     }
     switch (request.system) {
     case DiskSystem::MkDos:
         if (!request.label.empty()) {
-            refusal = {CreateOutcome::LabelNotKept, "", {}};
+            refusal = Refused(CreateOutcome::LabelNotKept);
             return std::nullopt;
         }
         return BlankMkDosImage(request.imageSize);
     case DiskSystem::Andos: {
         tape::EncodedText label = tape::EncodeBkText(request.label);
         if (!label.error.empty() || label.codes.size() > kAndosLabelSize) {
-            refusal = {CreateOutcome::BadLabel, label.error.empty() ? "an ANDOS label holds at most 11 characters" : label.error, {}};
+            refusal = Refused(CreateOutcome::BadLabel, label.error.empty() ? "an ANDOS label holds at most 11 characters" : label.error);
             return std::nullopt;
         }
         return BlankAndosImage(request.imageSize, label.codes);
     }
     default:
-        refusal = {CreateOutcome::NotWritable, DiskSystemName(request.system), {}};
+        refusal = Refused(CreateOutcome::NotWritable, DiskSystemName(request.system));
         return std::nullopt;
     }
 }
@@ -205,8 +217,9 @@ CreateResult CreateImage(const std::string &path, const BlankImageRequest &reque
         result.whole = WriteWholeOutput(path, rules, image->All());
         if (result.whole.ending != WholeOutput::Written)
             result.outcome = result.whole.ending == WholeOutput::Exists ? CreateOutcome::Exists : CreateOutcome::Unwritten;
-    } catch (const std::runtime_error &error) { // EInOutError
-        result = {CreateOutcome::Failed, error.what(), {}};
+    } catch (const EInOutError &error) {
+        result.outcome = CreateOutcome::Failed;
+        result.failure = FailureOf(error);
     }
     return result;
 }
@@ -253,8 +266,7 @@ HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t>
         host.file.data = std::move(bytes);
         host.loaded = true;
     } catch (const EInOutError &error) {
-        host.ioCode = error.ErrorCode();
-        host.systemError = error.SystemError();
+        host.failure = FailureOf(error);
     }
     return host;
 }

@@ -8,6 +8,7 @@
 
 #include "disk_image.h"
 #include "disk_writer.h"
+#include "in_out_error.h"
 #include "process_result.h"
 #include "whole_output.h"
 
@@ -35,13 +36,14 @@ enum class CreateOutcome {
     BadSize,         // not 800 or 400 KB
     BadLabel,        // detail: why
     LabelNotKept,    // the system keeps no label
-    Failed,          // detail: the system's reason
+    Failed,          // failure: the I/O error
 };
 
 struct CreateResult {
     CreateOutcome outcome = CreateOutcome::Written;
     std::string detail;
-    WholeOutputResult whole; // for Unwritten
+    WholeOutputResult whole; // for Exists and Unwritten
+    IoFailure failure;       // for Failed
 };
 
 // A blank, formatted image in memory; nothing, with the reason, when the request cannot be met.
@@ -64,21 +66,22 @@ enum class EditOutcome {
     Written,          // at least one step was done and the new image put in place
     NothingChanged,   // every step was refused: the image was not written
     NoImage,          // look: no regular file at the path
-    Unreadable,       // detail: why the image could not be read
+    Unreadable,       // detail: why the image could not be read, or failure: the I/O error
     UnknownSystem,    // no known disk system on it
     ReadOnlySystem,   // a system this program only reads: systemName says which
     Inconsistent,     // problems: what check found before any change
     FaultAfterChange, // problems: what check found in the changed image, which was not written
     ImageChanged,     // the image changed after it was read: not written, so nothing is lost
     ImageProtected,   // the image file, or its directory, may not be written
-    WriteFailed,      // detail: the system's reason
+    WriteFailed,      // failure: the I/O error
 };
 
 struct EditResult {
     EditOutcome outcome = EditOutcome::Written;
     std::string systemName;
     std::string detail;
-    InputLook look; // what was found at the image's path
+    InputLook look;    // what was found at the image's path
+    IoFailure failure; // for Unreadable and WriteFailed after an I/O error
     std::vector<DiskProblem> problems;
     std::vector<DiskProblem> leftAlone; // found before, harmless, not repaired (space nothing owns)
     std::vector<StepResult> steps;      // one a step, when the steps were tried
@@ -109,12 +112,11 @@ struct HostFile {
     bool loaded = false;
     bool bkBin = false; // a BK-BIN file: its header gave the address and was left out
     // Why it was not loaded: no regular file there (look), too large (tooLarge,
-    // size), or an I/O error (ioCode and the system's systemError).
+    // size), or an I/O error (failure).
     InputLook look;
     bool tooLarge = false; // size is kLargestImage or more: no disk holds it
     std::uint64_t size = 0;
-    int ioCode = 0;
-    int systemError = 0;
+    IoFailure failure;
     FileToAdd file;
 };
 

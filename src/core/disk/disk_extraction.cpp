@@ -13,6 +13,15 @@
 namespace disk {
 namespace {
 
+OutputResult Ended(OutputOutcome outcome, const std::string &path, const std::string &detail)
+{
+    OutputResult result;
+    result.outcome = outcome;
+    result.path = path;
+    result.detail = detail;
+    return result;
+}
+
 namespace fs = std::filesystem;
 
 const std::string kBinSuffix = ".bin";
@@ -71,16 +80,16 @@ public:
             std::error_code error;
             const fs::file_status status = fs::symlink_status(FsPath(path), error);
             if (fs::is_symlink(status))
-                return {OutputOutcome::LinkInPath, path, path, {}};
+                return Ended(OutputOutcome::LinkInPath, path, path);
             if (status.type() == fs::file_type::not_found) {
                 if (!fs::create_directory(FsPath(path), error) && error)
-                    return {OutputOutcome::Failed, path, error.message(), {}};
+                    return Ended(OutputOutcome::Failed, path, error.message());
             } else if (!fs::is_directory(status)) {
-                return {OutputOutcome::NotDirectory, path, path, {}};
+                return Ended(OutputOutcome::NotDirectory, path, path);
             }
             ready_.insert(path);
         }
-        return {OutputOutcome::Written, "", "", {}};
+        return Ended(OutputOutcome::Written, "", "");
     }
 
 private:
@@ -94,9 +103,9 @@ OutputResult WriteOne(const DiskImage &image, const DiskEntry &entry, const Plan
     std::error_code error;
     const fs::file_status status = fs::symlink_status(FsPath(path), error);
     if (fs::is_symlink(status))
-        return {OutputOutcome::LinkInPath, path, path, {}};
+        return Ended(OutputOutcome::LinkInPath, path, path);
     if (fs::is_directory(status))
-        return {OutputOutcome::IsDirectory, path, "", {}};
+        return Ended(OutputOutcome::IsDirectory, path, "");
     const std::vector<std::uint8_t> data = ReadFileData(image, entry);
     std::uint8_t header[kBkBinHeaderSize];
     WriteLe16(entry.address.value_or(0), header);
@@ -108,9 +117,13 @@ OutputResult WriteOne(const DiskImage &image, const DiskEntry &entry, const Plan
         const OutputOutcome outcome = whole.ending == WholeOutput::Written  ? OutputOutcome::Written
                                       : whole.ending == WholeOutput::Exists ? OutputOutcome::Exists
                                                                             : OutputOutcome::Unwritten;
-        return {outcome, path, "", whole};
-    } catch (const std::runtime_error &failure) { // EInOutError
-        return {OutputOutcome::Failed, path, failure.what(), {}};
+        OutputResult result = Ended(outcome, path, "");
+        result.whole = whole;
+        return result;
+    } catch (const EInOutError &error) {
+        OutputResult result = Ended(OutputOutcome::Failed, path, "");
+        result.failure = FailureOf(error);
+        return result;
     }
 }
 
@@ -181,7 +194,7 @@ std::string OutcomeText(const OutputResult &result)
     case OutputOutcome::NotDirectory: return result.detail + " is not a directory";
     case OutputOutcome::LinkInPath: return result.detail + " is a symbolic link; not followed";
     case OutputOutcome::IsDirectory: return "output " + result.path + " is a directory";
-    case OutputOutcome::Failed: return result.path + ": " + result.detail;
+    case OutputOutcome::Failed: return result.path + ": " + result.detail; // a directory the system refused
     }
     return result.detail;
 }

@@ -4,6 +4,7 @@
 // form (the plan), then writing them under a destination directory.
 
 #include "disk_image.h"
+#include "in_out_error.h"
 #include "whole_output.h"
 
 #include <string>
@@ -57,6 +58,7 @@ struct OutputResult {
     std::string path;   // the output, below the destination
     std::string detail; // for Failed: the system's reason; for path problems: the part concerned
     WholeOutputResult whole; // how writing it ended, when it was tried
+    IoFailure failure;       // for Failed while the file was written
 };
 
 // The English reason for an outcome other than Written, Exists and
