@@ -170,6 +170,33 @@ TEST(DiskCommandLine, WrongUsageStopsBeforeAnyImageIsRead)
     }
 }
 
+// The option layer's rules read as they do for every command.
+TEST(DiskCommandLine, UsageErrorsAreTheOnesEveryCommandGives)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } rows[] = {
+        {{"extract"}, "missing file operand"},
+        {{"info", "--json"}, "missing file operand"},
+        {{"add", "-a", "18", "a.img", "f"}, "the address '18' is not octal; use only the digits 0 to 7"},
+        {{"add", "-a", "200000", "a.img", "f"}, "the address 200000 is too large; the highest address is 177777"},
+        {{"create", "--system", "rt11", "a.img"}, "disk create: --system is mkdos or andos, not 'rt11'"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        const CommandRun run = Disk(row.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "bkbin: " + row.message + "\nTry 'bkbin --help' for more information.\n");
+    }
+    const CommandRun help = Disk({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, UsageText());
+    const CommandRun laterHelp = Disk({"create", "--size", "720", "--help"});
+    EXPECT_EQ(laterHelp.status, 0) << "a bad value before --help still gets the help";
+    EXPECT_EQ(laterHelp.out, UsageText());
+}
+
 TEST_F(DiskCommand, DeletesAProtectedFileOnlyWithForceThenAddsIntoTheHole)
 {
     const CommandRun refused = Disk({"delete", image_, "GAMES/PAC"});
