@@ -77,6 +77,9 @@ struct OptionSpec {
 };
 
 OptionSpec FlagOption(const char *longName, bool &target);
+// An option whose argument is kept in target as it is; check, when given,
+// judges it once the line is read.
+OptionSpec TextOption(const char *longName, std::string &target, std::function<std::string()> check = {});
 // -a/--address: octal, at most 177777; text keeps the checked digits as given.
 OptionSpec AddressOption(std::string &text, bool &given);
 

@@ -57,18 +57,6 @@ std::optional<Subcommand> SubcommandNamed(const std::string &word)
     return std::nullopt;
 }
 
-// An option taking a text argument into target.
-OptionSpec TextOption(const char *longName, std::string &target,
-                      std::function<std::string()> check = {})
-{
-    return {longName,
-            [&target](const std::string &argument) {
-                target = argument;
-                return std::string();
-            },
-            std::move(check)};
-}
-
 // The options each subcommand takes, bound to options' members.
 std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
 {

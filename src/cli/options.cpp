@@ -176,6 +176,16 @@ OptionSpec FlagOption(const char *longName, bool &target)
             }};
 }
 
+OptionSpec TextOption(const char *longName, std::string &target, std::function<std::string()> check)
+{
+    return {longName,
+            [&target](const std::string &argument) {
+                target = argument;
+                return std::string();
+            },
+            std::move(check)};
+}
+
 OptionSpec AddressOption(std::string &text, bool &given)
 {
     // Checked once the line is read, so that --help after a bad -a still helps.
