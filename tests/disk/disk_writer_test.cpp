@@ -59,7 +59,9 @@ const DiskEntry *Find(const DiskCatalogue &catalogue, const std::string &path)
 void EditAll(DiskImage &image, const std::vector<EditStep> &steps)
 {
     const EditResult result = EditInMemory(image, steps);
-    ASSERT_EQ(result.outcome, EditOutcome::Written) << EditOutcomeText(result) << disk_test::Problems({.problems = result.problems});
+    DiskCatalogue found;
+    found.problems = result.problems;
+    ASSERT_EQ(result.outcome, EditOutcome::Written) << EditOutcomeText(result) << disk_test::Problems(found);
     for (std::size_t i = 0; i < result.steps.size(); ++i)
         EXPECT_EQ(result.steps[i].outcome, StepOutcome::Done) << "step " << i << ": " << StepText(result.steps[i]);
     EXPECT_TRUE(CheckDisk(Catalogue(image)).empty()) << disk_test::Problems(Catalogue(image));
