@@ -247,8 +247,8 @@ TEST_P(DiskWriteCommands, CreateAddListExtract)
     const std::string out = dir_.file("out");
     std::filesystem::create_directory(out);
     ASSERT_EQ(Disk({"extract", "-q", "-C", out, image_}).status, 0);
-    EXPECT_EQ(ReadBytes(out + "/ИГРЫ/game.bin"), BkBinImage(0200, Pattern(1000, 1)));
-    EXPECT_EQ(ReadBytes(out + "/ИГРЫ/notes.txt.bin"), BkBinImage(01000, Pattern(513, 2)));
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ИГРЫ/game.bin"), BkBinImage(0200, Pattern(1000, 1)));
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ИГРЫ/notes.txt.bin"), BkBinImage(01000, Pattern(513, 2)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, DiskWriteCommands, testing::Values("mkdos", "andos"));

@@ -171,7 +171,7 @@ TEST_F(ExtractionWriting, ReplacesAnExistingFileOnlyWhenAsked)
     WriteBytes(dir_.file("RAW"), {'o', 'l', 'd'});
     const std::vector<disk::OutputResult> refused = Write(false);
     EXPECT_EQ(refused[1].outcome, OutputOutcome::Exists);
-    EXPECT_EQ(refused[1].path, dir_.file("RAW"));
+    EXPECT_EQ(refused[1].path, disk::OutputPath(dir_.path().string(), {"RAW"}));
     EXPECT_EQ(ReadBytes(dir_.file("RAW")), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(Write(true)[1].outcome, OutputOutcome::Written);
     EXPECT_EQ(ReadBytes(dir_.file("RAW")).size(), 30u);
