@@ -164,7 +164,7 @@ const DamageCase kDamageCases[] = {
      ProblemKind::OutsideImage, "cluster 6 extends past the end of the image"},
     {"FatCopiesDisagree", [](Fat12ImageBuilder &b) { b.SetFatCopy(1, 40, 0xFFF); }, ProblemKind::FreeSpaceMismatch,
      "FAT copy 2 differs from the first at 1 cluster"},
-    {"ClusterBelongsToNoFile", [](Fat12ImageBuilder &b) { b.SetFat(50, 0xFFF); }, ProblemKind::FreeSpaceMismatch,
+    {"ClusterBelongsToNoFile", [](Fat12ImageBuilder &b) { b.SetFat(50, 0xFFF); }, ProblemKind::LostSpace,
      "1 cluster marked in use in the FAT belongs to no file, from cluster 50 on"},
     {"EmptyFileWithACluster",
      [](Fat12ImageBuilder &b) { b.SetRootEntry(2, Fat12ImageBuilder::File("NOUGHT", "", 0, 01000, 9, 0)); },

@@ -13,18 +13,7 @@
 namespace disk {
 namespace {
 
-constexpr std::string_view kAndosMark = "ANDOS";
-constexpr std::uint64_t kOemNameAt = 4;       // after the BK's two opening instructions
-constexpr std::uint64_t kVolumeLabelAt = 0x2B; // in the extended parameter block
-constexpr std::size_t kVolumeLabelSize = 11;
-constexpr std::string_view kSystemFile = "ANDOS.SYS";
-
-// Fields ANDOS reuses in a directory entry.
-constexpr std::size_t kDirectoryNumberAt = 0x14;
-constexpr std::size_t kParentNumberAt = 0x15;
-constexpr std::size_t kLoadAddressAt = 0x16;
-constexpr std::uint8_t kRootNumber = 0;
-constexpr int kDeepestNesting = 32;
+using namespace andos;
 
 bool StartsWithMark(const DiskImage &image, std::uint64_t offset)
 {
@@ -86,20 +75,13 @@ private:
 
 std::string AndosReader::NameOf(const Fat12Record &record, NodeKind kind, const std::string &prefix)
 {
-    // A numbered directory's name fills all eleven bytes; a file's has a
-    // name and an extension.
-    const std::span<const std::uint8_t> whole = std::span(record.bytes).first(kFatNameSize + kFatExtensionSize);
-    const tape::DecodedText name = tape::DecodeBkText(kind == NodeKind::NumberedDirectory ? whole : record.Name());
-    const tape::DecodedText extension =
-        kind == NodeKind::NumberedDirectory ? tape::DecodedText{} : tape::DecodeBkText(record.Extension());
-    const std::string shown = name.text + (extension.text.empty() ? "" : "." + extension.text);
-    std::string path = prefix + (shown.empty() ? "_" : shown);
-    if (shown.empty())
+    const tape::DecodedText name = AndosEntryName(record.bytes, kind == NodeKind::NumberedDirectory);
+    std::string path = prefix + (name.text.empty() ? "_" : name.text);
+    if (name.text.empty())
         problems_.push_back(BlankName(path));
-    const auto undecodable = name.firstUndecodable ? name.firstUndecodable : extension.firstUndecodable;
-    if (undecodable) {
+    if (name.firstUndecodable) {
         char octal[8];
-        std::snprintf(octal, sizeof octal, "0%o", *undecodable);
+        std::snprintf(octal, sizeof octal, "0%o", *name.firstUndecodable);
         Report(ProblemKind::UndecodableName, path, std::string("the name holds code ") + octal + ", which has no character");
     }
     return path;
@@ -207,6 +189,21 @@ void AndosReader::Read(DiskCatalogue &catalogue)
 }
 
 } // namespace
+
+tape::DecodedText AndosEntryName(std::span<const std::uint8_t> entry, bool numberedDirectory)
+{
+    // A numbered directory's name fills all eleven bytes; a file's has a
+    // name and an extension.
+    if (numberedDirectory)
+        return tape::DecodeBkText(entry.first(kFatNameSize + kFatExtensionSize));
+    tape::DecodedText name = tape::DecodeBkText(entry.first(kFatNameSize));
+    const tape::DecodedText extension = tape::DecodeBkText(entry.subspan(kFatNameSize, kFatExtensionSize));
+    if (!extension.text.empty())
+        name.text += "." + extension.text;
+    if (!name.firstUndecodable)
+        name.firstUndecodable = extension.firstUndecodable;
+    return name;
+}
 
 bool RecogniseAndos(const DiskImage &image)
 {

@@ -2,6 +2,7 @@
 
 #include "file_layer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace disk {
@@ -28,6 +29,37 @@ std::optional<std::span<const std::uint8_t>> DiskImage::Bytes(std::uint64_t offs
     return std::span<const std::uint8_t>(bytes_).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
 }
 
+bool DiskImage::SetByte(std::uint64_t offset, std::uint8_t value)
+{
+    if (!Contains(offset, 1))
+        return false;
+    bytes_[static_cast<std::size_t>(offset)] = value;
+    return true;
+}
+
+bool DiskImage::SetWord(std::uint64_t offset, std::uint16_t value)
+{
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
+    return SetBytes(offset, bytes);
+}
+
+bool DiskImage::SetBytes(std::uint64_t offset, std::span<const std::uint8_t> bytes)
+{
+    if (!Contains(offset, bytes.size()))
+        return false;
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
+}
+
+bool DiskImage::Fill(std::uint64_t offset, std::uint64_t count, std::uint8_t value)
+{
+    if (!Contains(offset, count))
+        return false;
+    const auto start = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
+    std::fill(start, start + static_cast<std::ptrdiff_t>(count), value);
+    return true;
+}
+
 const char *ProblemKindName(ProblemKind kind)
 {
     switch (kind) {
@@ -40,6 +72,7 @@ const char *ProblemKindName(ProblemKind kind)
     case ProblemKind::ChainEndsEarly: return "chain_ends_early";
     case ProblemKind::UndecodableName: return "undecodable_name";
     case ProblemKind::DirectoryLoop: return "directory_loop";
+    case ProblemKind::LostSpace: return "lost_space";
     case ProblemKind::Unreadable: return "unreadable";
     }
     return "unreadable";
@@ -59,6 +92,7 @@ bool LosesData(ProblemKind kind)
     case ProblemKind::CountMismatch:
     case ProblemKind::FreeSpaceMismatch:
     case ProblemKind::UndecodableName:
+    case ProblemKind::LostSpace:
         return false;
     }
     return true;

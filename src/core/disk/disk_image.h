@@ -38,6 +38,13 @@ public:
     std::optional<std::span<const std::uint8_t>> Bytes(std::uint64_t offset, std::uint64_t count) const;
     std::span<const std::uint8_t> All() const { return bytes_; }
 
+    // Writes, checked as the reads are: false, with nothing changed, when
+    // they do not lie wholly in the image.
+    bool SetByte(std::uint64_t offset, std::uint8_t value);
+    bool SetWord(std::uint64_t offset, std::uint16_t value);
+    bool SetBytes(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    bool Fill(std::uint64_t offset, std::uint64_t count, std::uint8_t value);
+
 private:
     std::vector<std::uint8_t> bytes_;
 };
@@ -77,6 +84,7 @@ enum class ProblemKind {
     ChainEndsEarly,      // a FAT chain ends before the file's size
     UndecodableName,     // a name byte has no character
     DirectoryLoop,       // a directory is its own ancestor
+    LostSpace,           // space marked in use that nothing owns: lost to new files, no file damaged
     Unreadable,          // anything else that keeps part of the disk from being read
 };
 

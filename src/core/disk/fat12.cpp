@@ -5,30 +5,7 @@
 namespace disk {
 namespace {
 
-// Fields of the BIOS parameter block, by their offset in the boot sector.
-constexpr std::uint64_t kBytesPerSectorAt = 0x0B;
-constexpr std::uint64_t kSectorsPerClusterAt = 0x0D;
-constexpr std::uint64_t kReservedSectorsAt = 0x0E;
-constexpr std::uint64_t kFatCountAt = 0x10;
-constexpr std::uint64_t kRootEntriesAt = 0x11;
-constexpr std::uint64_t kTotalSectorsAt = 0x13;
-constexpr std::uint64_t kSectorsPerFatAt = 0x16;
-constexpr std::uint64_t kLargeTotalSectorsAt = 0x20;
-
-// Fields of a directory entry.
-constexpr std::size_t kAttributesAt = 0x0B;
-constexpr std::size_t kFirstClusterAt = 0x1A;
-constexpr std::size_t kSizeAt = 0x1C;
-constexpr std::uint8_t kNeverUsed = 0x00;
-constexpr std::uint8_t kDeleted = 0xE5;
-constexpr std::uint8_t kStoredE5 = 0x05; // a name that begins with code 0345
-constexpr std::uint8_t kDot = '.';
-
-// Table values: from 0xFF8 on a chain ends; 0xFF7 marks a bad cluster.
-constexpr std::uint16_t kFreeCluster = 0x000;
-constexpr std::uint16_t kBadCluster = 0xFF7;
-constexpr std::uint16_t kFirstEndMark = 0xFF8;
-constexpr std::uint32_t kMostFat12Clusters = 4084;
+using namespace fat12;
 
 bool IsPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
@@ -38,6 +15,26 @@ std::string Count(std::size_t n, const char *noun)
 }
 
 } // namespace
+
+std::optional<std::uint16_t> Fat12TableEntry(const DiskImage &image, std::uint64_t tableOffset, std::uint32_t cluster)
+{
+    // Twelve bits an entry: two entries share the middle byte of three.
+    const auto word = image.Word(tableOffset + cluster * std::uint64_t{3} / 2);
+    if (!word)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(cluster % 2 == 0 ? *word & 0xFFF : *word >> 4);
+}
+
+bool SetFat12TableEntry(DiskImage &image, std::uint64_t tableOffset, std::uint32_t cluster, std::uint16_t value)
+{
+    const std::uint64_t at = tableOffset + cluster * std::uint64_t{3} / 2;
+    const auto word = image.Word(at);
+    if (!word)
+        return false;
+    const std::uint16_t merged = cluster % 2 == 0 ? static_cast<std::uint16_t>((*word & 0xF000) | (value & 0xFFF))
+                                                  : static_cast<std::uint16_t>((*word & 0x000F) | (value << 4));
+    return image.SetWord(at, merged);
+}
 
 std::optional<Fat12Layout> ReadFat12Layout(const DiskImage &image)
 {
@@ -93,11 +90,7 @@ std::optional<std::uint16_t> Fat12Volume::Next(std::uint32_t cluster, std::uint3
     const std::uint64_t tableOffset = layout_.fatOffset + copy * layout_.fatBytes;
     if (!image_.Contains(tableOffset, layout_.fatBytes))
         return std::nullopt;
-    // Twelve bits an entry: two entries share the middle byte of three.
-    const auto word = image_.Word(tableOffset + cluster * std::uint64_t{3} / 2);
-    if (!word)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(cluster % 2 == 0 ? *word & 0xFFF : *word >> 4);
+    return Fat12TableEntry(image_, tableOffset, cluster);
 }
 
 void Fat12Volume::Report(ProblemKind kind, const std::string &path, std::string text)
@@ -288,7 +281,7 @@ void Fat12Volume::CheckAllocation()
         }
     }
     if (lost > 0)
-        Report(ProblemKind::FreeSpaceMismatch, {},
+        Report(ProblemKind::LostSpace, {},
                Count(lost, "cluster") + " marked in use in the FAT " + (lost == 1 ? "belongs" : "belong") +
                    " to no file, from cluster " +
                    std::to_string(firstLost) + " on");

@@ -27,6 +27,38 @@ inline constexpr std::uint8_t kFatVolumeLabel = 0x08;
 inline constexpr std::uint8_t kFatDirectory = 0x10;
 inline constexpr std::uint8_t kFatLongNamePart = 0x0F; // all of the low four bits
 
+namespace fat12 {
+// Fields of the BIOS parameter block, by their offset in the boot sector.
+inline constexpr std::uint64_t kBytesPerSectorAt = 0x0B;
+inline constexpr std::uint64_t kSectorsPerClusterAt = 0x0D;
+inline constexpr std::uint64_t kReservedSectorsAt = 0x0E;
+inline constexpr std::uint64_t kFatCountAt = 0x10;
+inline constexpr std::uint64_t kRootEntriesAt = 0x11;
+inline constexpr std::uint64_t kTotalSectorsAt = 0x13;
+inline constexpr std::uint64_t kSectorsPerFatAt = 0x16;
+inline constexpr std::uint64_t kLargeTotalSectorsAt = 0x20;
+inline constexpr std::uint64_t kMediaAt = 0x15;
+inline constexpr std::uint64_t kSectorsPerTrackAt = 0x18;
+inline constexpr std::uint64_t kHeadsAt = 0x1A;
+inline constexpr std::uint64_t kFileSystemTypeAt = 0x36;
+
+// Fields of a directory entry.
+inline constexpr std::size_t kAttributesAt = 0x0B;
+inline constexpr std::size_t kFirstClusterAt = 0x1A;
+inline constexpr std::size_t kSizeAt = 0x1C;
+inline constexpr std::uint8_t kNeverUsed = 0x00;
+inline constexpr std::uint8_t kDeleted = 0xE5;
+inline constexpr std::uint8_t kStoredE5 = 0x05; // a name that begins with code 0345
+inline constexpr std::uint8_t kDot = '.';
+
+// Table values: from 0xFF8 on a chain ends; 0xFF7 marks a bad cluster.
+inline constexpr std::uint16_t kFreeCluster = 0x000;
+inline constexpr std::uint16_t kBadCluster = 0xFF7;
+inline constexpr std::uint16_t kFirstEndMark = 0xFF8;
+inline constexpr std::uint32_t kMostFat12Clusters = 4084;
+inline constexpr std::uint16_t kEndOfChain = 0xFFF;
+} // namespace fat12
+
 // Where the parts of a FAT12 volume lie.
 struct Fat12Layout {
     std::uint32_t bytesPerSector = 0;
@@ -47,6 +79,11 @@ struct Fat12Layout {
 // The layout, when the boot sector holds the parameter block of a FAT12 volume
 // of 512-byte blocks; nothing when it does not.
 std::optional<Fat12Layout> ReadFat12Layout(const DiskImage &image);
+
+// The table entry of a cluster in the copy of the FAT at tableOffset; none
+// when it lies outside the image. Setting one changes only its twelve bits.
+std::optional<std::uint16_t> Fat12TableEntry(const DiskImage &image, std::uint64_t tableOffset, std::uint32_t cluster);
+bool SetFat12TableEntry(DiskImage &image, std::uint64_t tableOffset, std::uint32_t cluster, std::uint16_t value);
 
 // One directory entry in use.
 struct Fat12Record {

@@ -62,25 +62,20 @@ Record ReadRecord(std::span<const std::uint8_t> bytes)
 {
     const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
     Record record;
-    record.status = bytes[0];
-    record.directory = bytes[1];
-    record.isDirectory = bytes[2] == kDirectoryMark;
-    const std::size_t nameStart = record.isDirectory ? 3 : 2;
-    record.name = RecordName(bytes.subspan(nameStart, 2 + kNameSize - nameStart), record.nameDecoded);
+    record.status = bytes[kStatusOffset];
+    record.directory = bytes[kDirectoryOffset];
+    record.isDirectory = bytes[kNameOffset] == kDirectoryMark;
+    record.name = CatalogueRecordName(bytes, record.nameDecoded);
     record.nameBlank = record.name.empty();
     if (record.nameBlank)
         record.name = "_";
-    record.firstBlock = word(020);
-    record.blocks = word(022);
-    record.address = word(024);
-    record.length = word(026);
+    record.firstBlock = word(kFirstBlockOffset);
+    record.blocks = word(kBlocksOffset);
+    record.address = word(kAddressOffset);
+    record.length = word(kLengthOffset);
     return record;
 }
 
-bool IsEndMark(std::span<const std::uint8_t> bytes)
-{
-    return bytes[0] == 0 && bytes[2] == 0;
-}
 
 // "MK-DOS 3.15" from the system file's own name ("MKDOS V3.15"), where the disk holds one.
 std::string VersionFromSystemFile(const std::vector<Record> &records)
@@ -123,9 +118,7 @@ public:
 private:
     void ReadRecords()
     {
-        const std::uint64_t firstFileBlock = image_.Word(kFirstFileBlockOffset).value_or(0);
-        const std::uint64_t areaEnd = std::min<std::uint64_t>(firstFileBlock * kBlockSize, image_.Size());
-        const std::uint64_t capacity = areaEnd > kCatalogueOffset ? (areaEnd - kCatalogueOffset) / kEntrySize : 0;
+        const std::uint64_t capacity = CatalogueCapacity(image_);
         const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
         bool ended = false;
         for (std::uint64_t i = 0; i < capacity; ++i) {
@@ -250,7 +243,7 @@ private:
         const std::uint32_t firstFileBlock = image_.Word(kFirstFileBlockOffset).value_or(0);
         std::uint64_t used = firstFileBlock;
         for (const Record &record : records_)
-            if (!record.isDirectory && record.status != kStatusDeleted)
+            if (BlocksCountAsUsed(record.status, record.isDirectory))
                 used += record.blocks;
         const std::uint32_t headerBlocks = image_.Word(kDiskBlocksOffset).value_or(0);
         catalogue_.totalBlocks = headerBlocks != 0 ? headerBlocks : static_cast<std::uint32_t>(image_.BlockCount());
@@ -278,6 +271,29 @@ bool HasMicroDosLabel(const DiskImage &image)
 }
 
 } // namespace
+
+std::string CatalogueRecordName(std::span<const std::uint8_t> record, bool &decoded)
+{
+    const std::size_t nameStart = record[kNameOffset] == kDirectoryMark ? kNameOffset + 1 : kNameOffset;
+    return RecordName(record.subspan(nameStart, kNameOffset + kNameSize - nameStart), decoded);
+}
+
+std::uint64_t CatalogueCapacity(const DiskImage &image)
+{
+    const std::uint64_t firstFileBlock = image.Word(kFirstFileBlockOffset).value_or(0);
+    const std::uint64_t areaEnd = std::min<std::uint64_t>(firstFileBlock * kBlockSize, image.Size());
+    return areaEnd > kCatalogueOffset ? (areaEnd - kCatalogueOffset) / kEntrySize : 0;
+}
+
+bool BlocksCountAsUsed(std::uint8_t status, bool isDirectory)
+{
+    return !isDirectory && status != kStatusDeleted;
+}
+
+bool IsEndMark(std::span<const std::uint8_t> record)
+{
+    return record[kStatusOffset] == 0 && record[kNameOffset] == 0;
+}
 
 bool RecogniseMkDos(const DiskImage &image)
 {

@@ -21,6 +21,8 @@
 #include "disk_image.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace disk {
 
@@ -36,6 +38,14 @@ inline constexpr std::uint64_t kFirstFileBlockOffset = 0470;
 inline constexpr std::uint64_t kCatalogueOffset = 0500;
 inline constexpr std::uint64_t kEntrySize = 030;
 inline constexpr std::size_t kNameSize = 14;
+// Fields of a catalogue entry.
+inline constexpr std::size_t kStatusOffset = 0;
+inline constexpr std::size_t kDirectoryOffset = 1;
+inline constexpr std::size_t kNameOffset = 2;
+inline constexpr std::size_t kFirstBlockOffset = 020;
+inline constexpr std::size_t kBlocksOffset = 022;
+inline constexpr std::size_t kAddressOffset = 024;
+inline constexpr std::size_t kLengthOffset = 026;
 
 inline constexpr std::uint8_t kStatusProtected = 1;
 inline constexpr std::uint8_t kStatusLogicalDisk = 2;
@@ -43,6 +53,18 @@ inline constexpr std::uint8_t kStatusBadBlocks = 0200;
 inline constexpr std::uint8_t kStatusDeleted = 0377;
 inline constexpr std::uint8_t kDirectoryMark = 0177;
 } // namespace microdos
+
+// The name a catalogue entry shows (its 030 bytes): the padding dropped, a
+// directory's mark left out; decoded tells whether every code had a character.
+std::string CatalogueRecordName(std::span<const std::uint8_t> record, bool &decoded);
+// How many entries the catalogue area holds: from byte 0500 up to the first
+// block of file data.
+std::uint64_t CatalogueCapacity(const DiskImage &image);
+// Whether an entry's blocks count in the header's used blocks, which also
+// count every block before the first file's: a hole's blocks are free.
+bool BlocksCountAsUsed(std::uint8_t status, bool isDirectory);
+// The entry that ends the catalogue: no status and no name.
+bool IsEndMark(std::span<const std::uint8_t> record);
 
 bool RecogniseMkDos(const DiskImage &image);
 DiskCatalogue ReadMkDos(const DiskImage &image);

@@ -1,5 +1,6 @@
 #include "bk_charset.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tape {
@@ -55,11 +56,9 @@ void AppendUtf8(std::string &out, char32_t c)
 
 } // namespace
 
-EncodedName EncodeBkName(const std::string &utf8)
+EncodedText EncodeBkText(const std::string &utf8)
 {
-    EncodedName result;
-    result.name.fill(' ');
-    std::size_t length = 0;
+    EncodedText result;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::optional<char32_t> c = NextCodePoint(utf8, pos);
         if (!c) {
@@ -75,11 +74,22 @@ EncodedName EncodeBkName(const std::string &utf8)
                            (shown.empty() || *c < 0x20 ? std::string() : ": '" + shown + "'");
             return result;
         }
-        if (length == kNameSize) {
-            result.error = "the name is longer than 16 characters";
-            return result;
-        }
-        result.name[length++] = *code;
+        result.codes.push_back(*code);
+    }
+    return result;
+}
+
+EncodedName EncodeBkName(const std::string &utf8)
+{
+    EncodedName result;
+    result.name.fill(' ');
+    EncodedText text = EncodeBkText(utf8);
+    if (!text.error.empty()) {
+        result.error = std::move(text.error);
+    } else if (text.codes.size() > kNameSize) {
+        result.error = "the name is longer than 16 characters";
+    } else {
+        std::copy(text.codes.begin(), text.codes.end(), result.name.begin());
     }
     return result;
 }

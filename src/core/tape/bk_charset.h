@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // Program names in the BK's character codes: ASCII 32-126 as they are, and
 // Cyrillic in the KOI-8 order the BK uses (lower case at 0300-0337, upper
@@ -17,6 +18,14 @@ struct EncodedName {
     TapeName name{};
     std::string error; // why the name cannot be written; empty when it can
 };
+
+// UTF-8 text in BK codes, one code a character; error says why it cannot be
+// written (a character with no code, or text that is not UTF-8).
+struct EncodedText {
+    std::vector<std::uint8_t> codes;
+    std::string error; // empty when every character has a code
+};
+EncodedText EncodeBkText(const std::string &utf8);
 
 // A UTF-8 name in BK codes, padded with blanks to 16 characters.
 EncodedName EncodeBkName(const std::string &utf8);

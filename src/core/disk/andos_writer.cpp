@@ -1,0 +1,404 @@
+#include "andos_writer.h"
+
+#include "andos.h"
+#include "fat12.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+namespace disk {
+namespace {
+
+using namespace andos;
+using namespace fat12;
+
+using Entry = std::array<std::uint8_t, kFatEntrySize>;
+
+constexpr std::size_t kWholeNameSize = kFatNameSize + kFatExtensionSize;
+constexpr unsigned kLastDirectoryNumber = 255;
+const std::string kFileNameLimit = "ANDOS names hold at most 8 characters and an extension of 3";
+const std::string kDirectoryNameLimit = "ANDOS directory names hold at most 11 characters";
+
+// The geometry of a disk ANDOS formats.
+constexpr std::uint16_t kSectorsPerTrack = 10;
+constexpr std::uint8_t kSectorsPerCluster = 4;
+constexpr std::uint16_t kRootEntries = 112;
+constexpr std::uint8_t kFatCopies = 2;
+constexpr std::uint8_t kMedia = 0xF9;
+constexpr std::string_view kOemName = "ANDOS  "; // up to the parameter block
+constexpr std::string_view kFileSystemType = "FAT12   ";
+constexpr std::string_view kNoLabel = "NO NAME";
+
+std::uint16_t WordOf(const Entry &entry, std::size_t at)
+{
+    return static_cast<std::uint16_t>(entry[at] | (entry[at + 1] << 8));
+}
+
+void SetWordOf(Entry &entry, std::size_t at, std::uint16_t value)
+{
+    entry[at] = static_cast<std::uint8_t>(value & 0xFF);
+    entry[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+bool IsNumberedDirectory(const Entry &entry)
+{
+    return (entry[kAttributesAt] & kFatVolumeLabel) && entry[kDirectoryNumberAt] != kRootNumber;
+}
+
+bool IsFile(const Entry &entry)
+{
+    return !(entry[kAttributesAt] & (kFatVolumeLabel | kFatDirectory));
+}
+
+std::string NameOf(const Entry &entry)
+{
+    return AndosEntryName(entry, IsNumberedDirectory(entry)).text;
+}
+
+// The DOS date of today: years from 1980, month, day.
+std::uint16_t DosDateToday()
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm *local = std::localtime(&now);
+    if (!local)
+        return 0;
+    const int year = std::clamp(local->tm_year + 1900, 1980, 2107);
+    return static_cast<std::uint16_t>(((year - 1980) << 9) | ((local->tm_mon + 1) << 5) | local->tm_mday);
+}
+
+using StoredName = std::array<std::uint8_t, kWholeNameSize>;
+
+// Eleven stored bytes from a name's codes, padded with blanks; a code 0345
+// in front is stored as 005, since 0345 there marks a deleted entry.
+StoredName WholeName(std::vector<std::uint8_t> codes)
+{
+    StoredName stored;
+    stored.fill(' ');
+    std::copy(codes.begin(), codes.end(), stored.begin());
+    if (stored[0] == kDeleted)
+        stored[0] = kStoredE5;
+    return stored;
+}
+
+// A file's name splits at its dot into eight places and three.
+StepResult FileName(const std::vector<std::uint8_t> &codes, StoredName &stored)
+{
+    const auto dot = std::find(codes.begin(), codes.end(), '.');
+    const auto baseSize = static_cast<std::size_t>(dot - codes.begin());
+    const std::size_t extensionSize = dot == codes.end() ? 0 : codes.size() - baseSize - 1;
+    if (baseSize > kFatNameSize || extensionSize > kFatExtensionSize)
+        return {StepOutcome::NameTooLong, kFileNameLimit};
+    if (baseSize == 0 || (dot != codes.end() && (extensionSize == 0 || std::find(dot + 1, codes.end(), '.') != codes.end())))
+        return {StepOutcome::NameInvalid, "a name and at most one dot before an extension"};
+    std::vector<std::uint8_t> padded(codes.begin(), dot);
+    padded.resize(kFatNameSize, ' ');
+    if (dot != codes.end())
+        padded.insert(padded.end(), dot + 1, codes.end());
+    stored = WholeName(std::move(padded));
+    return {};
+}
+
+struct DirectoryFound {
+    StepOutcome outcome = StepOutcome::Done;
+    std::uint8_t number = kRootNumber;
+};
+
+class AndosWriter final : public DiskWriter {
+public:
+    AndosWriter(DiskImage &image, const Fat12Layout &layout) : image_(image), layout_(layout) {}
+
+    StepResult Add(const std::string &directory, const FileToAdd &file, bool replace) override;
+    StepResult Delete(const std::string &path, bool force) override;
+    StepResult MakeDirectory(const std::string &path) override;
+
+private:
+    std::uint64_t EntryOffset(std::uint32_t index) const { return layout_.rootOffset + std::uint64_t{index} * kFatEntrySize; }
+    Entry EntryAt(std::uint32_t index) const;
+    // The root's entries in use, up to the first that was never used, as the reader takes them.
+    std::vector<std::uint32_t> EntriesInUse() const;
+    std::optional<std::uint32_t> FindEntry(std::uint8_t parent, const std::string &name) const;
+    DirectoryFound FindDirectory(const std::vector<std::string> &names) const;
+    std::optional<std::uint32_t> FreeSlot() const;
+    std::uint16_t Cluster(std::uint32_t cluster) const { return Fat12TableEntry(image_, layout_.fatOffset, cluster).value_or(kBadCluster); }
+    void SetCluster(std::uint32_t cluster, std::uint16_t value);
+    std::vector<std::uint32_t> Chain(std::uint16_t first) const;
+    void RemoveFile(std::uint32_t index);
+    // Splits a path into its directory's number and its last name.
+    StepResult Locate(const std::string &path, DirectoryFound &parent, std::string &last) const;
+
+    DiskImage &image_;
+    Fat12Layout layout_;
+};
+
+Entry AndosWriter::EntryAt(std::uint32_t index) const
+{
+    Entry entry{};
+    if (const auto bytes = image_.Bytes(EntryOffset(index), kFatEntrySize))
+        std::copy(bytes->begin(), bytes->end(), entry.begin());
+    if (entry[0] == kStoredE5)
+        entry[0] = kDeleted;
+    return entry;
+}
+
+std::vector<std::uint32_t> AndosWriter::EntriesInUse() const
+{
+    std::vector<std::uint32_t> inUse;
+    for (std::uint32_t i = 0; i < layout_.rootEntries; ++i) {
+        const auto first = image_.Byte(EntryOffset(i));
+        if (!first || *first == kNeverUsed)
+            break;
+        const Entry entry = EntryAt(i);
+        if (*first != kDeleted && (entry[kAttributesAt] & kFatLongNamePart) != kFatLongNamePart &&
+            (IsFile(entry) || IsNumberedDirectory(entry)))
+            inUse.push_back(i);
+    }
+    return inUse;
+}
+
+std::optional<std::uint32_t> AndosWriter::FindEntry(std::uint8_t parent, const std::string &name) const
+{
+    for (const std::uint32_t i : EntriesInUse()) {
+        const Entry entry = EntryAt(i);
+        if (entry[kParentNumberAt] == parent && NameOf(entry) == name)
+            return i;
+    }
+    return std::nullopt;
+}
+
+DirectoryFound AndosWriter::FindDirectory(const std::vector<std::string> &names) const
+{
+    DirectoryFound found;
+    for (const std::string &name : names) {
+        const std::optional<std::uint32_t> index = FindEntry(found.number, name);
+        if (!index)
+            return {StepOutcome::NotFound, 0};
+        const Entry entry = EntryAt(*index);
+        if (!IsNumberedDirectory(entry))
+            return {StepOutcome::NotDirectory, 0};
+        found.number = entry[kDirectoryNumberAt];
+    }
+    return found;
+}
+
+StepResult AndosWriter::Locate(const std::string &path, DirectoryFound &parent, std::string &last) const
+{
+    std::vector<std::string> names = PathNames(path);
+    if (names.empty())
+        return {StepOutcome::NotFound, ""};
+    last = names.back();
+    names.pop_back();
+    parent = FindDirectory(names);
+    return {parent.outcome, ""};
+}
+
+std::optional<std::uint32_t> AndosWriter::FreeSlot() const
+{
+    for (std::uint32_t i = 0; i < layout_.rootEntries; ++i) {
+        const auto first = image_.Byte(EntryOffset(i));
+        if (first == kNeverUsed || first == kDeleted)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void AndosWriter::SetCluster(std::uint32_t cluster, std::uint16_t value)
+{
+    for (std::uint32_t copy = 0; copy < layout_.fatCount; ++copy)
+        SetFat12TableEntry(image_, layout_.fatOffset + copy * layout_.fatBytes, cluster, value);
+}
+
+// A chain as check found it: at most as many steps as the volume has clusters.
+std::vector<std::uint32_t> AndosWriter::Chain(std::uint16_t first) const
+{
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t cluster = first; cluster >= 2 && cluster < layout_.clusterCount + 2 &&
+                                        chain.size() < layout_.clusterCount;
+         cluster = Cluster(cluster)) {
+        chain.push_back(cluster);
+        if (Cluster(cluster) >= kFirstEndMark)
+            break;
+    }
+    return chain;
+}
+
+// The entry is marked deleted and its clusters freed in both copies of the FAT.
+void AndosWriter::RemoveFile(std::uint32_t index)
+{
+    for (const std::uint32_t cluster : Chain(WordOf(EntryAt(index), kFirstClusterAt)))
+        SetCluster(cluster, kFreeCluster);
+    image_.SetByte(EntryOffset(index), kDeleted);
+}
+
+StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file, bool replace)
+{
+    const DiskName name = EncodeDiskName(file.name, kWholeNameSize + 1, kFileNameLimit);
+    if (name.refusal.outcome != StepOutcome::Done)
+        return name.refusal;
+    StoredName stored;
+    if (StepResult split = FileName(name.codes, stored); split.outcome != StepOutcome::Done)
+        return split;
+    const DirectoryFound parent = FindDirectory(PathNames(directory));
+    if (parent.outcome != StepOutcome::Done)
+        return {parent.outcome, ""};
+    const std::optional<std::uint32_t> existing = FindEntry(parent.number, file.name);
+    std::vector<std::uint32_t> freed;
+    if (existing) {
+        if (!IsFile(EntryAt(*existing)))
+            return {StepOutcome::IsDirectory, ""};
+        if (!replace)
+            return {StepOutcome::Exists, ""};
+        freed = Chain(WordOf(EntryAt(*existing), kFirstClusterAt));
+    }
+    const std::uint32_t clusterBytes = layout_.ClusterBytes();
+    const std::size_t needed = (file.data.size() + clusterBytes - 1) / clusterBytes;
+    std::vector<std::uint32_t> clusters;
+    for (std::uint32_t c = 2; c < layout_.clusterCount + 2 && clusters.size() < needed; ++c)
+        if (Cluster(c) == kFreeCluster || std::find(freed.begin(), freed.end(), c) != freed.end())
+            clusters.push_back(c);
+    if (clusters.size() < needed)
+        return {StepOutcome::NoSpace, std::to_string(needed) + " clusters needed, " + std::to_string(clusters.size()) + " free"};
+    if (!existing && !FreeSlot())
+        return {StepOutcome::CatalogueFull, std::to_string(layout_.rootEntries) + " entries in the root directory"};
+
+    // Everything is known to fit: from here on the step cannot fail.
+    if (existing)
+        RemoveFile(*existing);
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        SetCluster(clusters[i], i + 1 < clusters.size() ? static_cast<std::uint16_t>(clusters[i + 1]) : kEndOfChain);
+        const std::uint64_t offset = layout_.dataOffset + std::uint64_t{clusters[i] - 2} * clusterBytes;
+        const std::size_t start = i * clusterBytes;
+        const std::size_t length = std::min<std::size_t>(clusterBytes, file.data.size() - start);
+        image_.SetBytes(offset, std::span(file.data).subspan(start, length));
+        image_.Fill(offset + length, clusterBytes - length, 0);
+    }
+    Entry entry{};
+    std::copy(stored.begin(), stored.end(), entry.begin());
+    entry[kParentNumberAt] = parent.number;
+    SetWordOf(entry, kLoadAddressAt, file.address);
+    SetWordOf(entry, kDateAt, DosDateToday());
+    SetWordOf(entry, kFirstClusterAt, clusters.empty() ? 0 : static_cast<std::uint16_t>(clusters.front()));
+    const auto size = static_cast<std::uint32_t>(file.data.size());
+    SetWordOf(entry, kSizeAt, static_cast<std::uint16_t>(size & 0xFFFF));
+    SetWordOf(entry, kSizeAt + 2, static_cast<std::uint16_t>(size >> 16));
+    image_.SetBytes(EntryOffset(*FreeSlot()), entry);
+    return {};
+}
+
+StepResult AndosWriter::Delete(const std::string &path, bool force)
+{
+    DirectoryFound parent;
+    std::string last;
+    if (StepResult located = Locate(path, parent, last); located.outcome != StepOutcome::Done)
+        return located;
+    const std::optional<std::uint32_t> index = FindEntry(parent.number, last);
+    if (!index)
+        return {StepOutcome::NotFound, ""};
+    const Entry entry = EntryAt(*index);
+    if (IsNumberedDirectory(entry)) {
+        const std::uint8_t number = entry[kDirectoryNumberAt];
+        const std::vector<std::uint32_t> inUse = EntriesInUse();
+        if (std::any_of(inUse.begin(), inUse.end(), [&](std::uint32_t i) { return EntryAt(i)[kParentNumberAt] == number; }))
+            return {StepOutcome::DirectoryNotEmpty, ""};
+        image_.SetByte(EntryOffset(*index), kDeleted);
+        return {};
+    }
+    if ((entry[kAttributesAt] & kFatReadOnly) && !force)
+        return {StepOutcome::Protected, ""};
+    RemoveFile(*index);
+    return {};
+}
+
+StepResult AndosWriter::MakeDirectory(const std::string &path)
+{
+    DirectoryFound parent;
+    std::string last;
+    if (StepResult located = Locate(path, parent, last); located.outcome != StepOutcome::Done)
+        return located.outcome == StepOutcome::NotFound && PathNames(path).empty()
+                   ? StepResult{StepOutcome::NameInvalid, "the name is empty"}
+                   : located;
+    const DiskName name = EncodeDiskName(last, kWholeNameSize, kDirectoryNameLimit);
+    if (name.refusal.outcome != StepOutcome::Done)
+        return name.refusal;
+    if (FindEntry(parent.number, last))
+        return {StepOutcome::Exists, ""};
+    const std::optional<std::uint32_t> slot = FreeSlot();
+    if (!slot)
+        return {StepOutcome::CatalogueFull, std::to_string(layout_.rootEntries) + " entries in the root directory"};
+    // The DOS gives a new directory the lowest number no directory has.
+    std::array<bool, kLastDirectoryNumber + 1> taken{};
+    taken[kRootNumber] = true;
+    for (const std::uint32_t i : EntriesInUse()) {
+        const Entry entry = EntryAt(i);
+        if (IsNumberedDirectory(entry))
+            taken[entry[kDirectoryNumberAt]] = true;
+    }
+    const auto number = std::find(taken.begin(), taken.end(), false);
+    if (number == taken.end())
+        return {StepOutcome::NoDirectoryNumber, ""};
+    Entry entry{};
+    const StoredName stored = WholeName(name.codes);
+    std::copy(stored.begin(), stored.end(), entry.begin());
+    entry[kAttributesAt] = kFatVolumeLabel;
+    entry[kDirectoryNumberAt] = static_cast<std::uint8_t>(number - taken.begin());
+    entry[kParentNumberAt] = parent.number;
+    image_.SetBytes(EntryOffset(*slot), entry);
+    return {};
+}
+
+void PutText(DiskImage &image, std::uint64_t offset, std::string_view text)
+{
+    image.SetBytes(offset, std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
+}
+
+} // namespace
+
+DiskImage BlankAndosImage(std::size_t imageSize, const std::vector<std::uint8_t> &label)
+{
+    DiskImage image(std::vector<std::uint8_t>(imageSize, 0));
+    const auto sectors = static_cast<std::uint32_t>(image.BlockCount());
+    const std::uint32_t rootSectors = kRootEntries * kFatEntrySize / kBlockSize;
+    // As few FAT sectors as hold an entry for every cluster.
+    std::uint32_t fatSectors = 1;
+    while (true) {
+        const std::uint32_t clusters = (sectors - 1 - kFatCopies * fatSectors - rootSectors) / kSectorsPerCluster;
+        if (((clusters + 2) * 3 + 1) / 2 <= fatSectors * kBlockSize)
+            break;
+        ++fatSectors;
+    }
+    PutText(image, kOemNameAt, kOemName);
+    image.SetWord(kBytesPerSectorAt, kBlockSize);
+    image.SetByte(kSectorsPerClusterAt, kSectorsPerCluster);
+    image.SetWord(kReservedSectorsAt, 1);
+    image.SetByte(kFatCountAt, kFatCopies);
+    image.SetWord(kRootEntriesAt, kRootEntries);
+    image.SetWord(kTotalSectorsAt, static_cast<std::uint16_t>(sectors));
+    image.SetByte(kMediaAt, kMedia);
+    image.SetWord(kSectorsPerFatAt, static_cast<std::uint16_t>(fatSectors));
+    image.SetWord(kSectorsPerTrackAt, kSectorsPerTrack);
+    image.SetWord(kHeadsAt, static_cast<std::uint16_t>(sectors / (kSectorsPerTrack * 80) > 1 ? 2 : 1));
+    image.Fill(kVolumeLabelAt, kVolumeLabelSize, ' ');
+    if (label.empty())
+        PutText(image, kVolumeLabelAt, kNoLabel);
+    else
+        image.SetBytes(kVolumeLabelAt, std::span(label).first(std::min(label.size(), kVolumeLabelSize)));
+    PutText(image, kFileSystemTypeAt, kFileSystemType);
+    for (std::uint32_t copy = 0; copy < kFatCopies; ++copy) {
+        const std::uint64_t table = kBlockSize * (1 + std::uint64_t{copy} * fatSectors);
+        SetFat12TableEntry(image, table, 0, 0xF00 | kMedia);
+        SetFat12TableEntry(image, table, 1, kEndOfChain);
+    }
+    return image;
+}
+
+std::unique_ptr<DiskWriter> OpenAndosWriter(DiskImage &image)
+{
+    const std::optional<Fat12Layout> layout = ReadFat12Layout(image);
+    if (!layout)
+        return nullptr;
+    return std::make_unique<AndosWriter>(image, *layout);
+}
+
+} // namespace disk

@@ -1,0 +1,257 @@
+#include "disk_edit.h"
+
+#include "andos_writer.h"
+#include "bk_charset.h"
+#include "bkbin_format.h"
+#include "disk_check.h"
+#include "disk_systems.h"
+#include "file_layer.h"
+#include "file_names.h"
+#include "mkdos_writer.h"
+#include "whole_output.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace disk {
+namespace {
+
+bool SameProblem(const DiskProblem &a, const DiskProblem &b)
+{
+    return a.kind == b.kind && a.path == b.path && a.text == b.text;
+}
+
+// Space that nothing owns harms no file and a write never touches it: it is
+// left as it is, neither reused nor freed, so that writing repairs nothing on a guess.
+bool BlocksWriting(const DiskProblem &problem)
+{
+    return problem.kind != ProblemKind::LostSpace;
+}
+
+StepResult ApplyStep(DiskWriter &writer, const EditStep &step)
+{
+    switch (step.kind) {
+    case EditStepKind::Add: return writer.Add(step.path, step.file, step.force);
+    case EditStepKind::Delete: return writer.Delete(step.path, step.force);
+    case EditStepKind::MakeDirectory: return writer.MakeDirectory(step.path);
+    }
+    return {StepOutcome::NotFound, ""};
+}
+
+} // namespace
+
+std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image)
+{
+    switch (system) {
+    case DiskSystem::MkDos: return OpenMkDosWriter(image);
+    case DiskSystem::Andos: return OpenAndosWriter(image);
+    default: return nullptr;
+    }
+}
+
+EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open)
+{
+    EditResult result;
+    const std::optional<DiskCatalogue> before = ReadCatalogue(image);
+    if (!before) {
+        result.outcome = EditOutcome::UnknownSystem;
+        return result;
+    }
+    result.systemName = before->systemName;
+    DiskImage changed = image;
+    const std::unique_ptr<DiskWriter> writer = open(before->system, changed);
+    if (!writer) {
+        result.outcome = EditOutcome::ReadOnlySystem;
+        return result;
+    }
+    const std::vector<DiskProblem> found = CheckDisk(*before);
+    for (const DiskProblem &problem : found)
+        (BlocksWriting(problem) ? result.problems : result.leftAlone).push_back(problem);
+    if (!result.problems.empty()) {
+        result.outcome = EditOutcome::Inconsistent;
+        return result;
+    }
+    bool anyDone = false;
+    for (const EditStep &step : steps) {
+        result.steps.push_back(ApplyStep(*writer, step));
+        anyDone = anyDone || result.steps.back().outcome == StepOutcome::Done;
+    }
+    if (!anyDone) {
+        result.outcome = EditOutcome::NothingChanged;
+        return result;
+    }
+    // The changed image must read as the same system with nothing new wrong.
+    const std::optional<DiskCatalogue> after = ReadCatalogue(changed);
+    if (!after || after->system != before->system) {
+        result.outcome = EditOutcome::FaultAfterChange;
+        result.problems.push_back({ProblemKind::Unreadable, "", "the changed image no longer reads as " + result.systemName});
+        return result;
+    }
+    for (const DiskProblem &problem : CheckDisk(*after))
+        if (std::none_of(found.begin(), found.end(), [&](const DiskProblem &old) { return SameProblem(old, problem); }))
+            result.problems.push_back(problem);
+    if (!result.problems.empty()) {
+        result.outcome = EditOutcome::FaultAfterChange;
+        return result;
+    }
+    image = std::move(changed);
+    result.outcome = EditOutcome::Written;
+    return result;
+}
+
+EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps)
+{
+    EditResult result;
+    bool writing = false;
+    try {
+        if (!IsRegularFile(path)) {
+            result.outcome = EditOutcome::Unreadable;
+            result.detail = FileExists(path) ? "not a regular file" : "File not found";
+            return result;
+        }
+        InputFile input(path);
+        const FileIdentity asRead = input.Identity();
+        if (!IsReadableShape(ShapeOfSize(asRead.size))) {
+            result.outcome = EditOutcome::Unreadable;
+            result.detail = "not a disk image: " + DescribeGeometry(asRead.size);
+            return result;
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(asRead.size));
+        input.Read(bytes.data(), bytes.size());
+        input.Close();
+        DiskImage image(std::move(bytes));
+        result = EditInMemory(image, steps);
+        if (result.outcome != EditOutcome::Written)
+            return result;
+        writing = true;
+        const OutputLook look = LookAtOutput(path);
+        if (look.exists && (look.attributes < 0 || (look.attributes & FileAttr::ReadOnly))) {
+            result.outcome = EditOutcome::ImageProtected;
+            return result;
+        }
+        OutputFile output(look);
+        if (output.DirectoryRefusesWrites()) {
+            result.outcome = EditOutcome::ImageProtected;
+            return result;
+        }
+        output.Write(image.All().data(), image.Size());
+        // Only over the very file that was read: a newer version is never lost.
+        if (output.PutInPlace(look, asRead) != Placement::Placed)
+            result.outcome = EditOutcome::ImageChanged;
+    } catch (const std::runtime_error &error) { // EInOutError
+        result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
+        result.detail = error.what();
+    }
+    return result;
+}
+
+std::string EditOutcomeText(const EditResult &result)
+{
+    switch (result.outcome) {
+    case EditOutcome::Written:
+    case EditOutcome::NothingChanged:
+        return "";
+    case EditOutcome::Unreadable:
+    case EditOutcome::WriteFailed:
+        return result.detail;
+    case EditOutcome::UnknownSystem: return "no known disk system on it; not written";
+    case EditOutcome::ReadOnlySystem:
+        return result.systemName + " disks are only read; MK-DOS and ANDOS disks can be written";
+    case EditOutcome::Inconsistent: return "check finds problems on the disk; not written (nothing is repaired on a guess)";
+    case EditOutcome::FaultAfterChange:
+        return "the changed image fails check, which is a fault in this program; the image was not written";
+    case EditOutcome::ImageChanged: return "the image changed after it was read; not written, so that change is kept";
+    case EditOutcome::ImageProtected: return "the image is protected or its directory takes no new files; not written";
+    }
+    return result.detail;
+}
+
+std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal)
+{
+    if (request.imageSize != kImageSize800 && request.imageSize != kImageSize400) {
+        refusal = {CreateOutcome::BadSize, ""};
+        return std::nullopt;
+    }
+    switch (request.system) {
+    case DiskSystem::MkDos:
+        if (!request.label.empty()) {
+            refusal = {CreateOutcome::LabelNotKept, ""};
+            return std::nullopt;
+        }
+        return BlankMkDosImage(request.imageSize);
+    case DiskSystem::Andos: {
+        tape::EncodedText label = tape::EncodeBkText(request.label);
+        if (!label.error.empty() || label.codes.size() > kAndosLabelSize) {
+            refusal = {CreateOutcome::BadLabel, label.error.empty() ? "an ANDOS label holds at most 11 characters" : label.error};
+            return std::nullopt;
+        }
+        return BlankAndosImage(request.imageSize, label.codes);
+    }
+    default:
+        refusal = {CreateOutcome::NotWritable, DiskSystemName(request.system)};
+        return std::nullopt;
+    }
+}
+
+CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, bool replace)
+{
+    CreateResult result;
+    const std::optional<DiskImage> image = BlankImage(request, result);
+    if (!image)
+        return result;
+    try {
+        const bool written = WriteWholeOutput(path, replace, [&](OutputFile &file) { file.Write(image->All().data(), image->Size()); });
+        if (!written)
+            result.outcome = CreateOutcome::Exists;
+    } catch (const std::runtime_error &error) { // EInOutError
+        result = {CreateOutcome::Failed, error.what()};
+    }
+    return result;
+}
+
+std::string CreateOutcomeText(const CreateResult &result)
+{
+    switch (result.outcome) {
+    case CreateOutcome::Written: return "";
+    case CreateOutcome::Exists: return "the file exists (use -f to replace it)";
+    case CreateOutcome::NotWritable: return result.detail + " disks are only read; MK-DOS and ANDOS disks can be made";
+    case CreateOutcome::BadSize: return "an image is 800 or 400 KB";
+    case CreateOutcome::BadLabel: return "the label cannot be written: " + result.detail;
+    case CreateOutcome::LabelNotKept: return "MK-DOS keeps no disk label";
+    case CreateOutcome::Failed: return result.detail;
+    }
+    return result.detail;
+}
+
+HostFile LoadFileToAdd(const std::string &hostPath, std::uint16_t address, const std::string &name)
+{
+    HostFile host;
+    try {
+        if (!IsRegularFile(hostPath)) {
+            host.detail = FileExists(hostPath) ? "not a regular file" : "File not found";
+            return host;
+        }
+        InputFile input(hostPath);
+        if (input.Size() > kLargestImage) {
+            host.detail = "larger than any disk";
+            return host;
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.Size()));
+        input.Read(bytes.data(), bytes.size());
+        input.Close();
+        const std::string base = NamePart(hostPath);
+        host.bkBin = IsBkBinName(base) && bytes.size() >= kBkBinHeaderSize &&
+                     HeaderMatchesSize(bytes.size(), ReadLe16(bytes.data() + 2));
+        host.file.name = name.empty() ? (host.bkBin ? base.substr(0, base.size() - 4) : base) : name;
+        host.file.address = host.bkBin ? ReadLe16(bytes.data()) : address;
+        if (host.bkBin)
+            bytes.erase(bytes.begin(), bytes.begin() + kBkBinHeaderSize);
+        host.file.data = std::move(bytes);
+        host.loaded = true;
+    } catch (const std::runtime_error &error) { // EInOutError
+        host.detail = error.what();
+    }
+    return host;
+}
+
+} // namespace disk

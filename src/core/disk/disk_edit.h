@@ -1,0 +1,111 @@
+#pragma once
+
+// Changing a disk image file safely. Every call reads the image once, makes
+// all its changes in memory, checks the result and puts the new image in
+// place of the old once, whole: the file holds the old image or the new one
+// and never anything between. An image that check finds inconsistent is not
+// written, nor is one that changed after it was read.
+
+#include "disk_image.h"
+#include "disk_writer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace disk {
+
+// --- Making a blank image ---
+
+struct BlankImageRequest {
+    DiskSystem system = DiskSystem::MkDos;
+    std::size_t imageSize = kImageSize800;
+    std::string label; // UTF-8; ANDOS only
+};
+
+enum class CreateOutcome {
+    Written,
+    Exists,          // a file is there and replacing was not asked for
+    NotWritable,     // the system is one this program only reads
+    BadSize,         // not 800 or 400 KB
+    BadLabel,        // detail: why
+    LabelNotKept,    // the system keeps no label
+    Failed,          // detail: the system's reason
+};
+
+struct CreateResult {
+    CreateOutcome outcome = CreateOutcome::Written;
+    std::string detail;
+};
+
+// A blank, formatted image in memory; nothing, with the reason, when the request cannot be met.
+std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal);
+// Writes a blank image to a new file (over an existing one only with replace).
+CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, bool replace);
+
+// --- Editing an image ---
+
+enum class EditStepKind { Add, Delete, MakeDirectory };
+
+struct EditStep {
+    EditStepKind kind = EditStepKind::Add;
+    std::string path;   // Add: the directory to add to ("" for the top); otherwise the entry
+    FileToAdd file;     // Add only
+    bool force = false; // Add: replace a file of that name; Delete: remove a protected file
+};
+
+enum class EditOutcome {
+    Written,          // at least one step was done and the new image put in place
+    NothingChanged,   // every step was refused: the image was not written
+    Unreadable,       // detail: why the image could not be read
+    UnknownSystem,    // no known disk system on it
+    ReadOnlySystem,   // a system this program only reads: systemName says which
+    Inconsistent,     // problems: what check found before any change
+    FaultAfterChange, // problems: what check found in the changed image, which was not written
+    ImageChanged,     // the image changed after it was read: not written, so nothing is lost
+    ImageProtected,   // the image file, or its directory, may not be written
+    WriteFailed,      // detail: the system's reason
+};
+
+struct EditResult {
+    EditOutcome outcome = EditOutcome::Written;
+    std::string systemName;
+    std::string detail;
+    std::vector<DiskProblem> problems;
+    std::vector<DiskProblem> leftAlone; // found before, harmless, not repaired (space nothing owns)
+    std::vector<StepResult> steps;      // one a step, when the steps were tried
+};
+
+// Opens the writer of a catalogue's system; nothing for a system that is only read.
+using WriterOpener = std::function<std::unique_ptr<DiskWriter>(DiskSystem, DiskImage &)>;
+std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image);
+
+// The steps applied to an image in memory, with check before and after;
+// the image is changed only when the outcome is Written.
+EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open = OpenDiskWriter);
+
+// The steps applied to an image file: read once, edited in memory, put in place once.
+EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps);
+
+// The English words for an outcome other than Written, NothingChanged,
+// Inconsistent and FaultAfterChange (whose problems are listed instead).
+std::string EditOutcomeText(const EditResult &result);
+std::string CreateOutcomeText(const CreateResult &result);
+
+// --- Files to add ---
+
+struct HostFile {
+    bool loaded = false;
+    bool bkBin = false; // a BK-BIN file: its header gave the address and was left out
+    std::string detail; // why it could not be read
+    FileToAdd file;
+};
+
+// A file from the computer's disk: a ".bin" name with a valid BK-BIN header
+// brings its load address and data, and its name without ".bin"; any other
+// file is taken as it is, at address. name, when not empty, is the name on the disk.
+HostFile LoadFileToAdd(const std::string &hostPath, std::uint16_t address, const std::string &name);
+
+} // namespace disk

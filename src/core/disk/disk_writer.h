@@ -1,0 +1,72 @@
+#pragma once
+
+// Changing the files on a disk image in memory: one writer per disk system
+// that can be written, all behind one interface. A writer changes the image
+// only when a step succeeds whole; a refused step leaves it as it was.
+
+#include "disk_image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace disk {
+
+// A file to be put on a disk: its name there, load address and data.
+struct FileToAdd {
+    std::string name; // UTF-8
+    std::uint16_t address = 01000;
+    std::vector<std::uint8_t> data;
+};
+
+enum class StepOutcome {
+    Done,
+    NameTooLong,        // detail: the longest name the system takes
+    NameHasNoCode,      // detail: the character
+    NameInvalid,        // empty, or not a name the system can hold
+    Exists,             // a file of that name is there and replacing was not asked for
+    IsDirectory,        // a directory has the name
+    NotFound,           // nothing on the disk has the path
+    NotDirectory,       // a file stands where a directory must be
+    DirectoryNotEmpty,
+    Protected,          // removed only when forced
+    NoSpace,            // detail: blocks needed and free
+    CatalogueFull,
+    TooLargeForSystem,  // detail: the largest size the system keeps
+    NoDirectoryNumber,  // every directory number is taken
+};
+
+struct StepResult {
+    StepOutcome outcome = StepOutcome::Done;
+    std::string detail;
+};
+
+// The English reason for a refused step, without the path.
+std::string StepText(const StepResult &result);
+
+class DiskWriter {
+public:
+    virtual ~DiskWriter() = default;
+    // Adds a file to the directory at the path ("" for the top); replace lets
+    // it take the place of a file with the same name.
+    virtual StepResult Add(const std::string &directory, const FileToAdd &file, bool replace) = 0;
+    // Removes a file, or a directory that holds nothing; a protected file only when forced.
+    virtual StepResult Delete(const std::string &path, bool force) = 0;
+    virtual StepResult MakeDirectory(const std::string &path) = 0;
+};
+
+// A name for a disk in BK codes, or why it cannot be one: empty, holding '/'
+// or blanks at either end (which the catalogue would lose), a character
+// with no code, or more codes than longest (tooLong says what the system
+// takes).
+struct DiskName {
+    std::vector<std::uint8_t> codes;
+    StepResult refusal; // Done when the name can be written
+};
+DiskName EncodeDiskName(const std::string &utf8, std::size_t longest, const std::string &tooLong);
+
+// A path given on a command line as its names, outermost first; empty for the top.
+std::vector<std::string> PathNames(const std::string &path);
+
+} // namespace disk

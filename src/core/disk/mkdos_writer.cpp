@@ -1,0 +1,326 @@
+#include "mkdos_writer.h"
+
+#include "microdos.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace disk {
+namespace {
+
+using namespace microdos;
+
+using Record = std::array<std::uint8_t, kEntrySize>;
+
+constexpr std::uint32_t kLargestFile = 65535; // the length word holds no more
+constexpr unsigned kLastDirectoryNumber = 0376; // 0377 is the status of a deleted entry
+const std::string kFileNameLimit = "MK-DOS names hold at most 14 characters";
+const std::string kDirectoryNameLimit = "MK-DOS directory names hold at most 13 characters";
+
+std::uint16_t WordOf(const Record &record, std::size_t at)
+{
+    return static_cast<std::uint16_t>(record[at] | (record[at + 1] << 8));
+}
+
+void SetWordOf(Record &record, std::size_t at, std::uint16_t value)
+{
+    record[at] = static_cast<std::uint8_t>(value & 0xFF);
+    record[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+bool IsDirectory(const Record &record) { return record[kNameOffset] == kDirectoryMark; }
+bool IsHole(const Record &record) { return !IsDirectory(record) && record[kStatusOffset] == kStatusDeleted; }
+// What the catalogue lists: directories and files, not holes and bad blocks.
+bool IsListed(const Record &record)
+{
+    return IsDirectory(record) || (record[kStatusOffset] != kStatusDeleted && record[kStatusOffset] != kStatusBadBlocks);
+}
+std::uint16_t FirstBlock(const Record &record) { return WordOf(record, kFirstBlockOffset); }
+std::uint16_t Blocks(const Record &record) { return WordOf(record, kBlocksOffset); }
+
+std::string NameOf(const Record &record)
+{
+    bool decoded = true;
+    return CatalogueRecordName(record, decoded);
+}
+
+void PutName(Record &record, std::size_t at, const std::vector<std::uint8_t> &codes)
+{
+    std::fill(record.begin() + static_cast<std::ptrdiff_t>(at), record.begin() + kNameOffset + kNameSize, ' ');
+    std::copy(codes.begin(), codes.end(), record.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+struct DirectoryFound {
+    StepOutcome outcome = StepOutcome::Done;
+    std::uint8_t number = 0;
+};
+
+class MkDosWriter final : public DiskWriter {
+public:
+    explicit MkDosWriter(DiskImage &image) : image_(image)
+    {
+        capacity_ = CatalogueCapacity(image);
+        firstFileBlock_ = image.Word(kFirstFileBlockOffset).value_or(0);
+        const std::uint16_t headerBlocks = image.Word(kDiskBlocksOffset).value_or(0);
+        totalBlocks_ = headerBlocks != 0 ? headerBlocks : static_cast<std::uint32_t>(image.BlockCount());
+        for (std::uint64_t i = 0; i < capacity_; ++i) {
+            const auto bytes = image.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
+            if (!bytes || IsEndMark(*bytes))
+                break;
+            Record record;
+            std::copy(bytes->begin(), bytes->end(), record.begin());
+            records_.push_back(record);
+        }
+        storedCount_ = records_.size();
+    }
+
+    StepResult Add(const std::string &directory, const FileToAdd &file, bool replace) override;
+    StepResult Delete(const std::string &path, bool force) override;
+    StepResult MakeDirectory(const std::string &path) override;
+
+    // Writes the records, the end entry and the header's counts.
+    void Store();
+
+private:
+    DirectoryFound FindDirectory(const std::vector<std::string> &names) const;
+    std::optional<std::size_t> FindListed(const std::vector<Record> &records, std::uint8_t directory,
+                                          const std::string &name) const;
+    std::uint32_t TailStart(const std::vector<Record> &records) const;
+    StepResult Place(std::vector<Record> &records, Record &record, std::uint16_t blocks) const;
+    static void Remove(std::vector<Record> &records, std::size_t index);
+
+    DiskImage &image_;
+    std::uint64_t capacity_ = 0;
+    std::uint32_t firstFileBlock_ = 0;
+    std::uint32_t totalBlocks_ = 0;
+    std::vector<Record> records_;
+    std::size_t storedCount_ = 0; // records in the image as last written
+};
+
+DirectoryFound MkDosWriter::FindDirectory(const std::vector<std::string> &names) const
+{
+    DirectoryFound found;
+    for (const std::string &name : names) {
+        const std::optional<std::size_t> index = FindListed(records_, found.number, name);
+        if (!index)
+            return {StepOutcome::NotFound, 0};
+        if (!IsDirectory(records_[*index]))
+            return {StepOutcome::NotDirectory, 0};
+        found.number = records_[*index][kStatusOffset];
+    }
+    return found;
+}
+
+std::optional<std::size_t> MkDosWriter::FindListed(const std::vector<Record> &records, std::uint8_t directory,
+                                                   const std::string &name) const
+{
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (IsListed(records[i]) && records[i][kDirectoryOffset] == directory && NameOf(records[i]) == name)
+            return i;
+    return std::nullopt;
+}
+
+std::uint32_t MkDosWriter::TailStart(const std::vector<Record> &records) const
+{
+    std::uint32_t tail = firstFileBlock_;
+    for (const Record &record : records)
+        tail = std::max<std::uint32_t>(tail, std::uint32_t{FirstBlock(record)} + Blocks(record));
+    return tail;
+}
+
+// The first hole that fits, its remainder a hole of its own; otherwise the free tail.
+StepResult MkDosWriter::Place(std::vector<Record> &records, Record &record, std::uint16_t blocks) const
+{
+    SetWordOf(record, kBlocksOffset, blocks);
+    std::uint32_t largest = 0;
+    bool holeWithoutEntry = false;
+    for (std::size_t i = 0; blocks > 0 && i < records.size(); ++i) {
+        if (!IsHole(records[i]))
+            continue;
+        largest = std::max<std::uint32_t>(largest, Blocks(records[i]));
+        if (Blocks(records[i]) < blocks)
+            continue;
+        const bool exact = Blocks(records[i]) == blocks;
+        if (!exact && records.size() >= capacity_) {
+            holeWithoutEntry = true; // the rest of the hole would need an entry of its own
+            continue;
+        }
+        Record rest = records[i];
+        SetWordOf(record, kFirstBlockOffset, FirstBlock(rest));
+        records[i] = record;
+        if (!exact) {
+            SetWordOf(rest, kFirstBlockOffset, static_cast<std::uint16_t>(FirstBlock(rest) + blocks));
+            SetWordOf(rest, kBlocksOffset, static_cast<std::uint16_t>(Blocks(rest) - blocks));
+            records.insert(records.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
+        }
+        return {};
+    }
+    const std::uint32_t tail = TailStart(records);
+    const std::uint32_t tailBlocks = tail < totalBlocks_ ? totalBlocks_ - tail : 0;
+    if (blocks > tailBlocks) {
+        if (holeWithoutEntry)
+            return {StepOutcome::CatalogueFull, "the hole that fits needs an entry for its rest"};
+        return {StepOutcome::NoSpace, std::to_string(blocks) + " blocks needed, the largest free run holds " +
+                                          std::to_string(std::max(largest, tailBlocks))};
+    }
+    if (records.size() >= capacity_)
+        return {StepOutcome::CatalogueFull, std::to_string(capacity_) + " entries"};
+    SetWordOf(record, kFirstBlockOffset, static_cast<std::uint16_t>(tail));
+    records.push_back(record);
+    return {};
+}
+
+// A file's blocks become a hole that a later file can take; an entry that
+// holds no blocks (a directory, an empty file) leaves nothing behind.
+void MkDosWriter::Remove(std::vector<Record> &records, std::size_t index)
+{
+    if (IsDirectory(records[index]) || Blocks(records[index]) == 0)
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+    else
+        records[index][kStatusOffset] = kStatusDeleted;
+}
+
+StepResult MkDosWriter::Add(const std::string &directory, const FileToAdd &file, bool replace)
+{
+    if (file.data.size() > kLargestFile)
+        return {StepOutcome::TooLargeForSystem, "an MK-DOS file holds at most 65,535 bytes"};
+    const DiskName name = EncodeDiskName(file.name, kNameSize, kFileNameLimit);
+    if (name.refusal.outcome != StepOutcome::Done)
+        return name.refusal;
+    if (name.codes.front() == kDirectoryMark)
+        return {StepOutcome::NameInvalid, "a name that starts with code 0177 is a directory's"};
+    const DirectoryFound parent = FindDirectory(PathNames(directory));
+    if (parent.outcome != StepOutcome::Done)
+        return {parent.outcome, ""};
+    std::vector<Record> next = records_;
+    if (const auto existing = FindListed(next, parent.number, file.name)) {
+        if (IsDirectory(next[*existing]))
+            return {StepOutcome::IsDirectory, ""};
+        if (!replace)
+            return {StepOutcome::Exists, ""};
+        Remove(next, *existing);
+    }
+    Record record{};
+    record[kDirectoryOffset] = parent.number;
+    PutName(record, kNameOffset, name.codes);
+    SetWordOf(record, kAddressOffset, file.address);
+    SetWordOf(record, kLengthOffset, static_cast<std::uint16_t>(file.data.size()));
+    const auto blocks = static_cast<std::uint16_t>((file.data.size() + kBlockSize - 1) / kBlockSize);
+    if (StepResult placed = Place(next, record, blocks); placed.outcome != StepOutcome::Done)
+        return placed;
+    const std::uint64_t offset = std::uint64_t{FirstBlock(record)} * kBlockSize;
+    image_.SetBytes(offset, file.data);
+    image_.Fill(offset + file.data.size(), std::uint64_t{blocks} * kBlockSize - file.data.size(), 0);
+    records_ = std::move(next);
+    Store();
+    return {};
+}
+
+StepResult MkDosWriter::Delete(const std::string &path, bool force)
+{
+    std::vector<std::string> names = PathNames(path);
+    if (names.empty())
+        return {StepOutcome::NotFound, ""};
+    const std::string last = names.back();
+    names.pop_back();
+    const DirectoryFound parent = FindDirectory(names);
+    if (parent.outcome != StepOutcome::Done)
+        return {parent.outcome, ""};
+    const std::optional<std::size_t> index = FindListed(records_, parent.number, last);
+    if (!index)
+        return {StepOutcome::NotFound, ""};
+    const Record &record = records_[*index];
+    if (IsDirectory(record)) {
+        const std::uint8_t number = record[kStatusOffset];
+        if (std::any_of(records_.begin(), records_.end(),
+                        [&](const Record &r) { return IsListed(r) && r[kDirectoryOffset] == number; }))
+            return {StepOutcome::DirectoryNotEmpty, ""};
+    } else if (record[kStatusOffset] == kStatusProtected && !force) {
+        return {StepOutcome::Protected, ""};
+    }
+    Remove(records_, *index);
+    Store();
+    return {};
+}
+
+StepResult MkDosWriter::MakeDirectory(const std::string &path)
+{
+    std::vector<std::string> names = PathNames(path);
+    if (names.empty())
+        return {StepOutcome::NameInvalid, "the name is empty"};
+    const std::string last = names.back();
+    names.pop_back();
+    const DiskName name = EncodeDiskName(last, kNameSize - 1, kDirectoryNameLimit);
+    if (name.refusal.outcome != StepOutcome::Done)
+        return name.refusal;
+    const DirectoryFound parent = FindDirectory(names);
+    if (parent.outcome != StepOutcome::Done)
+        return {parent.outcome, ""};
+    if (FindListed(records_, parent.number, last))
+        return {StepOutcome::Exists, ""};
+    if (records_.size() >= capacity_)
+        return {StepOutcome::CatalogueFull, std::to_string(capacity_) + " entries"};
+    // The DOS gives a new directory the lowest number no directory has.
+    std::array<bool, 256> taken{};
+    for (const Record &record : records_)
+        if (IsDirectory(record))
+            taken[record[kStatusOffset]] = true;
+    unsigned number = 1;
+    while (number <= kLastDirectoryNumber && taken[number])
+        ++number;
+    if (number > kLastDirectoryNumber)
+        return {StepOutcome::NoDirectoryNumber, ""};
+    Record record{};
+    record[kStatusOffset] = static_cast<std::uint8_t>(number);
+    record[kDirectoryOffset] = parent.number;
+    record[kNameOffset] = kDirectoryMark;
+    PutName(record, kNameOffset + 1, name.codes);
+    SetWordOf(record, kFirstBlockOffset, static_cast<std::uint16_t>(TailStart(records_)));
+    records_.push_back(record);
+    Store();
+    return {};
+}
+
+void MkDosWriter::Store()
+{
+    std::uint32_t used = firstFileBlock_;
+    for (const Record &record : records_)
+        if (BlocksCountAsUsed(record[kStatusOffset], IsDirectory(record)))
+            used += Blocks(record);
+    image_.SetWord(kEntryCountOffset, static_cast<std::uint16_t>(records_.size()));
+    image_.SetWord(kUsedBlocksOffset, static_cast<std::uint16_t>(used));
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        image_.SetBytes(kCatalogueOffset + i * kEntrySize, records_[i]);
+    if (records_.size() < capacity_) {
+        Record end{};
+        const std::uint32_t tail = TailStart(records_);
+        SetWordOf(end, kFirstBlockOffset, static_cast<std::uint16_t>(tail));
+        SetWordOf(end, kBlocksOffset, static_cast<std::uint16_t>(tail < totalBlocks_ ? totalBlocks_ - tail : 0));
+        image_.SetBytes(kCatalogueOffset + records_.size() * kEntrySize, end);
+    }
+    // Entries a removal moved up leave their old places empty.
+    for (std::size_t i = records_.size() + 1; i <= storedCount_ && i < capacity_; ++i)
+        image_.Fill(kCatalogueOffset + i * kEntrySize, kEntrySize, 0);
+    storedCount_ = records_.size();
+}
+
+} // namespace
+
+DiskImage BlankMkDosImage(std::size_t imageSize)
+{
+    DiskImage image(std::vector<std::uint8_t>(imageSize, 0));
+    image.SetWord(kLabelOffset, kLabel);
+    image.SetWord(kMkDosLabelOffset, kMkDosLabel);
+    image.SetWord(kDiskBlocksOffset, static_cast<std::uint16_t>(image.BlockCount()));
+    image.SetWord(kFirstFileBlockOffset, kMkDosSystemBlocks);
+    MkDosWriter(image).Store();
+    return image;
+}
+
+std::unique_ptr<DiskWriter> OpenMkDosWriter(DiskImage &image)
+{
+    return std::make_unique<MkDosWriter>(image);
+}
+
+} // namespace disk
