@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "bkbin_format.h"
+#include "change_texts.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
 #include "entry_extraction.h"
@@ -440,15 +441,6 @@ QList<QUrl> DiskWindow::ExtractForDrag(const std::vector<std::size_t> &entries)
 
 // --- Changes ---
 
-namespace {
-
-QString StepReason(const disk::StepResult &step)
-{
-    return QString::fromStdString(disk::StepText(step));
-}
-
-} // namespace
-
 void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std::vector<QString> &stepNames,
                              QStringList refusals)
 {
@@ -458,7 +450,7 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
         const disk::EditResult &result = change.result;
         for (std::size_t step = 0; step < result.steps.size() && step < stepNames.size(); ++step) {
             if (result.steps[step].outcome != disk::StepOutcome::Done)
-                refusals << stepNames[step] + QStringLiteral(": ") + StepReason(result.steps[step]);
+                refusals << stepNames[step] + QStringLiteral(": ") + ChangeTexts::StepReason(result.steps[step]);
         }
         switch (change.verdict) {
         case ImageChange::Verdict::ChangedOnDisk:
@@ -468,7 +460,7 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
                     "window now shows the image as it is"));
         case ImageChange::Verdict::NotWritten:
             if (result.outcome != disk::EditOutcome::NothingChanged) {
-                QString reason = QString::fromStdString(disk::EditOutcomeText(result));
+                QString reason = ChangeTexts::EditReason(result);
                 for (const disk::DiskProblem &problem : result.problems)
                     reason += QLatin1Char('\n') + QString::fromStdString(problem.path + ": " + problem.text);
                 refusals.prepend(reason.trimmed());
