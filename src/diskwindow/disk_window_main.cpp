@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tresmolvadin"));
     QApplication::setApplicationName(QStringLiteral("tresmolvadin-disk"));
     QApplication::setApplicationVersion(QString::fromUtf8(kProductVersion));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tresmolvadin-48.png")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tresmolvadin-disk.png")));
     InstallDiskWindowTranslation(application, QLocale());
     SetApplicationTitle(QApplication::translate("DiskWindow", "Tresmolvadin Disk"));
 
