@@ -3,6 +3,7 @@
 #include "disk_check.h"
 #include "disk_systems.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -45,7 +46,11 @@ ReadOnlyReason DiskDocument::ReadOnly() const
 {
     if (!SystemIsWritable(catalogue_.system))
         return ReadOnlyReason::SystemNotWritable;
-    if (!catalogue_.problems.empty())
+    // As the core's edit decides: space that no file owns harms nothing and
+    // is left alone; any other problem keeps the image from being written.
+    const bool harmful = std::any_of(catalogue_.problems.begin(), catalogue_.problems.end(),
+                                     [](const disk::DiskProblem &problem) { return problem.kind != disk::ProblemKind::LostSpace; });
+    if (harmful)
         return ReadOnlyReason::Problems;
     return ReadOnlyReason::None;
 }

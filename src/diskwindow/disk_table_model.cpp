@@ -2,6 +2,8 @@
 
 #include "octal_text.h"
 
+#include "built_in_icons.h"
+
 #include <QApplication>
 #include <QMimeData>
 #include <QStyle>
@@ -10,6 +12,8 @@
 
 DiskTableModel::DiskTableModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , directoryIcon_(BuiltInIcon("dirclosed"))
+    , fileIcon_(BuiltInIcon("file"))
 {
 }
 
@@ -47,7 +51,7 @@ QVariant DiskTableModel::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole:
         if (index.column() != NameColumn)
             return {};
-        return QApplication::style()->standardIcon(directory ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+        return directory ? directoryIcon_ : fileIcon_;
     case Qt::TextAlignmentRole:
         if (index.column() == NameColumn || index.column() == FlagsColumn)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);

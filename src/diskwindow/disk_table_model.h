@@ -7,6 +7,7 @@
 #include "disk_document.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QUrl>
 
 #include <functional>
@@ -51,6 +52,8 @@ private:
     std::size_t node_ = DiskTree::kTop;
     std::vector<std::size_t> rows_;
     DragExtractor dragExtractor_;
+    QIcon directoryIcon_;
+    QIcon fileIcon_;
 };
 
 // The flags as the table shows them: "protected", "hidden", joined by ", ".

@@ -1,5 +1,7 @@
 #include "disk_tree_model.h"
 
+#include "built_in_icons.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -10,6 +12,8 @@
 
 DiskTreeModel::DiskTreeModel(QObject *parent)
     : QAbstractItemModel(parent)
+    , diskIcon_(BuiltInIcon("floppy"))
+    , directoryIcon_(BuiltInIcon("dirclosed"))
 {
 }
 
@@ -81,8 +85,7 @@ QVariant DiskTreeModel::data(const QModelIndex &index, int role) const
         return treeNode.names.empty() ? rootName_ : QString::fromStdString(treeNode.names.back());
     }
     case Qt::DecorationRole:
-        return QApplication::style()->standardIcon(node == DiskTree::kTop ? QStyle::SP_DriveFDIcon
-                                                                           : QStyle::SP_DirIcon);
+        return node == DiskTree::kTop ? diskIcon_ : directoryIcon_;
     case NodeRole:
         return QVariant::fromValue(static_cast<qulonglong>(node));
     default:

@@ -5,6 +5,7 @@
 #include "disk_document.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
 
 #include <memory>
 
@@ -29,4 +30,6 @@ public:
 private:
     std::shared_ptr<const DiskDocument> document_;
     QString rootName_;
+    QIcon diskIcon_;
+    QIcon directoryIcon_;
 };

@@ -76,10 +76,16 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
     sortedTable_.setSourceModel(&tableModel_);
     ui_.entryTable->setModel(&sortedTable_);
     ui_.entryTable->sortByColumn(DiskTableModel::NameColumn, Qt::AscendingOrder);
+    // Widths from the font rather than from the contents: measuring every
+    // row on each layout would slow the start and large directories.
     QHeaderView *header = ui_.entryTable->horizontalHeader();
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(DiskTableModel::NameColumn, QHeaderView::Stretch);
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    header->resizeSection(DiskTableModel::SizeColumn, 9 * digit);
+    header->resizeSection(DiskTableModel::AddressColumn, 9 * digit);
+    header->resizeSection(DiskTableModel::BlocksColumn, 7 * digit);
+    header->resizeSection(DiskTableModel::FlagsColumn, 18 * digit);
     ui_.entryTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     ui_.entryTable->viewport()->installEventFilter(this);
     ui_.splitter->setStretchFactor(1, 3);
@@ -96,6 +102,7 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
         statusBar()->addPermanentWidget(label);
 
     ConnectActions();
+    ui_.entryTable->setFocus(); // the keys of a file manager work at once
     UpdateRecentMenu();
     UpdateTitle();
     UpdateActions();
@@ -144,8 +151,10 @@ void DiskWindow::OpenImage(const QString &path)
         Fail(QDir::toNativeSeparators(absolute) + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }
     ShowDocument(std::move(document), {});
-    RememberRecent(absolute);
     lastFolder_ = QFileInfo(absolute).absolutePath();
+    // Written once the window has shown the image: the settings file is
+    // nothing the user waits for.
+    QTimer::singleShot(0, this, [this, absolute] { RunGuarded([&] { RememberRecent(absolute); }); });
 }
 
 void DiskWindow::Reload()

@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // The menu bar stays in the window: looking for a desktop's global menu
+    // starts a D-Bus session, which costs the start more than the menu bar.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     static char fallbackName[] = "tresmolvadin-disk";
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
