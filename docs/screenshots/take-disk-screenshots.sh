@@ -24,7 +24,7 @@ shoot() {
     local out=$1
     local window
     window=$(timeout 20 xdotool search --sync --limit 1 --onlyvisible --name ' — Tresmolvadin')
-    xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 860 540
+    xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 760 480
     sleep 1
     printf '%s\n' "$window"
 }
@@ -32,7 +32,7 @@ shoot() {
 LANG=C.UTF-8 "$program" "$image" &
 pid=$!
 window=$(shoot disk-window.png)
-import -window root -crop 860x540+0+0 +repage "$here/disk-window.png"
+import -window root -crop 760x480+0+0 +repage "$here/disk-window.png"
 echo "wrote disk-window.png"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
@@ -46,5 +46,5 @@ xdotool type --delay 80 "$keys"
 xdotool key Return
 xdotool mousemove 1000 760
 sleep 1
-import -window root -crop 860x540+0+0 +repage "$here/disk-window-cyrillic.png"
+import -window root -crop 760x480+0+0 +repage "$here/disk-window-cyrillic.png"
 echo "wrote disk-window-cyrillic.png"

@@ -20,19 +20,6 @@ fail() {
     exit 1
 }
 
-# Prints the id of the window whose name matches, once it is there; fails
-# when the process that should show it has ended or 15 s have passed.
-wait_for_window() {
-    local found
-    for _ in $(seq 150); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        [[ -n "$found" ]] && { echo "$found"; return 0; }
-        kill -0 "$2" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
 evilwm > "$work/wm.log" 2>&1 &
 background_pids+=($!)
 export XDG_CONFIG_HOME="$work/config"
@@ -69,7 +56,12 @@ xdotool mouseup 1
 dialog=$(wait_for_window '^Tresmolvadin$' "${background_pids[1]}") || fail "no address question came"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove $((X + 20)) $((Y + 20)) # the window manager's focus follows the pointer
-sleep 0.3
+for _ in $(seq 30); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$dialog" ]] && break
+    sleep 0.1
+done
+[[ $(xdotool getwindowfocus 2>/dev/null) == "$dialog" ]] || fail "the address question never got the focus"
+sleep 0.2
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 "1234"
 xdotool key Return
