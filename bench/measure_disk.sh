@@ -2,7 +2,11 @@
 # Whole-process figures of the disk commands on the two sample disks, side by
 # side with mtools in the same run, interleaved: extracting every file of the
 # ANDOS disk against mcopy -s of the same files followed by sync -f, listing
-# against mdir -/, and bkbin's peak memory against the image's size.
+# against mdir -/, and bkbin's peak memory against the image's size. Then
+# writing: bkbin disk add against mcopy of the same files followed by sync -f,
+# each on a fresh copy of the same image: 50 small files onto a blank ANDOS
+# disk (the sample has room for 12 more root entries and 5 clusters only, and
+# every ANDOS entry lives in the root), 5 onto the sample, and one onto it.
 # Usage: bench/measure_disk.sh BUILD_DIR [RUNS [SAMPLES_DIR]]
 set -euo pipefail
 bkbin="$(realpath "$1")/bkbin"
@@ -38,6 +42,29 @@ for _ in range(runs):  # interleaved, so that a busy moment weighs on both sides
     times["mdir"].append(wall(["mdir", "-/", "-i", andos, "::"]))
 median = {key: statistics.median(values) for key, values in times.items()}
 
+# Writing: the same files, each side on its own fresh copy of the same image.
+smalls = []
+for i in range(50):
+    path = os.path.join(work, f"F{i:02d}.DAT")
+    with open(path, "wb") as file:
+        file.write(bytes((i * 7 + j) % 256 for j in range(200 + 37 * i)))
+    smalls.append(path)
+blank = os.path.join(work, "blank.img")
+subprocess.run([bkbin, "disk", "create", "-f", "-q", "--system", "andos", "--label", "BENCH", blank], check=True)
+cases = [("50 small files onto a blank ANDOS disk", blank, smalls),
+         ("5 small files onto ANDOS330.IMG", andos, smalls[:5]),
+         ("1 file onto ANDOS330.IMG", andos, smalls[:1])]
+write_times = {what: {"bkbin": [], "mcopy": []} for what, _, _ in cases}
+for _ in range(runs):
+    for what, source, files in cases:
+        target = os.path.join(work, "target.img")
+        quoted = " ".join(f"'{f}'" for f in files)
+        shutil.copyfile(source, target)
+        # The sample's one lost cluster draws a warning on standard error.
+        write_times[what]["bkbin"].append(wall(f"'{bkbin}' disk add -q '{target}' {quoted} 2>/dev/null", shell=True))
+        shutil.copyfile(source, target)
+        write_times[what]["mcopy"].append(wall(f"MTOOLS_SKIP_CHECK=1 mcopy -i '{target}' {quoted} :: && sync -f '{target}'", shell=True))
+
 def peak_kb(*command):
     result = subprocess.run(["/usr/bin/time", "-f", "%M", *command], check=True, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
@@ -63,4 +90,11 @@ print("|---|---|---|")
 for what, kb in memory:
     above = (kb - version) * 1024
     print(f"| {what} | {kb / 1e3:.1f} MB | {above / 1e6:.2f} MB ({above / image:.2f}x the image) |")
+
+print()
+print(f"| Writing (median of {runs}, interleaved, fresh copies) | bkbin disk add | mcopy, sync -f | bkbin / mtools |")
+print("|---|---|---|---|")
+for what, _, _ in cases:
+    ours, theirs = statistics.median(write_times[what]["bkbin"]), statistics.median(write_times[what]["mcopy"])
+    print(f"| {what} | {ours * 1e3:.1f} ms | {theirs * 1e3:.1f} ms | {ours / theirs:.2f}x |")
 PY

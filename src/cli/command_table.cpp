@@ -30,12 +30,22 @@ const CommandEntry kCommands[] = {
      "find every program in each tape recording and write it as a\n"
      "BK-BIN file named after the program, beside the recording",
      RunUnwavCommand},
-    {"disk", "info|list|check [--json] IMAGE... | extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...]",
-     "read BK floppy images (MK-DOS, MicroDOS and the others): info\n"
-     "describes each image, list shows every file and directory below\n"
-     "DIR (list takes one IMAGE and at most one DIR), extract writes\n"
-     "files as BK-BIN files (or raw) under -C DIR recreating the\n"
-     "image's directories, check reports every inconsistency",
+    {"disk", "SUBCOMMAND [OPTION]... IMAGE [PATH|FILE|DIR]...",
+     "read BK floppy images (MK-DOS, MicroDOS, ANDOS, RT-11) with its\n"
+     "SUBCOMMAND:\n"
+     "info [--json] IMAGE... describes each image;\n"
+     "list [--json] IMAGE [DIR] shows every file and directory below\n"
+     "DIR (the whole disk by default);\n"
+     "extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...] writes files\n"
+     "as BK-BIN files (or raw) under DIR, recreating the directories;\n"
+     "check [--json] IMAGE... reports every inconsistency;\n"
+     "write MK-DOS and ANDOS images:\n"
+     "create [--system mkdos|andos] [--size 800|400] [--label TEXT]\n"
+     "[-f] IMAGE makes a blank one;\n"
+     "add [-f] [-q] [-a ADDR] [-n NAME] [--dir DIR] IMAGE FILE... puts\n"
+     "files on it (a BK-BIN file with its own address);\n"
+     "delete [-f] [-q] IMAGE PATH... removes files and empty\n"
+     "directories; mkdir IMAGE DIR... makes directories",
      RunDiskCommand},
 };
 

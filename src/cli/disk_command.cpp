@@ -1,7 +1,9 @@
 #include "disk_command.h"
 
 #include "diagnostics.h"
+#include "address_argument.h"
 #include "disk_check.h"
+#include "disk_edit.h"
 #include "disk_extraction.h"
 #include "disk_image.h"
 #include "disk_selection.h"
@@ -13,18 +15,21 @@
 #include "tape_command_support.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <getopt.h>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
-// bkbin disk info|list|extract|check: the disk module's typed results in
-// words and JSON. Every decision (what is selected, where a file goes, in
-// which form, what is wrong) is the core's.
+// bkbin disk info|list|extract|check|create|add|delete|mkdir: the disk
+// module's typed results in words and JSON. Every decision (what is selected,
+// where a file goes, in which form, what is wrong, how a disk is changed) is
+// the core's.
 
 namespace {
 
-enum class Subcommand { Info, List, Extract, Check };
+enum class Subcommand { Info, List, Extract, Check, Create, Add, Delete, MakeDirectory };
+
+const char *const kSubcommandList = "info, list, extract, check, create, add, delete or mkdir";
 
 struct DiskOptions {
     Subcommand subcommand = Subcommand::Info;
@@ -33,36 +38,43 @@ struct DiskOptions {
     bool quiet = false;
     bool raw = false;
     std::string destination;
+    disk::BlankImageRequest blank;        // create
+    std::optional<std::uint16_t> address; // add: -a
+    std::string name;                     // add: -n
+    std::string directory;                // add: --dir
     int information = 0;    // 'h' or 'V': --help or --version was asked for
     bool badOption = false; // getopt_long has already said what was wrong
     std::vector<std::string> operands;
 };
 
-enum LongOnly { kJson = 256, kRaw, kVersion };
+enum LongOnly { kJson = 256, kRaw, kVersion, kSystem, kSize, kLabel, kDirectoryOnDisk };
 
 std::string ParseSubcommand(const std::string &word, DiskOptions &options)
 {
     static const std::pair<const char *, Subcommand> kWords[] = {
         {"info", Subcommand::Info}, {"list", Subcommand::List},
-        {"extract", Subcommand::Extract}, {"check", Subcommand::Check}};
+        {"extract", Subcommand::Extract}, {"check", Subcommand::Check},
+        {"create", Subcommand::Create},   {"add", Subcommand::Add},
+        {"delete", Subcommand::Delete},   {"mkdir", Subcommand::MakeDirectory}};
     for (const auto &[name, subcommand] : kWords)
         if (word == name) {
             options.subcommand = subcommand;
             return "";
         }
-    return "disk: unknown subcommand '" + word + "' (info, list, extract or check)";
+    return "disk: unknown subcommand '" + word + "' (" + kSubcommandList + ")";
 }
 
 // Returns a usage error, or "" when the options are usable.
 std::string ParseDiskOptions(const std::vector<std::string> &args, DiskOptions &options)
 {
-    if (args.empty() || args[0] == "--help" || args[0] == "--version") {
-        options.information = args.empty() ? 0 : args[0] == "--help" ? 'h' : 'V';
-        return args.empty() ? "disk: no subcommand given (info, list, extract or check)" : "";
+    if (args.empty())
+        return std::string("disk: no subcommand given (") + kSubcommandList + ")";
+    if (args[0] == "--help" || args[0] == "--version") {
+        options.information = args[0] == "--help" ? 'h' : 'V';
+        return "";
     }
     if (std::string error = ParseSubcommand(args[0], options); !error.empty())
         return error;
-    const bool extracting = options.subcommand == Subcommand::Extract;
     static const option jsonOptions[] = {
         {"json", no_argument, nullptr, kJson}, {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
@@ -73,16 +85,67 @@ std::string ParseDiskOptions(const std::vector<std::string> &args, DiskOptions &
         {"help", no_argument, nullptr, 'h'},    {"version", no_argument, nullptr, kVersion},
         {nullptr, 0, nullptr, 0},
     };
+    static const option createOptions[] = {
+        {"system", required_argument, nullptr, kSystem}, {"size", required_argument, nullptr, kSize},
+        {"label", required_argument, nullptr, kLabel},   {"force", no_argument, nullptr, 'f'},
+        {"quiet", no_argument, nullptr, 'q'},            {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+    };
+    static const option addOptions[] = {
+        {"force", no_argument, nullptr, 'f'},         {"quiet", no_argument, nullptr, 'q'},
+        {"address", required_argument, nullptr, 'a'}, {"name", required_argument, nullptr, 'n'},
+        {"dir", required_argument, nullptr, kDirectoryOnDisk},
+        {"help", no_argument, nullptr, 'h'},          {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    static const option deleteOptions[] = {
+        {"force", no_argument, nullptr, 'f'}, {"quiet", no_argument, nullptr, 'q'},
+        {"help", no_argument, nullptr, 'h'},  {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    static const option mkdirOptions[] = {
+        {"quiet", no_argument, nullptr, 'q'}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+    };
+    const option *longOptions = jsonOptions;
+    const char *shortOptions = "h";
+    switch (options.subcommand) {
+    case Subcommand::Extract: longOptions = extractOptions; shortOptions = "fqC:h"; break;
+    case Subcommand::Create: longOptions = createOptions; shortOptions = "fqh"; break;
+    case Subcommand::Add: longOptions = addOptions; shortOptions = "fqa:n:h"; break;
+    case Subcommand::Delete: longOptions = deleteOptions; shortOptions = "fqh"; break;
+    case Subcommand::MakeDirectory: longOptions = mkdirOptions; shortOptions = "qh"; break;
+    default: break;
+    }
     GetoptArguments arguments(std::vector<std::string>(args.begin() + 1, args.end()));
     opterr = 1;
-    for (int c; (c = getopt_long(arguments.Argc(), arguments.Values(), extracting ? "fqC:h" : "h",
-                                 extracting ? extractOptions : jsonOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(arguments.Argc(), arguments.Values(), shortOptions, longOptions, nullptr)) != -1;) {
         switch (c) {
         case kJson: options.json = true; break;
         case 'f': options.force = true; break;
         case 'q': options.quiet = true; break;
         case kRaw: options.raw = true; break;
         case 'C': options.destination = optarg; break;
+        case kSystem:
+            if (std::string(optarg) != "mkdos" && std::string(optarg) != "andos")
+                return "disk create: --system is mkdos or andos, not '" + std::string(optarg) + "'";
+            options.blank.system = std::string(optarg) == "mkdos" ? disk::DiskSystem::MkDos : disk::DiskSystem::Andos;
+            break;
+        case kSize:
+            if (std::string(optarg) != "800" && std::string(optarg) != "400")
+                return "disk create: --size is 800 or 400, not '" + std::string(optarg) + "'";
+            options.blank.imageSize = std::string(optarg) == "800" ? disk::kImageSize800 : disk::kImageSize400;
+            break;
+        case kLabel: options.blank.label = optarg; break;
+        case 'a': {
+            const AddressArgument address = CheckAddressArgument(optarg);
+            if (!address.valid)
+                return address.error;
+            options.address = address.value;
+            break;
+        }
+        case 'n': options.name = optarg; break;
+        case kDirectoryOnDisk: options.directory = optarg; break;
         case 'h': options.information = 'h'; return "";
         case kVersion: options.information = 'V'; return "";
         default: options.badOption = true; return "";
@@ -93,6 +156,14 @@ std::string ParseDiskOptions(const std::vector<std::string> &args, DiskOptions &
         return "disk " + args[0] + ": no image given";
     if (options.subcommand == Subcommand::List && options.operands.size() > 2)
         return "disk list: one image and at most one directory, not " + std::to_string(options.operands.size()) + " names";
+    if (options.subcommand == Subcommand::Create && options.operands.size() > 1)
+        return "disk create: one image, not " + std::to_string(options.operands.size()) + " names";
+    const bool namesNeeded = options.subcommand == Subcommand::Add || options.subcommand == Subcommand::Delete ||
+                             options.subcommand == Subcommand::MakeDirectory;
+    if (namesNeeded && options.operands.size() < 2)
+        return "disk " + args[0] + ": the image and at least one name are needed";
+    if (!options.name.empty() && options.operands.size() > 2)
+        return "disk add: -n names one file, not " + std::to_string(options.operands.size() - 1);
     return "";
 }
 
@@ -125,7 +196,7 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
         ReadDisk disk{disk::LoadDiskImage(path), {}};
         const std::uint64_t size = disk.image.Size();
         if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
-            diagnostics.Warning(path, "not a standard floppy image: " + disk::DescribeGeometry(size));
+            diagnostics.Warning(path, "not a standard floppy size: " + disk::DescribeGeometry(size));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
             diagnostics.Problem(path, "no known disk system on it (" + disk::DescribeGeometry(size) + ")");
@@ -246,8 +317,7 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
     const std::string destination = options.destination.empty() ? "." : options.destination;
-    std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::path(std::u8string(destination.begin(), destination.end())), error)) {
+    if (!disk::IsDestinationDirectory(destination)) {
         diagnostics.Problem(destination, "not a directory");
         return false;
     }
@@ -301,6 +371,85 @@ bool Check(const std::string &path, const DiskOptions &options, std::ostream &ou
     return problems.empty();
 }
 
+
+bool Create(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &path = options.operands[0];
+    const disk::CreateResult result = disk::CreateImage(path, options.blank, options.force);
+    if (result.outcome != disk::CreateOutcome::Written) {
+        diagnostics.Problem(path, disk::CreateOutcomeText(result));
+        return false;
+    }
+    diagnostics.Log() << path << ": blank " << disk::DiskSystemName(options.blank.system) << " disk of "
+                      << options.blank.imageSize / 1024 << " KB, without system files: not bootable\n";
+    return true;
+}
+
+// One edit of the image: each step's outcome, or why nothing was written.
+bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, const std::vector<std::string> &labels,
+          Diagnostics &diagnostics)
+{
+    const disk::EditResult result = disk::EditImage(image, steps);
+    for (const disk::DiskProblem &problem : result.leftAlone)
+        diagnostics.Warning(image, ProblemReason(problem) + " (left as it is)");
+    const bool stepsTaken = result.outcome == disk::EditOutcome::Written || result.outcome == disk::EditOutcome::NothingChanged;
+    if (!stepsTaken) {
+        diagnostics.Problem(image, disk::EditOutcomeText(result));
+        for (const disk::DiskProblem &problem : result.problems)
+            diagnostics.Problem(image, ProblemReason(problem));
+        return false;
+    }
+    bool allDone = true;
+    for (std::size_t i = 0; i < result.steps.size(); ++i) {
+        if (result.steps[i].outcome == disk::StepOutcome::Done) {
+            diagnostics.Log() << image << ": " << labels[i] << '\n';
+            continue;
+        }
+        diagnostics.Problem(image, steps[i].path.empty() || steps[i].kind == disk::EditStepKind::Add
+                                       ? labels[i] + ": " + disk::StepText(result.steps[i])
+                                       : steps[i].path + ": " + disk::StepText(result.steps[i]));
+        allDone = false;
+    }
+    return allDone;
+}
+
+bool Add(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &image = options.operands[0];
+    std::vector<disk::EditStep> steps;
+    std::vector<std::string> labels;
+    bool allRead = true;
+    for (auto file = options.operands.begin() + 1; file != options.operands.end(); ++file) {
+        disk::HostFile host = disk::LoadFileToAdd(*file, options.address, options.name);
+        if (!host.loaded) {
+            diagnostics.Problem(*file, host.detail);
+            allRead = false;
+            continue;
+        }
+        if (host.bkBin && options.address)
+            diagnostics.Warning(*file, "a BK-BIN file keeps its own address; -a is not used");
+        const std::string target = (options.directory.empty() ? "" : disk::NormalisedDiskPath(options.directory) + "/") + host.file.name;
+        labels.push_back(*file + " -> " + target + " (" + std::to_string(host.file.data.size()) + " bytes at " +
+                         OctalDisplay(host.file.address) + ")");
+        steps.push_back({disk::EditStepKind::Add, options.directory, std::move(host.file), options.force});
+    }
+    if (steps.empty())
+        return false;
+    return Edit(image, steps, labels, diagnostics) && allRead;
+}
+
+// Deleting and making directories: one step a name.
+bool EditNames(const DiskOptions &options, disk::EditStepKind kind, const char *verb, Diagnostics &diagnostics)
+{
+    std::vector<disk::EditStep> steps;
+    std::vector<std::string> labels;
+    for (auto path = options.operands.begin() + 1; path != options.operands.end(); ++path) {
+        steps.push_back({kind, *path, {}, options.force});
+        labels.push_back(std::string(verb) + " " + disk::NormalisedDiskPath(*path));
+    }
+    return Edit(options.operands[0], steps, labels, diagnostics);
+}
+
 } // namespace
 
 int RunDiskCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -327,6 +476,18 @@ int RunDiskCommand(const std::vector<std::string> &args, std::ostream &out, std:
         break;
     case Subcommand::Extract:
         allGood = Extract(options, diagnostics);
+        break;
+    case Subcommand::Create:
+        allGood = Create(options, diagnostics);
+        break;
+    case Subcommand::Add:
+        allGood = Add(options, diagnostics);
+        break;
+    case Subcommand::Delete:
+        allGood = EditNames(options, disk::EditStepKind::Delete, "deleted", diagnostics);
+        break;
+    case Subcommand::MakeDirectory:
+        allGood = EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics);
         break;
     }
     out.flush();

@@ -184,14 +184,16 @@ class UsageTest(BkBinTestCase):
         text = self.run_bkbin("--help").stdout
         lines = text.splitlines()
         self.assertTrue(lines[0].startswith("Usage: bkbin convert "))
-        self.assertEqual([line.split()[2] for line in lines[1:6]], ["set-address", "info", "wav", "unwav", "--help"])
-        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:6]))
+        self.assertEqual([line.split()[2] for line in lines[1:7]],
+                         ["set-address", "info", "wav", "unwav", "disk", "--help"])
+        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:7]))
         options = lines[lines.index("Options:") + 1:lines.index("Exit status:") - 1]
         # Each option starts a line of its own; longer descriptions go on in the description column.
         self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "channel", "force", "help", "json", "keep", "name", "quiet", "rate", "version"])
+                         ["address", "channel", "dir", "directory", "force", "help", "json", "keep", "label", "name",
+                          "quiet", "rate", "raw", "size", "system", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -446,7 +448,12 @@ class CompletionTest(BkBinTestCase):
             ("the channels of unwav", ["bkbin", "unwav", "--channel", ""], ["L", "R"]),
             ("unwav: WAV files and folders", ["bkbin", "unwav", ""], ["song.WAV", "sub", "tape.wav"]),
             ("after -- only files", ["bkbin", "info", "--", "g"], ["game.bin"]),
-            ("disk's subcommands", ["bkbin", "disk", ""], ["check", "extract", "info", "list"]),
+            ("disk's subcommands", ["bkbin", "disk", ""],
+             ["add", "check", "create", "delete", "extract", "info", "list", "mkdir"]),
+            ("disk add's options", ["bkbin", "disk", "add", "--"],
+             ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--version"]),
+            ("disk create's options", ["bkbin", "disk", "create", "--"],
+             ["--force", "--help", "--label", "--quiet", "--size", "--system", "--version"]),
             ("disk extract's options", ["bkbin", "disk", "extract", "--"],
              ["--directory", "--force", "--help", "--quiet", "--raw", "--version"]),
             ("disk list's options", ["bkbin", "disk", "list", "--"], ["--help", "--json", "--version"]),

@@ -77,40 +77,54 @@ int TakeLeftovers(const TempDir &dir, const std::vector<std::string> &expected, 
     return leftovers;
 }
 
-TEST(KilledWriter, RewrittenFileIsAlwaysOldOrNewAndNothingIsLeftBehind)
-{
-    TempDir dir;
-    const std::string file = dir.file("game.bin");
-    Bytes current = BkBinImage(01000, PatternBytes(65531));
-    WriteBytes(file, current);
-    const microseconds typical = TypicalRunTime([&](unsigned i) { return SetAddressCommand(file, 0100 + i); });
-    current = ReadBytes(file);
+// One round of killing: the command to run, and what the file holds if it finishes.
+struct KillRound {
+    std::vector<std::string> command;
+    Bytes wanted;
+};
 
-    std::mt19937 random(12345);
+// Runs the rounds, each killed at a random moment up to a little past a typical
+// run: the file at path must always hold the version before or after.
+void KillRounds(const TempDir &dir, const std::string &name, unsigned seed, microseconds typical,
+                const std::function<KillRound(int round, const Bytes &current)> &makeRound, const char *what)
+{
+    Bytes current = ReadBytes(dir.file(name));
+    std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, typical.count() * 6 / 5);
     bool sawOld = false, sawNew = false;
     int rounds = 0, leftovers = 0;
     const auto deadline = Clock::now() + kTimeBudget;
     for (; rounds < kRounds && Clock::now() < deadline; ++rounds) {
-        unsigned newAddress = (rounds * 0421u + 01000u) & 0xFFFF;
-        if (newAddress == AddressOf(current))
-            newAddress ^= 1;
-        const Bytes wanted = WithAddress(current, newAddress);
-        RunProgram(SetAddressCommand(file, newAddress), microseconds(delay(random)));
+        const KillRound round = makeRound(rounds, current);
+        RunProgram(round.command, microseconds(delay(random)));
 
-        const Bytes found = ReadBytes(file);
-        ASSERT_TRUE(found == current || found == wanted) << "round " << rounds << ": the file is neither version";
+        const Bytes found = ReadBytes(dir.file(name));
+        ASSERT_TRUE(found == current || found == round.wanted) << "round " << rounds << ": the file is neither version";
         (found == current ? sawOld : sawNew) = true;
         current = found;
-        leftovers += TakeLeftovers(dir, {"game.bin"}, "game.bin", wanted);
+        leftovers += TakeLeftovers(dir, {name}, name, round.wanted);
     }
     EXPECT_GE(rounds, kRounds) << "the time budget ran out";
     EXPECT_TRUE(sawOld) << "no writer was ever killed before its rename";
     EXPECT_TRUE(sawNew) << "no writer ever finished";
-    std::printf("typical rewrite %lld us; %d kills; temporary files left between link and rename: %d\n",
+    std::printf("typical %s %lld us; %d kills; temporary files left between link and rename: %d\n", what,
                 static_cast<long long>(typical.count()), rounds, leftovers);
     // The moment between link and rename is two system calls long.
     EXPECT_LE(leftovers, rounds / 20) << "leftovers come from more than that one moment";
+}
+
+TEST(KilledWriter, RewrittenFileIsAlwaysOldOrNewAndNothingIsLeftBehind)
+{
+    TempDir dir;
+    const std::string file = dir.file("game.bin");
+    WriteBytes(file, BkBinImage(01000, PatternBytes(65531)));
+    const microseconds typical = TypicalRunTime([&](unsigned i) { return SetAddressCommand(file, 0100 + i); });
+    KillRounds(dir, "game.bin", 12345, typical, [&](int round, const Bytes &current) {
+        unsigned newAddress = (round * 0421u + 01000u) & 0xFFFF;
+        if (newAddress == AddressOf(current))
+            newAddress ^= 1;
+        return KillRound{SetAddressCommand(file, newAddress), WithAddress(current, newAddress)};
+    }, "rewrite");
 }
 
 // A new output is linked into place whole: a killed writer leaves either no
@@ -145,6 +159,32 @@ TEST(KilledWriter, NewOutputIsAbsentOrWholeAndNothingIsLeftBehind)
     std::printf("new outputs: %d absent, %d whole, nothing else\n", absent, whole);
     EXPECT_GT(absent, 0);
     EXPECT_GT(whole, 0);
+}
+
+// A disk image is edited in memory and replaced whole: a killed `disk add`
+// leaves the image before or after the add, never one between.
+TEST(KilledWriter, DiskImageIsAlwaysOldOrNewAndNothingIsLeftBehind)
+{
+    TempDir dir;
+    TempDir scratch; // where each round's new version is made by an uninterrupted run
+    const std::string image = dir.file("disk.img");
+    const std::string reference = scratch.file("disk.img");
+    ASSERT_EQ(RunProgram({BKBIN_PATH, "disk", "create", "-q", image}).exitStatus, 0);
+    const auto addCommand = [](const std::string &target, const std::string &file) {
+        return std::vector<std::string>{BKBIN_PATH, "disk", "add", "-f", "-q", "-n", "GAME", target, file};
+    };
+    const auto fileOfRound = [&](unsigned round) {
+        const std::string file = scratch.file("game" + std::to_string(round % 2));
+        WriteBytes(file, PatternBytes(1000 + (round * 977) % 6000, round));
+        return file;
+    };
+    const microseconds typical = TypicalRunTime([&](unsigned i) { return addCommand(image, fileOfRound(i)); });
+    KillRounds(dir, "disk.img", 24680, typical, [&](int round, const Bytes &current) {
+        const std::string file = fileOfRound(static_cast<unsigned>(round) + 5);
+        WriteBytes(reference, current);
+        EXPECT_EQ(RunProgram(addCommand(reference, file)).exitStatus, 0);
+        return KillRound{addCommand(image, file), ReadBytes(reference)};
+    }, "disk add");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // ANDOS disks made by mtools, an independent FAT writer, with the system's
 // marks put into the boot sector: what the reader finds must be what mtools
-// was told to store.
+// was told to store. And the other way round: disks written here are listed
+// by mdir, copied out byte for byte by mcopy and passed by fsck.fat.
 
 #include "disk/andos.h"
+#include "disk/disk_edit.h"
 
 #include "disk_test_images.h"
 #include "temp_dir.h"
@@ -139,6 +141,52 @@ TEST_F(AndosMtoolsTest, ReadsWhatMtoolsStored)
         if (c >= '0' && c <= '9')
             digits += c;
     EXPECT_EQ(std::uint64_t{catalogue.freeBlocks} * 512, std::stoull(digits)) << listing;
+}
+
+bool HaveFsckFat()
+{
+    return std::system("command -v fsck.fat >/dev/null 2>&1") == 0;
+}
+
+// Made, filled, emptied in part and filled again here; mtools and fsck.fat judge.
+TEST(AndosWrittenHere, MtoolsReadsItAndFsckFindsNothingWrong)
+{
+    if (!HaveMtools() || !HaveFsckFat())
+        GTEST_SKIP() << "mtools or dosfstools is not installed";
+    TempDir directory;
+    const std::string image = directory.file("written.img");
+    ASSERT_EQ(disk::CreateImage(image, {disk::DiskSystem::Andos, disk::kImageSize800, "BK DISK"}, false).outcome,
+              disk::CreateOutcome::Written);
+    const std::vector<std::pair<std::string, Bytes>> kept = {
+        {"README.TXT", Pattern(100, 1)}, {"GAME.BIN", Pattern(2048, 2)}, {"BIG", Pattern(70000, 3)},
+        {"EMPTY", Bytes()},              {"TAIL.DAT", Pattern(513, 4)},
+    };
+    std::vector<disk::EditStep> steps;
+    for (const auto &[name, data] : kept)
+        steps.push_back({disk::EditStepKind::Add, "", {name, 01000, data}, false});
+    steps.push_back({disk::EditStepKind::Add, "", {"GONE", 01000, Pattern(9000, 5)}, false});
+    steps.push_back({disk::EditStepKind::MakeDirectory, "GAMES", {}, false});
+    steps.push_back({disk::EditStepKind::Add, "GAMES", {"INNER.OVL", 0200, Pattern(5000, 6)}, false});
+    ASSERT_EQ(disk::EditImage(image, steps).outcome, disk::EditOutcome::Written);
+    ASSERT_EQ(disk::EditImage(image, {{disk::EditStepKind::Delete, "GONE", {}, false}}).outcome, disk::EditOutcome::Written);
+    ASSERT_EQ(disk::EditImage(image, {{disk::EditStepKind::Add, "", {"AFTER", 01000, Pattern(3000, 7)}, false}}).outcome,
+              disk::EditOutcome::Written);
+
+    // Every ANDOS entry lies in the root: mtools lists the directory's file there too.
+    const std::string listing = Output("MTOOLS_SKIP_CHECK=1 mdir -b -i " + Quoted(image) + " ::");
+    std::vector<std::pair<std::string, Bytes>> expected = kept;
+    expected.push_back({"INNER.OVL", Pattern(5000, 6)});
+    expected.push_back({"AFTER", Pattern(3000, 7)});
+    for (const auto &[name, data] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(listing.find("::/" + name + "\n"), std::string::npos) << listing;
+        const std::string copy = directory.file("out-" + name);
+        ASSERT_EQ(std::system(Mtools("mcopy -n -i " + Quoted(image) + " " + Quoted("::" + name) + " " + Quoted(copy)).c_str()), 0);
+        EXPECT_EQ(ReadBytes(copy), data);
+    }
+    EXPECT_EQ(listing.find("GONE"), std::string::npos) << listing;
+    const std::string fsck = Output("fsck.fat -n " + Quoted(image) + " 2>&1; echo status=$?");
+    EXPECT_NE(fsck.find("status=0"), std::string::npos) << fsck;
 }
 
 } // namespace

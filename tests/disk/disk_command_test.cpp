@@ -1,4 +1,5 @@
 #include "disk_command.h"
+#include "json_text.h"
 
 #include "disk/microdos.h"
 #include "disk_test_images.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 using disk_test::MicroDosImageBuilder;
@@ -58,8 +60,8 @@ TEST_F(DiskCommand, ListsEveryEntryWithFlagsSizeAddressAndBlocks)
                        "-p-      700   1000     2 GAMES/PAC\n"
                        "---       20 160000     1 ЧИТАЙ\n");
     const CommandRun below = Disk({"list", "--json", image_, "GAMES"});
-    EXPECT_EQ(below.out, "{\"image\": \"" + image_ +
-                             "\", \"path\": \"GAMES/PAC\", \"type\": \"file\", \"size\": 700, \"address\": 512, "
+    EXPECT_EQ(below.out, "{\"image\": " + JsonString(image_) +
+                             ", \"path\": \"GAMES/PAC\", \"type\": \"file\", \"size\": 700, \"address\": 512, "
                              "\"address_octal\": \"1000\", \"blocks\": 2, \"protected\": true, \"hidden\": false}\n");
 }
 
@@ -76,12 +78,15 @@ TEST_F(DiskCommand, InfoGivesTheSystemCountsAndSpace)
 TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
 {
     const std::string out = dir_.file("out");
+    const CommandRun nowhere = Disk({"extract", "-C", out, image_});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "bkbin: " + out + ": not a directory\n");
     std::filesystem::create_directory(out);
     const CommandRun first = Disk({"extract", "-q", "-C", out, image_});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "");
-    EXPECT_EQ(ReadBytes(out + "/GAMES/PAC.bin").size(), 704u);
-    EXPECT_EQ(ReadBytes(out + "/ЧИТАЙ.bin").size(), 24u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/GAMES/PAC.bin").size(), 704u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ЧИТАЙ.bin").size(), 24u);
 
     const CommandRun again = Disk({"extract", "-C", out, image_, "GAMES"});
     EXPECT_EQ(again.status, 1);
@@ -89,7 +94,7 @@ TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
     const CommandRun forced = Disk({"extract", "-f", "--raw", "-C", out, image_, "ЧИТАЙ"});
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_EQ(forced.out, image_ + ": ЧИТАЙ -> " + out + "/ЧИТАЙ\n");
-    EXPECT_EQ(ReadBytes(out + "/ЧИТАЙ").size(), 20u);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/ЧИТАЙ").size(), 20u);
 }
 
 TEST_F(DiskCommand, DamagedImageGivesWhatCanBeReadAndNamesTheRest)
@@ -138,13 +143,87 @@ TEST_F(DiskCommand, ImagesThatCannotBeReadSaySoWithTheirGeometry)
     }
 }
 
+TEST_F(DiskCommand, OtherSizesAreReadWithAWarning)
+{
+    for (const std::size_t size : {disk::kImageSize400, std::size_t{1000 * 512}}) {
+        SCOPED_TRACE(size);
+        bytes_.resize(size);
+        WriteBytes(image_, Bytes(bytes_.begin(), bytes_.end()));
+        const CommandRun run = Disk({"list", image_});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("GAMES/PAC"), std::string::npos);
+        const std::string warning =
+            "bkbin: " + image_ + ": warning: not a standard floppy size: 512000 bytes: 1000 sectors of 512 bytes\n";
+        EXPECT_EQ(run.err, size == disk::kImageSize400 ? "" : warning);
+    }
+}
+
 TEST(DiskCommandLine, WrongUsageStopsBeforeAnyImageIsRead)
 {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {}, {"format", "x.img"}, {"list"}, {"list", "a.img", "DIR", "more"}, {"info", "-f", "x.img"}}) {
+             {}, {"format", "x.img"}, {"list"}, {"list", "a.img", "DIR", "more"}, {"info", "-f", "x.img"},
+             {"add", "a.img"}, {"add", "-n", "X", "a.img", "f1", "f2"}, {"add", "-a", "200000", "a.img", "f"},
+             {"create", "--system", "rt11", "a.img"}, {"create", "--size", "720", "a.img"}, {"create", "a.img", "b.img"},
+             {"mkdir", "a.img"}, {"delete", "--raw", "a.img", "X"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_EQ(Disk(args).status, 2);
     }
 }
+
+TEST_F(DiskCommand, DeletesAProtectedFileOnlyWithForceThenAddsIntoTheHole)
+{
+    const CommandRun refused = Disk({"delete", image_, "GAMES/PAC"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "bkbin: " + image_ + ": GAMES/PAC: the file is protected (use -f to remove it)\n");
+    EXPECT_EQ(ReadBytes(image_), Bytes(bytes_.begin(), bytes_.end()));
+    const CommandRun deleted = Disk({"delete", "-f", image_, "GAMES/PAC"});
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, image_ + ": deleted GAMES/PAC\n");
+    WriteBytes(dir_.file("new.dat"), Pattern(300, 9));
+    const CommandRun added = Disk({"add", "-a", "2000", "-n", "NEW", "--dir", "GAMES", image_, dir_.file("new.dat")});
+    EXPECT_EQ(added.status, 0) << added.err;
+    const CommandRun listed = Disk({"list", image_});
+    EXPECT_EQ(listed.out, "d--        0      -     0 GAMES\n"
+                          "---      300   2000     1 GAMES/NEW\n"
+                          "---       20 160000     1 ЧИТАЙ\n");
+    EXPECT_EQ(Disk({"check", image_}).status, 0);
+}
+
+class DiskWriteCommands : public testing::TestWithParam<const char *> {
+protected:
+    TempDir dir_;
+    std::string image_ = dir_.file("new.img");
+};
+
+// Made, filled and read back through the commands alone.
+TEST_P(DiskWriteCommands, CreateAddListExtract)
+{
+    const CommandRun created = Disk({"create", "--system", GetParam(), image_});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_NE(created.out.find("not bootable"), std::string::npos);
+    EXPECT_EQ(Disk({"create", "--system", GetParam(), image_}).status, 1) << "an existing image is kept without -f";
+    WriteBytes(dir_.file("game.bin"), BkBinImage(0200, Pattern(1000, 1)));
+    WriteBytes(dir_.file("notes.txt"), Pattern(513, 2));
+    WriteBytes(dir_.file("a-name-far-too-long.txt"), Pattern(5, 3));
+    EXPECT_EQ(Disk({"mkdir", image_, "ИГРЫ"}).status, 0);
+    const CommandRun added = Disk({"add", "--dir", "ИГРЫ", image_, dir_.file("game.bin"),
+                                   dir_.file("a-name-far-too-long.txt"), dir_.file("notes.txt")});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_NE(added.err.find("a-name-far-too-long.txt (5 bytes at 1000): the name is too long for the disk"), std::string::npos) << added.err;
+    EXPECT_NE(added.err.find("(use -n to give another)"), std::string::npos) << added.err;
+    const CommandRun listed = Disk({"list", image_});
+    EXPECT_NE(listed.out.find("  1000    200 "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(" ИГРЫ/game\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(" ИГРЫ/notes.txt\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("far-too-long"), std::string::npos) << listed.out;
+    EXPECT_EQ(Disk({"check", image_}).status, 0);
+    const std::string out = dir_.file("out");
+    std::filesystem::create_directory(out);
+    ASSERT_EQ(Disk({"extract", "-q", "-C", out, image_}).status, 0);
+    EXPECT_EQ(ReadBytes(out + "/ИГРЫ/game.bin"), BkBinImage(0200, Pattern(1000, 1)));
+    EXPECT_EQ(ReadBytes(out + "/ИГРЫ/notes.txt.bin"), BkBinImage(01000, Pattern(513, 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, DiskWriteCommands, testing::Values("mkdos", "andos"));
 
 } // namespace

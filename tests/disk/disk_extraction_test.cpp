@@ -138,6 +138,9 @@ protected:
         return disk::WriteExtraction(image_, catalogue_, plan_, dir_.path().string(), replace);
     }
 
+    // A UTF-8 path in the destination (TempDir::file takes the ANSI code page on Windows).
+    std::string Inside(const std::string &name) const { return dir_.path().string() + "/" + name; }
+
     disk_test::Bytes Slice(std::size_t offset, std::size_t count) const
     {
         const auto bytes = *image_.Bytes(offset, count);
@@ -159,10 +162,8 @@ TEST_F(ExtractionWriting, WritesBkBinAndRawFilesInTheImagesDirectories)
     disk_test::Bytes expected{0x00, 0x04, 0xBC, 0x02};
     const disk_test::Bytes data = Slice(100, 700);
     expected.insert(expected.end(), data.begin(), data.end());
-    const auto tetris = ReadBytes(dir_.file("Игры/ТЕТРИС.bin"));
-    EXPECT_EQ(disk_test::Bytes(tetris.begin(), tetris.end()), expected);
-    const auto raw = ReadBytes(dir_.file("RAW"));
-    EXPECT_EQ(disk_test::Bytes(raw.begin(), raw.end()), Slice(50, 30));
+    EXPECT_EQ(disk_test::ReadUtf8File(Inside("Игры/ТЕТРИС.bin")), expected);
+    EXPECT_EQ(disk_test::ReadUtf8File(dir_.file("RAW")), Slice(50, 30));
 }
 
 TEST_F(ExtractionWriting, ReplacesAnExistingFileOnlyWhenAsked)
@@ -178,7 +179,7 @@ TEST_F(ExtractionWriting, ReplacesAnExistingFileOnlyWhenAsked)
 
 TEST_F(ExtractionWriting, RefusesWhatStandsInTheWayOfADirectory)
 {
-    WriteBytes(dir_.file("Игры"), {'x'});
+    disk_test::WriteUtf8File(Inside("Игры"), {'x'});
     const std::vector<disk::OutputResult> results = Write(false);
     EXPECT_EQ(results[0].outcome, OutputOutcome::NotDirectory);
     EXPECT_EQ(results[1].outcome, OutputOutcome::Written); // the rest go on

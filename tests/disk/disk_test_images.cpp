@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace disk_test {
@@ -58,6 +61,31 @@ void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue
         for (const disk::Extent &extent : entry.data)
             EXPECT_TRUE(image.Contains(extent.offset, extent.length)) << entry.path;
     }
+}
+
+namespace {
+
+std::filesystem::path Utf8Path(const std::string &path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+} // namespace
+
+Bytes ReadUtf8File(const std::string &path)
+{
+    std::ifstream file(Utf8Path(path), std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteUtf8File(const std::string &path, const Bytes &bytes)
+{
+    std::ofstream file(Utf8Path(path), std::ios::binary);
+    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
 }
 
 void ExpectEntries(const disk::DiskCatalogue &catalogue, std::span<const ExpectedEntry> expected)

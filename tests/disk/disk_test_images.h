@@ -77,6 +77,11 @@ bool HasProblem(const disk::DiskCatalogue &catalogue, disk::ProblemKind kind, co
 // Fails the test for every extent that does not lie in the image.
 void ExpectExtentsInside(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue);
 
+// Whole files at UTF-8 paths on every system: a plain std::string path means
+// the ANSI code page on Windows, where the program's own paths are UTF-8.
+Bytes ReadUtf8File(const std::string &path);
+void WriteUtf8File(const std::string &path, const Bytes &bytes);
+
 // What a test expects of one entry of a catalogue.
 struct ExpectedEntry {
     const char *path;

@@ -165,8 +165,9 @@ TEST(DiskDetector, FindsTheSystemFromTheContentsAlone)
         SCOPED_TRACE(c.name);
         const std::optional<DiskCatalogue> catalogue = disk::ReadCatalogue(DiskImage(c.bytes));
         ASSERT_EQ(catalogue.has_value(), c.system.has_value());
-        if (catalogue)
+        if (catalogue) {
             EXPECT_EQ(catalogue->system, *c.system);
+        }
     }
 }
 
@@ -220,8 +221,16 @@ INSTANTIATE_TEST_SUITE_P(
                ProblemKind::OutsideImage, "extends past the end of the image", {"DIR", "DIR/A", "C"}},
         Damage{"file_starting_far_outside", [](Bytes &b) { PutWord(b, Field(3, 020), 0xFFFF); },
                ProblemKind::OutsideImage, "extends past the end of the image", {"DIR", "DIR/A", "B"}},
+        Damage{"file_over_the_catalogue", [](Bytes &b) { PutWord(b, Field(3, 020), 3); }, ProblemKind::Overlap,
+               "shares blocks with the catalogue", kAll},
         Damage{"directory_inside_itself", [](Bytes &b) { b[Field(0, 1)] = 1; }, ProblemKind::DirectoryLoop,
                "directory 1 lies inside itself", {"B", "C"}},
+        Damage{"directory_number_taken_twice",
+               [](Bytes &b) {
+                   b[Field(3, 2)] = 0177; // C becomes a second directory 1
+                   b[Field(3, 0)] = 1;
+               },
+               ProblemKind::Unreadable, "defines directory 1 again", {"DIR", "DIR/A", "B"}},
         Damage{"file_in_a_missing_directory", [](Bytes &b) { b[Field(2, 1)] = 9; }, ProblemKind::Unreadable,
                "lies in directory 9", {"DIR", "DIR/A", "C"}},
         Damage{"name_with_a_control_code", [](Bytes &b) { b[Field(3, 2)] = 0x01; }, ProblemKind::UndecodableName,

@@ -147,4 +147,21 @@ TEST_F(RacingWriter, InputRebuiltMeanwhileKeepsTheNewBuildAndTheRunGoesOn)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.bin", "b.bin"}));
 }
 
+// A disk image another program rewrites while bkbin is changing it keeps that
+// version: the change made to the image as it was read is not written over it.
+TEST_F(RacingWriter, DiskImageRewrittenMeanwhileKeepsTheOtherVersion)
+{
+    const std::string image = dir.file("disk.img");
+    ASSERT_EQ(std::system((std::string(BKBIN_PATH) + " disk create -q '" + image + "'").c_str()), 0);
+    Bytes othersVersion = ReadBytes(image);
+    othersVersion[01000] = 0x55; // in the boot block's unused tail: still a consistent disk
+    WriteBytes(dir.file("game.dat"), PatternBytes(700, 3));
+    const BkbinRun run = RunWithHeldWrite({"disk", "add", image, dir.file("game.dat")}, dir.path(),
+                                          [&] { WriteBytes(image, othersVersion); });
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("the image changed after it was read"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(image), othersVersion);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"disk.img", "game.dat"}));
+}
+
 } // namespace

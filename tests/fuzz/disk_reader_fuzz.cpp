@@ -1,15 +1,20 @@
 // libFuzzer target of the disk module: any bytes as the start of an image,
 // fed to every detector and reader, then to the check, the selection and the
 // extraction plan. Nothing may read outside the image, and what a reader
-// reports must fit the image it was given.
+// reports must fit the image it was given. Then a file is added to the image
+// and one deleted: the edit is refused, leaving the image as it was, or
+// leaves an image that check passes.
 #include "disk/disk_check.h"
+#include "disk/disk_edit.h"
 #include "disk/disk_extraction.h"
 #include "disk/disk_selection.h"
 #include "disk/disk_systems.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -54,6 +59,31 @@ void CheckCatalogue(const disk::DiskImage &image, const disk::DiskCatalogue &cat
                     "an output name is not one safe name");
 }
 
+void CheckEdit(const disk::DiskImage &image)
+{
+    const std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(image);
+    if (!catalogue)
+        return;
+    std::vector<disk::EditStep> steps = {{disk::EditStepKind::Add, "", {"FUZZ.BIN", 01000, {1, 2, 3, 4, 5}}, true}};
+    for (const disk::DiskEntry &entry : catalogue->entries)
+        if (entry.type == disk::EntryType::File) {
+            steps.push_back({disk::EditStepKind::Delete, entry.path, {}, true});
+            break;
+        }
+    steps.push_back({disk::EditStepKind::MakeDirectory, "FUZZDIR", {}, false});
+    disk::DiskImage edited = image;
+    const disk::EditResult result = disk::EditInMemory(edited, steps);
+    if (result.outcome != disk::EditOutcome::Written) {
+        Require(std::equal(image.All().begin(), image.All().end(), edited.All().begin(), edited.All().end()), *catalogue,
+                "a refused edit changed the image");
+        return;
+    }
+    const std::optional<disk::DiskCatalogue> after = disk::ReadCatalogue(edited);
+    Require(after && after->system == catalogue->system, *catalogue, "the edited image reads as another system");
+    for (const disk::DiskProblem &problem : disk::CheckDisk(*after))
+        Require(problem.kind == disk::ProblemKind::LostSpace, *after, "an edited image fails check");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -65,5 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         reader.recognise(image);
         CheckCatalogue(image, reader.read(image)); // every reader, even on a disk it would not claim
     }
+    CheckEdit(image);
     return 0;
 }

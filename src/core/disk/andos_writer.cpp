@@ -31,6 +31,9 @@ constexpr std::uint8_t kMedia = 0xF9;
 constexpr std::string_view kOemName = "ANDOS  "; // up to the parameter block
 constexpr std::string_view kFileSystemType = "FAT12   ";
 constexpr std::string_view kNoLabel = "NO NAME";
+// With this mark PC tools take the label and the type that follow as set.
+constexpr std::uint64_t kExtendedBootMarkAt = 0x26;
+constexpr std::uint8_t kExtendedBootMark = 0x29;
 
 std::uint16_t WordOf(const Entry &entry, std::size_t at)
 {
@@ -379,16 +382,27 @@ DiskImage BlankAndosImage(std::size_t imageSize, const std::vector<std::uint8_t>
     image.SetWord(kSectorsPerFatAt, static_cast<std::uint16_t>(fatSectors));
     image.SetWord(kSectorsPerTrackAt, kSectorsPerTrack);
     image.SetWord(kHeadsAt, static_cast<std::uint16_t>(sectors / (kSectorsPerTrack * 80) > 1 ? 2 : 1));
+    image.SetByte(kExtendedBootMarkAt, kExtendedBootMark);
     image.Fill(kVolumeLabelAt, kVolumeLabelSize, ' ');
+    const std::span<const std::uint8_t> labelCodes = std::span(label).first(std::min(label.size(), kVolumeLabelSize));
     if (label.empty())
         PutText(image, kVolumeLabelAt, kNoLabel);
     else
-        image.SetBytes(kVolumeLabelAt, std::span(label).first(std::min(label.size(), kVolumeLabelSize)));
+        image.SetBytes(kVolumeLabelAt, labelCodes);
     PutText(image, kFileSystemTypeAt, kFileSystemType);
     for (std::uint32_t copy = 0; copy < kFatCopies; ++copy) {
         const std::uint64_t table = kBlockSize * (1 + std::uint64_t{copy} * fatSectors);
         SetFat12TableEntry(image, table, 0, 0xF00 | kMedia);
         SetFat12TableEntry(image, table, 1, kEndOfChain);
+    }
+    // A label is also the root's first entry, a volume label of number 0, as
+    // DOS keeps it; a disk without one has the parameter block's "NO NAME".
+    if (!label.empty()) {
+        Entry entry{};
+        const StoredName stored = WholeName({labelCodes.begin(), labelCodes.end()});
+        std::copy(stored.begin(), stored.end(), entry.begin());
+        entry[kAttributesAt] = kFatVolumeLabel;
+        image.SetBytes(kBlockSize * (1 + std::uint64_t{kFatCopies} * fatSectors), entry);
     }
     return image;
 }

@@ -223,7 +223,7 @@ std::string CreateOutcomeText(const CreateResult &result)
     return result.detail;
 }
 
-HostFile LoadFileToAdd(const std::string &hostPath, std::uint16_t address, const std::string &name)
+HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name)
 {
     HostFile host;
     try {
@@ -243,7 +243,7 @@ HostFile LoadFileToAdd(const std::string &hostPath, std::uint16_t address, const
         host.bkBin = IsBkBinName(base) && bytes.size() >= kBkBinHeaderSize &&
                      HeaderMatchesSize(bytes.size(), ReadLe16(bytes.data() + 2));
         host.file.name = name.empty() ? (host.bkBin ? base.substr(0, base.size() - 4) : base) : name;
-        host.file.address = host.bkBin ? ReadLe16(bytes.data()) : address;
+        host.file.address = host.bkBin ? ReadLe16(bytes.data()) : address.value_or(host.file.address);
         if (host.bkBin)
             bytes.erase(bytes.begin(), bytes.begin() + kBkBinHeaderSize);
         host.file.data = std::move(bytes);

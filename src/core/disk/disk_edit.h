@@ -105,7 +105,8 @@ struct HostFile {
 
 // A file from the computer's disk: a ".bin" name with a valid BK-BIN header
 // brings its load address and data, and its name without ".bin"; any other
-// file is taken as it is, at address. name, when not empty, is the name on the disk.
-HostFile LoadFileToAdd(const std::string &hostPath, std::uint16_t address, const std::string &name);
+// file is taken as it is, at address (FileToAdd's default when none, as
+// convert's). name, when not empty, is the name on the disk.
+HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name);
 
 } // namespace disk

@@ -182,6 +182,12 @@ std::string OutcomeText(const OutputResult &result)
     return result.detail;
 }
 
+bool IsDestinationDirectory(const std::string &destination)
+{
+    std::error_code error;
+    return fs::is_directory(FsPath(destination), error);
+}
+
 std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCatalogue &catalogue,
                                           const std::vector<PlannedOutput> &plan, const std::string &destination,
                                           bool replace)

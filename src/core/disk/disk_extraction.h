@@ -59,6 +59,9 @@ struct OutputResult {
 // The English reason for an outcome other than Written.
 std::string OutcomeText(const OutputResult &result);
 
+// The destination names an existing directory (a path in UTF-8).
+bool IsDestinationDirectory(const std::string &destination);
+
 // Writes the planned outputs under destination (which must exist), each
 // whole or not at all, and flushes each directory once at the end. One
 // result per planned output, in order.

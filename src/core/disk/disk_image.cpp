@@ -151,7 +151,7 @@ std::string DescribeGeometry(std::uint64_t size)
     case ImageShape::Empty: return "empty (0 bytes)";
     case ImageShape::Standard800: return bytes + ": 80 tracks, 2 sides, 10 sectors of 512 bytes";
     case ImageShape::Standard400: return bytes + ": 80 tracks, 1 side, 10 sectors of 512 bytes";
-    case ImageShape::OtherBlocks: return bytes + ": " + std::to_string(size / kBlockSize) + " sectors of 512 bytes, not a standard floppy size";
+    case ImageShape::OtherBlocks: return bytes + ": " + std::to_string(size / kBlockSize) + " sectors of 512 bytes";
     case ImageShape::NotBlocks: return bytes + ", not a whole number of 512-byte sectors";
     case ImageShape::TooLarge: return bytes + ", more than a floppy image's 2 MiB";
     }

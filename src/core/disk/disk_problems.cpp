@@ -26,6 +26,13 @@ DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, st
             "the header counts " + std::to_string(header) + " " + what + ", the files leave " + std::to_string(found)};
 }
 
+DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks)
+{
+    return {ProblemKind::FreeSpaceMismatch, "",
+            "the catalogue records " + std::to_string(freeBlocks) + " free blocks, more than the disk's " +
+                std::to_string(diskBlocks)};
+}
+
 DiskProblem UndecodableName(const std::string &path)
 {
     return {ProblemKind::UndecodableName, path, "the name holds codes with no character (shown as '_')"};
@@ -40,6 +47,12 @@ DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number)
 {
     return {ProblemKind::DirectoryLoop, name,
             "directory " + std::to_string(number) + " lies inside itself; nothing in it can be read"};
+}
+
+DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number)
+{
+    return {ProblemKind::Unreadable, name,
+            "defines directory " + std::to_string(number) + " again; what lies in it is shown under the first"};
 }
 
 DiskProblem InMissingDirectory(const std::string &name, unsigned number)

@@ -118,6 +118,7 @@ public:
 private:
     void ReadRecords()
     {
+        firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
         const std::uint64_t capacity = CatalogueCapacity(image_);
         const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
         bool ended = false;
@@ -158,8 +159,8 @@ private:
             if (!IsListed(record))
                 continue;
             children_[DirectoryOf(record)].push_back(i);
-            if (record.isDirectory && record.status != 0 && !directories_.count(record.status))
-                directories_[record.status] = i;
+            if (record.isDirectory && record.status != 0 && !directories_.emplace(record.status, i).second)
+                catalogue_.problems.push_back(DirectoryNumberTaken(record.name, record.status));
         }
         std::vector<std::string> names;
         std::set<std::uint8_t> entered{0};
@@ -210,6 +211,8 @@ private:
             catalogue_.problems.push_back(ExtendsPastImage(entry.path, offset + entry.size, image_.Size()));
             return;
         }
+        if (entry.size > 0 && record.firstBlock < firstFileBlock_)
+            catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
         if (entry.size > 0)
             entry.data.push_back({offset, entry.size});
         catalogue_.entries.push_back(std::move(entry));
@@ -240,8 +243,7 @@ private:
 
     void CountBlocks()
     {
-        const std::uint32_t firstFileBlock = image_.Word(kFirstFileBlockOffset).value_or(0);
-        std::uint64_t used = firstFileBlock;
+        std::uint64_t used = firstFileBlock_;
         for (const Record &record : records_)
             if (BlocksCountAsUsed(record.status, record.isDirectory))
                 used += record.blocks;
@@ -259,6 +261,7 @@ private:
 
     const DiskImage &image_;
     bool subdirectories_;
+    std::uint16_t firstFileBlock_ = 0; // the catalogue's area ends there
     DiskCatalogue catalogue_;
     std::vector<Record> records_;
     std::map<std::uint8_t, std::vector<std::size_t>> children_; // directory number -> its records

@@ -1,6 +1,7 @@
 #include "rt11.h"
 
 #include "boot_block.h"
+#include "disk_problems.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,7 +226,11 @@ DiskCatalogue ReadRt11(const DiskImage &image)
     catalogue.systemName = "RT-11";
     Rt11Reader(image).Read(catalogue);
     catalogue.totalBlocks = static_cast<std::uint32_t>(image.BlockCount());
-    catalogue.usedBlocks = catalogue.totalBlocks - std::min(catalogue.freeBlocks, catalogue.totalBlocks);
+    if (catalogue.freeBlocks > catalogue.totalBlocks) {
+        catalogue.problems.push_back(MoreFreeThanTheDisk(catalogue.freeBlocks, catalogue.totalBlocks));
+        catalogue.freeBlocks = catalogue.totalBlocks;
+    }
+    catalogue.usedBlocks = catalogue.totalBlocks - catalogue.freeBlocks;
     const auto bootBlock = image.Bytes(0, kBlockSize);
     catalogue.bootable = HasBkBootCode(image) && bootBlock &&
                          std::search(bootBlock->begin(), bootBlock->end(), kNoBootText.begin(), kNoBootText.end()) ==
