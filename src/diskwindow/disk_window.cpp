@@ -493,7 +493,7 @@ void DiskWindow::AddFiles(const QStringList &paths)
     std::vector<QString> names;
     int plainLeft = 0;
     for (const QString &path : paths) {
-        disk::HostFile host = disk::LoadFileToAdd(SystemPath(path), 01000, "");
+        disk::HostFile host = disk::LoadFileToAdd(SystemPath(path), std::nullopt, "");
         if (!host.loaded) {
             refusals << QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromStdString(host.detail);
             continue;
