@@ -2,6 +2,7 @@
 // deleting, new folders, extraction and drops on images built by the tests;
 // after each change the image file is read back with the core's reader and check.
 #include "built_disks.h"
+#include "disk_check.h"
 #include "disk_window.h"
 #include "drop_events.h"
 #include "error_box_recorder.h"
@@ -9,6 +10,7 @@
 #include "scripted_questions.h"
 #include "temp_dir.h"
 
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -356,6 +358,78 @@ TEST_F(DiskWindowTest, FilesDroppedOnTheTableAreAddedAndAnImageDroppedElsewhereO
     EXPECT_TRUE(onTree.dropAccepted);
     QTRY_COMPARE(QString::fromStdString(window.Document()->Path()), QString::fromStdString(second));
     EXPECT_TRUE(window.StatusText().startsWith(QStringLiteral("ANDOS")));
+}
+
+struct NewImageCase {
+    const char *name;
+    disk::DiskSystem system;
+    std::size_t size;
+    const char *systemPrefix;
+};
+
+void PrintTo(const NewImageCase &c, std::ostream *out) { *out << c.name; }
+
+class DiskWindowNewImageTest : public DiskWindowTest, public testing::WithParamInterface<NewImageCase> {};
+
+TEST_P(DiskWindowNewImageTest, ABlankImageIsWrittenAndOpened)
+{
+    const std::string path = folder.file("new.bkd");
+    window.CreateImage({GetParam().system, GetParam().size, QString::fromStdString(path)});
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    EXPECT_EQ(std::filesystem::file_size(path), GetParam().size);
+    const auto back = ReadImageFile(path);
+    ExpectClean(back);
+    EXPECT_EQ(back.catalogue.system, GetParam().system);
+    EXPECT_TRUE(back.paths.empty());
+    ASSERT_NE(window.Document(), nullptr);
+    EXPECT_EQ(window.Document()->Path(), path);
+    EXPECT_TRUE(window.StatusText().startsWith(QString::fromUtf8(GetParam().systemPrefix)));
+    EXPECT_TRUE(window.Ui().newFolderAction->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DiskWindowNewImageTest,
+                         testing::Values(NewImageCase{"MkDos800", disk::DiskSystem::MkDos, disk::kImageSize800, "MK-DOS"},
+                                         NewImageCase{"MkDos400", disk::DiskSystem::MkDos, disk::kImageSize400, "MK-DOS"},
+                                         NewImageCase{"Andos800", disk::DiskSystem::Andos, disk::kImageSize800, "ANDOS"},
+                                         NewImageCase{"Andos400", disk::DiskSystem::Andos, disk::kImageSize400, "ANDOS"}),
+                         [](const testing::TestParamInfo<NewImageCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DiskWindowTest, OpenedImagesAreListedNewestFirstAndOpenFromTheRecentMenu)
+{
+    QSettings().remove(QStringLiteral("recentImages"));
+    const std::string first = folder.file("first.img");
+    const std::string second = folder.file("second.img");
+    WriteBytes(first, AsBytes(NestedMkDos()));
+    WriteBytes(second, AsBytes(BuildDisk(disk::DiskSystem::Andos, {})));
+    window.OpenImage(QString::fromStdString(first));
+    window.OpenImage(QString::fromStdString(second));
+    window.OpenImage(QString::fromStdString(first));
+    QCoreApplication::processEvents();
+    const QList<QAction *> recent = window.Ui().recentMenu->actions();
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[0]->text(), QString::fromStdString(first));
+    EXPECT_EQ(recent[1]->text(), QString::fromStdString(second));
+    recent[1]->trigger();
+    EXPECT_EQ(window.Document()->Path(), second);
+    EXPECT_TRUE(errors.boxes.empty());
+}
+
+TEST_F(DiskWindowTest, CheckImageOpensTheProblemsPanel)
+{
+    Open(MkDosWithSharedBlocks());
+    EXPECT_TRUE(window.Ui().problemsDock->isHidden());
+    window.Ui().checkAction->trigger();
+    EXPECT_FALSE(window.Ui().problemsDock->isHidden());
+    // One line for each problem the core's check finds, the entry's path first.
+    const auto back = ReadImageFile(imagePath);
+    ASSERT_FALSE(back.problems.empty());
+    std::vector<std::string> listed;
+    for (int row = 0; row < window.Ui().problemsList->count(); ++row)
+        listed.push_back(window.Ui().problemsList->item(row)->text().toStdString());
+    std::vector<std::string> expected;
+    for (const disk::DiskProblem &problem : disk::CheckDisk(back.catalogue))
+        expected.push_back(problem.path.empty() ? problem.text : problem.path + ": " + problem.text);
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(DiskWindowTest, AnImageThatCannotBeReadGoesToTheErrorBoxWithItsPath)
