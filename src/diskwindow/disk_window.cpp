@@ -281,12 +281,7 @@ void DiskWindow::UpdateProblems()
 void DiskWindow::UpdateActions()
 {
     const bool open = document_ != nullptr;
-    QString readOnly;
-    if (open && document_->ReadOnly() == ReadOnlyReason::SystemNotWritable)
-        readOnly = tr("%1 disks are only read; MK-DOS and ANDOS disks can be changed")
-                       .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)));
-    else if (open && document_->ReadOnly() == ReadOnlyReason::Problems)
-        readOnly = tr("The check finds problems on this image, so it is only read (see View, Problems)");
+    const QString readOnly = ReadOnlyText();
     for (QAction *action : {ui_.addFilesAction, ui_.newFolderAction, ui_.deleteAction}) {
         action->setEnabled(open && readOnly.isEmpty());
         // A disabled action says why on its tooltip and in the status bar.
@@ -297,6 +292,28 @@ void DiskWindow::UpdateActions()
     ui_.upAction->setEnabled(open && CurrentDirectory() != DiskTree::kTop);
     if (!readOnly.isEmpty())
         statusBar()->showMessage(readOnly);
+}
+
+QString DiskWindow::ReadOnlyText() const
+{
+    switch (document_ ? document_->ReadOnly() : ReadOnlyReason::None) {
+    case ReadOnlyReason::None:
+        return {};
+    case ReadOnlyReason::SystemNotWritable:
+        return tr("%1 disks are only read; MK-DOS and ANDOS disks can be changed")
+            .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)));
+    case ReadOnlyReason::Problems:
+        return tr("The check finds problems on this image, so it is only read (see View, Problems)");
+    }
+    return {};
+}
+
+void DiskWindow::RequireWritable() const
+{
+    // The actions are off on such an image; a drop onto its table still comes here.
+    const QString readOnly = ReadOnlyText();
+    if (!readOnly.isEmpty())
+        Fail(ShownPath(document_->Path()) + QStringLiteral(": ") + readOnly);
 }
 
 void DiskWindow::changeEvent(QEvent *event)
@@ -486,8 +503,9 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
 
 void DiskWindow::AddFiles(const QStringList &paths)
 {
-    if (!document_ || document_->ReadOnly() != ReadOnlyReason::None)
+    if (!document_)
         return;
+    RequireWritable();
     std::vector<disk::HostFile> files;
     QStringList refusals;
     std::vector<QString> names;
@@ -536,8 +554,9 @@ void DiskWindow::AddFiles(const QStringList &paths)
 
 void DiskWindow::MakeFolder(const QString &name)
 {
-    if (!document_ || document_->ReadOnly() != ReadOnlyReason::None)
+    if (!document_)
         return;
+    RequireWritable();
     const QString directory = CurrentDirectoryPath();
     const QString path = directory.isEmpty() ? name : directory + QLatin1Char('/') + name;
     disk::EditStep step;
@@ -548,8 +567,9 @@ void DiskWindow::MakeFolder(const QString &name)
 
 void DiskWindow::DeleteSelected()
 {
-    if (!document_ || document_->ReadOnly() != ReadOnlyReason::None)
+    if (!document_)
         return;
+    RequireWritable();
     const std::vector<std::size_t> selected = SelectedEntries();
     if (selected.empty())
         return;

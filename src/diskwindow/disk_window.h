@@ -78,6 +78,10 @@ private:
     void UpdateStatus();
     void UpdateProblems();
     void UpdateActions();
+    // Why the image is only read; empty when it can be changed.
+    QString ReadOnlyText() const;
+    // Throws with the path and the reason when the image is only read.
+    void RequireWritable() const;
     void UpdateRecentMenu();
     void RememberRecent(const QString &path);
     std::vector<std::size_t> SelectedEntries() const;

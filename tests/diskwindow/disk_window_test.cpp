@@ -117,6 +117,15 @@ TEST_P(DiskWindowReadOnlyTest, TitleSaysReadOnlyAndTheWriteActionsSayWhy)
     const QListWidget *problems = window.Ui().problemsList;
     const bool listed = problems->count() > 0 && problems->item(0)->text() != QStringLiteral("No problems found.");
     EXPECT_EQ(listed, GetParam().problemsListed);
+
+    // A file dropped onto the table of such an image is refused with the reason.
+    const Bytes before = ReadBytes(imagePath);
+    WriteBytes(folder.file("GAME.bin"), BkBinImage(01000, PatternBytes(10, 1)));
+    EXPECT_TRUE(DropFiles(*window.Table()->viewport(), {folder.file("GAME.bin")}).dropAccepted);
+    QTRY_COMPARE(errors.boxes.size(), 1u);
+    EXPECT_EQ(errors.boxes[0].text, ErrorBoxText(QString::fromStdString(imagePath) + QStringLiteral(": ") +
+                                                 window.Ui().addFilesAction->statusTip()));
+    EXPECT_EQ(ReadBytes(imagePath), before);
 }
 
 std::vector<std::uint8_t> PlainMicroDos()
