@@ -1,20 +1,22 @@
 # Installation and the two Debian packages built from it with `cpack -G DEB`:
 #   bkbin         the command-line tool, its manual page (and shell completion);
 #                 it links no Qt, so it can be installed without it
-#   tresmolvadin  the window program, its manual page, desktop entry, icons and
-#                 AppStream metadata
+#   tresmolvadin  the window programs (the converter and the disk window), their
+#                 manual pages, desktop entries, icons, AppStream metadata and
+#                 the MIME type of BK disk images
 # Each installed file belongs to one of these two components.
 include(GNUInstallDirs)
 
 set(TRESMOLVADIN_HOMEPAGE "https://tresmolvadin.example.org")
 set(TRESMOLVADIN_APPSTREAM_ID "org.example.tresmolvadin")
+set(TRESMOLVADIN_DISK_APPSTREAM_ID "org.example.tresmolvadin.disk")
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${packaging_out})
 
 install(TARGETS bkbin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT bkbin)
 if(TARGET tresmolvadin)
-    install(TARGETS tresmolvadin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tresmolvadin)
+    install(TARGETS tresmolvadin tresmolvadin-disk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tresmolvadin)
 endif()
 
 # The README's user part (between its "installed" markers): the parts about
@@ -85,8 +87,12 @@ Tresmolvadin prepares program files for the BK home computer: it turns a
 plain program file into a BK-BIN file (load address and length before the
 data), a BK-BIN file back into a plain file, and rewrites the load address
 of a BK-BIN file. Files are dropped onto its window or given on its command
-line; every step is logged, in Russian. This is the window program,
-product version ${TRESMOLVADIN_PRODUCT_VERSION}; the command-line tool is in the package bkbin.")
+line; every step is logged, in Russian. tresmolvadin-disk browses and
+changes BK floppy disk images (MK-DOS, ANDOS; MicroDOS and RT-11 are read):
+programs are dragged out as BK-BIN files and dropped in, folders made and
+files deleted, each change one whole write of the image. These are the
+window programs, product version ${TRESMOLVADIN_PRODUCT_VERSION}; the command-line tool is in
+the package bkbin.")
 # Qt's own texts (standard buttons and dialogs) in Russian, loaded at run time.
 set(CPACK_DEBIAN_TRESMOLVADIN_PACKAGE_DEPENDS "qt6-translations-l10n")
 

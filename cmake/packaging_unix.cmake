@@ -64,6 +64,27 @@ if(TARGET tresmolvadin)
                    ${packaging_out}/${TRESMOLVADIN_APPSTREAM_ID}.metainfo.xml @ONLY)
     install(FILES ${packaging_out}/${TRESMOLVADIN_APPSTREAM_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT tresmolvadin)
+
+    # The disk window: its page, entry, icons and metadata, and the MIME type
+    # of BK disk images that its entry opens.
+    configure_file(${packaging_dir}/man/tresmolvadin-disk.1.in ${packaging_out}/tresmolvadin-disk.1 @ONLY)
+    tresmolvadin_gzip(${packaging_out}/tresmolvadin-disk.1 ${packaging_out}/tresmolvadin-disk.1.gz)
+    list(APPEND packaging_outputs ${packaging_out}/tresmolvadin-disk.1.gz)
+    install(FILES ${packaging_out}/tresmolvadin-disk.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tresmolvadin)
+    install(FILES ${packaging_dir}/tresmolvadin-disk.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT tresmolvadin)
+    foreach(size 16 24 32 48 64 128 256)
+        install(FILES ${packaging_dir}/icons/hicolor/${size}x${size}/tresmolvadin-disk.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT tresmolvadin)
+    endforeach()
+    install(FILES ${packaging_dir}/icons/tresmolvadin-disk.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT tresmolvadin)
+    configure_file(${packaging_dir}/tresmolvadin-disk.metainfo.xml.in
+                   ${packaging_out}/${TRESMOLVADIN_DISK_APPSTREAM_ID}.metainfo.xml @ONLY)
+    install(FILES ${packaging_out}/${TRESMOLVADIN_DISK_APPSTREAM_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT tresmolvadin)
+    install(FILES ${packaging_dir}/mime/tresmolvadin.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT tresmolvadin)
 endif()
 
 add_custom_target(packaging_files ALL DEPENDS ${packaging_outputs})

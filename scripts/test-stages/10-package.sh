@@ -62,7 +62,13 @@ expect_files() {
 expect_files bkbin usr/bin/bkbin usr/share/man/man1/bkbin.1.gz \
     usr/share/doc/bkbin/copyright usr/share/doc/bkbin/changelog.gz usr/share/doc/bkbin/README.md
 icons=()
-for size in 16 24 32 48 64 128 256; do icons+=("usr/share/icons/hicolor/${size}x${size}/apps/tresmolvadin.png"); done
+for size in 16 24 32 48 64 128 256; do
+    icons+=("usr/share/icons/hicolor/${size}x${size}/apps/tresmolvadin.png"
+            "usr/share/icons/hicolor/${size}x${size}/apps/tresmolvadin-disk.png")
+done
+expect_files tresmolvadin usr/bin/tresmolvadin-disk usr/share/man/man1/tresmolvadin-disk.1.gz \
+    usr/share/applications/tresmolvadin-disk.desktop usr/share/icons/hicolor/scalable/apps/tresmolvadin-disk.svg \
+    usr/share/metainfo/org.example.tresmolvadin.disk.metainfo.xml usr/share/mime/packages/tresmolvadin.xml
 expect_files tresmolvadin usr/bin/tresmolvadin usr/share/man/man1/tresmolvadin.1.gz \
     usr/share/applications/tresmolvadin.desktop usr/share/icons/hicolor/scalable/apps/tresmolvadin.svg "${icons[@]}" \
     usr/share/metainfo/org.example.tresmolvadin.metainfo.xml \
@@ -92,7 +98,7 @@ if grep -iE '^(libqt|qt6)' "$work/$(basename "$bkbin_deb").installs"; then
 fi
 grep -qx libqt6widgets6 "$work/$(basename "$gui_deb").installs" || fail "installing tresmolvadin would not bring Qt"
 
-for program in bkbin tresmolvadin; do
+for program in bkbin tresmolvadin tresmolvadin-disk; do
     binary="$root/usr/bin/$program"
     file "$binary" | grep -q ', stripped' || fail "$program is not stripped"
     ! readelf -S "$binary" | grep -qE ' \.(comment|note) ' || fail "$program keeps its .comment or .note section"
@@ -116,9 +122,15 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.tresmolvadi
     fail "AppStream metadata does not validate"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.example.tresmolvadin.metainfo.xml" ||
     fail "AppStream metadata names another release"
+disk_entry="$root/usr/share/applications/tresmolvadin-disk.desktop"
+desktop-file-validate "$disk_entry" || fail "the disk window's desktop entry does not validate"
+grep -qx 'Exec=tresmolvadin-disk %F' "$disk_entry" || fail "the disk window's entry does not pass images on"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.tresmolvadin.disk.metainfo.xml" ||
+    fail "the disk window's AppStream metadata does not validate"
+xmllint --noout "$root/usr/share/mime/packages/tresmolvadin.xml" || fail "the MIME package is not well-formed"
 
 # The manual pages render without warnings and show what they must.
-for page in bkbin tresmolvadin; do
+for page in bkbin tresmolvadin tresmolvadin-disk; do
     text="$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>"$work/man-warnings")"
     [[ ! -s "$work/man-warnings" ]] || fail "$page(1) renders with warnings: $(cat "$work/man-warnings")"
     for section in NAME SYNOPSIS DESCRIPTION "SEE ALSO"; do
@@ -133,7 +145,7 @@ done
 
 # --- the programs, run from the throwaway root ------------------------------------
 # The version texts agree with the version record and name the licence.
-for program in bkbin tresmolvadin; do
+for program in bkbin tresmolvadin tresmolvadin-disk; do
     binary="$root/usr/bin/$program"
     text="$(QT_QPA_PLATFORM=offscreen timeout 10 "$binary" --version)" || fail "$program --version failed"
     [[ "$(sed -n 1p <<<"$text")" == "$program (Tresmolvadin) $version" ]] || fail "$program --version: $text"

@@ -6,21 +6,9 @@
 
 #include <QIcon>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace {
-
-// Writes a text to standard output; the exit status says whether it got there.
-int PrintAndExit(const std::string &text)
-{
-    const bool written = std::fputs(text.c_str(), stdout) >= 0;
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

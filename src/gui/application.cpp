@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
 #include <QtDebug>
@@ -37,7 +38,7 @@ QString CurrentExceptionMessage()
 
 } // namespace
 
-TresmolvadinApplication::TresmolvadinApplication(int &argc, char **argv)
+TresmolvadinApplication::TresmolvadinApplication(int &argc, char **argv, QtTexts qtTexts)
     : QApplication(argc, argv)
 {
     // The forms are laid out for Tahoma; where it is missing, a font of similar
@@ -49,7 +50,10 @@ TresmolvadinApplication::TresmolvadinApplication(int &argc, char **argv)
     const QString folders[] = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                QDir(applicationDirPath()).filePath(QStringLiteral("translations"))};
     for (const QString &folder : folders) {
-        if (qtTexts_.load(QStringLiteral("qt_ru"), folder)) {
+        const bool loaded = qtTexts == QtTexts::Russian
+                                ? qtTexts_.load(QStringLiteral("qt_ru"), folder)
+                                : qtTexts_.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), folder);
+        if (loaded) {
             installTranslator(&qtTexts_);
             break;
         }

@@ -19,12 +19,16 @@ class QMessageBox;
 class TresmolvadinApplication : public QApplication {
     Q_OBJECT
 public:
-    TresmolvadinApplication(int &argc, char **argv);
+    // The language of Qt's own texts: the converter speaks Russian whatever
+    // the desktop's language; the disk window follows the desktop.
+    enum class QtTexts { Russian, SystemLanguage };
+
+    TresmolvadinApplication(int &argc, char **argv, QtTexts qtTexts = QtTexts::Russian);
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
-    // Qt's own texts (context menus, standard buttons) in Russian, like the
-    // program's; English where the translations are not installed.
+    // Qt's own texts (context menus, standard buttons) in the program's
+    // language; English where the translations are not installed.
     QTranslator qtTexts_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "version.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
 #include "command_line_split.h"
 #endif
@@ -26,6 +28,12 @@ StartAction ChooseStartAction(const std::vector<std::string> &arguments)
     if (arguments.size() == 1 && arguments.front() == "--version")
         return StartAction::PrintVersion;
     return StartAction::OpenWindow;
+}
+
+int PrintAndExit(const std::string &text)
+{
+    const bool written = std::fputs(text.c_str(), stdout) >= 0;
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 std::string WindowProgramHelpText()

@@ -17,6 +17,9 @@ enum class StartAction { OpenWindow, PrintHelp, PrintVersion };
 // are file names like any other.
 StartAction ChooseStartAction(const std::vector<std::string> &arguments);
 
+// Writes a text to standard output; the exit status says whether it got there.
+int PrintAndExit(const std::string &text);
+
 // The texts of tresmolvadin --help and tresmolvadin --version.
 std::string WindowProgramHelpText();
 std::string WindowProgramVersionText();

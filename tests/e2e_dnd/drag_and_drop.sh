@@ -18,19 +18,6 @@ fail() {
     exit 1
 }
 
-# Prints the id of the window whose name matches, once it is there; fails
-# when the process that should show it has ended or 15 s have passed.
-wait_for_window() {
-    local found
-    for _ in $(seq 150); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -n 1) || true
-        [[ -n "$found" ]] && { echo "$found"; return 0; }
-        kill -0 "$2" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
 # Dropped in this order, which is not the order of their names. The second
 # name holds the byte ff, which is not UTF-8; beside it lies its look-alike
 # with a replacement character (U+FFFD, UTF-8 ef bf bd), which must stay untouched.

@@ -3,7 +3,7 @@
 # Re-runs the calling script inside a virtual X display of its own, whatever
 # DISPLAY or QT_QPA_PLATFORM the caller has, and gives it a work folder ($work) and a list of
 # background processes ($background_pids) that are ended, and the folder
-# removed, when the script exits.
+# removed, when the script exits; and wait_for_window.
 
 if [[ -z "${TRESMOLVADIN_OWN_DISPLAY:-}" ]]; then
     export TRESMOLVADIN_OWN_DISPLAY=1
@@ -25,3 +25,16 @@ end_background_processes() {
     rm -rf "$work"
 }
 trap end_background_processes EXIT
+
+# Prints the id of the window whose name matches, once it is there; fails
+# when the process that should show it has ended or 15 s have passed.
+wait_for_window() {
+    local found
+    for _ in $(seq 150); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [[ -n "$found" ]] && { echo "$found"; return 0; }
+        kill -0 "$2" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}

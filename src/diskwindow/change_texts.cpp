@@ -1,0 +1,139 @@
+#include "change_texts.h"
+
+#include "in_out_error.h"
+
+#include <system_error>
+
+namespace {
+
+QString Detail(const std::string &detail)
+{
+    return QString::fromStdString(detail);
+}
+
+} // namespace
+
+QString ChangeTexts::StepReason(const disk::StepResult &step)
+{
+    using disk::StepOutcome;
+    switch (step.outcome) {
+    case StepOutcome::Done: return {};
+    case StepOutcome::NameTooLong: return tr("the name is too long for the disk: %1").arg(Detail(step.detail));
+    case StepOutcome::NameHasNoCode: return tr("the name holds a character the BK has no code for: %1").arg(Detail(step.detail));
+    case StepOutcome::NameInvalid: return tr("not a name the disk can hold: %1").arg(Detail(step.detail));
+    case StepOutcome::Exists: return tr("a file of that name is on the disk");
+    case StepOutcome::IsDirectory: return tr("a directory of that name is on the disk");
+    case StepOutcome::NotFound: return tr("no such file or directory on the disk");
+    case StepOutcome::NotDirectory: return tr("not a directory on the disk");
+    case StepOutcome::DirectoryNotEmpty: return tr("the directory is not empty");
+    case StepOutcome::Protected: return tr("the file is protected");
+    case StepOutcome::NoSpace: return tr("not enough free space on the disk: %1").arg(Detail(step.detail));
+    case StepOutcome::CatalogueFull: return tr("the catalogue is full");
+    case StepOutcome::TooLargeForSystem: return tr("too large for the disk: %1").arg(Detail(step.detail));
+    case StepOutcome::NoDirectoryNumber: return tr("every directory number is taken");
+    }
+    return Detail(step.detail);
+}
+
+QString ChangeTexts::EditReason(const disk::EditResult &result)
+{
+    using disk::EditOutcome;
+    switch (result.outcome) {
+    case EditOutcome::Written:
+    case EditOutcome::NothingChanged:
+        return {};
+    case EditOutcome::NoImage: return InputReason(result.look);
+    case EditOutcome::Unreadable:
+    case EditOutcome::WriteFailed:
+        return result.failure.ioCode ? IoReason(result.failure) : Detail(result.detail);
+    case EditOutcome::UnknownSystem: return tr("no known disk system on the image; nothing was written");
+    case EditOutcome::ReadOnlySystem:
+        return tr("%1 disks are only read; MK-DOS and ANDOS disks can be changed").arg(Detail(result.systemName));
+    case EditOutcome::Inconsistent: return tr("the check finds problems on the image; nothing was written");
+    case EditOutcome::FaultAfterChange:
+        return tr("the changed image would fail the check, which is a fault in this program; nothing was written");
+    case EditOutcome::ImageChanged: return tr("the image was changed by another program; nothing was written");
+    case EditOutcome::ImageProtected: return tr("the image or its folder may not be written; nothing was written");
+    }
+    return Detail(result.detail);
+}
+
+QString ChangeTexts::CreateReason(const disk::CreateResult &result)
+{
+    switch (result.outcome) {
+    case disk::CreateOutcome::Written: return {};
+    case disk::CreateOutcome::Exists:
+    case disk::CreateOutcome::Unwritten: return UnwrittenReason(result.whole);
+    case disk::CreateOutcome::Failed:
+        if (result.failure.ioCode)
+            return IoReason(result.failure);
+        break;
+    default: break;
+    }
+    return Detail(disk::CreateOutcomeText(result));
+}
+
+QString ChangeTexts::ExtractionReason(const disk::OutputResult &result)
+{
+    switch (result.outcome) {
+    case disk::OutputOutcome::Written: return {};
+    case disk::OutputOutcome::Exists:
+    case disk::OutputOutcome::Unwritten: return UnwrittenReason(result.whole);
+    case disk::OutputOutcome::Failed:
+        if (result.failure.ioCode)
+            return IoReason(result.failure);
+        break;
+    default: break;
+    }
+    return Detail(disk::OutcomeText(result));
+}
+
+QString ChangeTexts::HostFileReason(const disk::HostFile &host)
+{
+    if (host.look.kind != InputKind::Regular)
+        return InputReason(host.look);
+    if (host.tooLarge)
+        return tr("too large for any disk: %1 bytes").arg(host.size);
+    return IoReason(host.failure);
+}
+
+QString ChangeTexts::InputReason(const InputLook &look)
+{
+    switch (look.kind) {
+    case InputKind::Missing:
+    case InputKind::Unreachable: return IoReason({IoCode::FileNotFound, look.systemError});
+    case InputKind::Directory: return tr("a folder, not a file");
+    case InputKind::NotRegular: return tr("not a regular file");
+    case InputKind::Unknown:
+    case InputKind::Regular: break;
+    }
+    return tr("cannot be read");
+}
+
+QString ChangeTexts::IoReason(const IoFailure &failure)
+{
+    if (failure.systemError == 0)
+        return Detail(InOutErrorMessage(failure.ioCode));
+#ifdef _WIN32
+    return QString::fromLocal8Bit(std::system_category().message(failure.systemError));
+#else
+    return QString::fromLocal8Bit(std::generic_category().message(failure.systemError));
+#endif
+}
+
+QString ChangeTexts::UnwrittenReason(const WholeOutputResult &whole)
+{
+    switch (whole.ending) {
+    case WholeOutput::Written: return {};
+    case WholeOutput::Exists: return tr("a file of that name is there and was left as it is");
+    case WholeOutput::KeptChanging: return tr("another program kept changing the file there; it was left as it is");
+    case WholeOutput::UntrustedLink:
+        return tr("a link in a shared folder that the system would not follow; nothing was written");
+    case WholeOutput::DanglingElsewhere:
+        return tr("a link to a missing file in another folder (%1); nothing was written")
+            .arg(QString::fromStdString(whole.look.target));
+    case WholeOutput::WrittenThisRun: return tr("a file this same action has just written; it was left as it is");
+    case WholeOutput::IsInput: return tr("the file being read; it was left as it is");
+    }
+    return tr("not written");
+}

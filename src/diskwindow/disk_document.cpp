@@ -1,0 +1,67 @@
+#include "disk_document.h"
+
+#include "disk_check.h"
+#include "disk_systems.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The image read whole through one opened file, so that its identity is that
+// of the bytes read.
+disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity)
+{
+    if (!IsRegularFile(path))
+        throw std::runtime_error(FileExists(path) ? "not a regular file" : "File not found");
+    InputFile input(path);
+    identity = input.Identity();
+    const std::uint64_t size = input.Size();
+    if (!disk::IsReadableShape(disk::ShapeOfSize(size)))
+        throw std::runtime_error("not a disk image: " + disk::DescribeGeometry(size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    input.Read(bytes.data(), bytes.size());
+    input.Close();
+    return disk::DiskImage(std::move(bytes));
+}
+
+} // namespace
+
+DiskDocument::DiskDocument(std::string path)
+    : path_(std::move(path))
+    , image_(ReadWholeImage(path_, identity_))
+{
+    std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(image_);
+    if (!catalogue)
+        throw std::runtime_error("no disk system found on the image");
+    catalogue_ = std::move(*catalogue);
+    // The reader's findings are part of the check's; keep each once.
+    catalogue_.problems = disk::CheckDisk(catalogue_);
+    tree_ = DiskTree(catalogue_);
+}
+
+ReadOnlyReason DiskDocument::ReadOnly() const
+{
+    if (!SystemIsWritable(catalogue_.system))
+        return ReadOnlyReason::SystemNotWritable;
+    // As the core's edit decides: space that no file owns harms nothing and
+    // is left alone; any other problem keeps the image from being written.
+    const bool harmful = std::any_of(catalogue_.problems.begin(), catalogue_.problems.end(),
+                                     [](const disk::DiskProblem &problem) { return problem.kind != disk::ProblemKind::LostSpace; });
+    if (harmful)
+        return ReadOnlyReason::Problems;
+    return ReadOnlyReason::None;
+}
+
+bool DiskDocument::ChangedOnDisk() const
+{
+    const OutputLook look = LookAtOutput(path_);
+    return !look.exists || !(look.identity == identity_);
+}
+
+bool SystemIsWritable(disk::DiskSystem system)
+{
+    return system == disk::DiskSystem::MkDos || system == disk::DiskSystem::Andos;
+}

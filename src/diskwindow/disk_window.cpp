@@ -1,0 +1,693 @@
+#include "disk_window.h"
+
+#include "application.h"
+#include "bkbin_format.h"
+#include "change_texts.h"
+#include "disk_selection.h"
+#include "disk_systems.h"
+#include "entry_extraction.h"
+#include "octal_text.h"
+#include "recent_images.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString kBkBinHeaderKey = QStringLiteral("extract/bkBinHeader");
+
+// Paths reach the core as the system's bytes, whatever their encoding.
+std::string SystemPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString ShownPath(const std::string &path)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+[[noreturn]] void Fail(const QString &text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+bool CarriesLocalFiles(const QMimeData *data)
+{
+    return data && !LocalFiles(data->urls()).isEmpty();
+}
+
+} // namespace
+
+QStringList LocalFiles(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *parent)
+    : QMainWindow(parent)
+    , questions_(std::move(questions))
+{
+    ui_.setupUi(this);
+    ui_.deleteAction->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::Delete)});
+    ui_.viewMenu->addAction(ui_.problemsDock->toggleViewAction());
+    ui_.problemsDock->hide();
+    ui_.bkBinHeaderAction->setChecked(QSettings().value(kBkBinHeaderKey, true).toBool());
+
+    ui_.directoryTree->setModel(&treeModel_);
+    sortedTable_.setSourceModel(&tableModel_);
+    ui_.entryTable->setModel(&sortedTable_);
+    ui_.entryTable->sortByColumn(DiskTableModel::NameColumn, Qt::AscendingOrder);
+    // Widths from the font rather than from the contents: measuring every
+    // row on each layout would slow the start and large directories.
+    QHeaderView *header = ui_.entryTable->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(DiskTableModel::NameColumn, QHeaderView::Stretch);
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    header->resizeSection(DiskTableModel::SizeColumn, 9 * digit);
+    header->resizeSection(DiskTableModel::AddressColumn, 9 * digit);
+    header->resizeSection(DiskTableModel::BlocksColumn, 7 * digit);
+    header->resizeSection(DiskTableModel::FlagsColumn, 18 * digit);
+    ui_.entryTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    ui_.entryTable->viewport()->installEventFilter(this);
+    ui_.splitter->setStretchFactor(1, 3);
+    tableModel_.SetDragExtractor([this](const std::vector<std::size_t> &entries) {
+        QList<QUrl> urls;
+        RunGuarded([&] { urls = ExtractForDrag(entries); });
+        return urls;
+    });
+
+    systemLabel_ = new QLabel(this);
+    freeLabel_ = new QLabel(this);
+    entriesLabel_ = new QLabel(this);
+    for (QLabel *label : {systemLabel_, freeLabel_, entriesLabel_})
+        statusBar()->addPermanentWidget(label);
+
+    ConnectActions();
+    ui_.entryTable->setFocus(); // the keys of a file manager work at once
+    UpdateRecentMenu();
+    UpdateTitle();
+    UpdateActions();
+}
+
+DiskWindow::~DiskWindow() = default;
+
+template <typename Sender, typename Signal>
+void DiskWindow::ConnectGuarded(Sender *sender, Signal signal, void (DiskWindow::*handler)())
+{
+    connect(sender, signal, this, [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+}
+
+void DiskWindow::ConnectActions()
+{
+    ConnectGuarded(ui_.openAction, &QAction::triggered, &DiskWindow::OpenAsked);
+    ConnectGuarded(ui_.newImageAction, &QAction::triggered, &DiskWindow::NewImageAsked);
+    ConnectGuarded(ui_.checkAction, &QAction::triggered, &DiskWindow::CheckAsked);
+    ConnectGuarded(ui_.extractAction, &QAction::triggered, &DiskWindow::ExtractAsked);
+    ConnectGuarded(ui_.addFilesAction, &QAction::triggered, &DiskWindow::AddFilesAsked);
+    ConnectGuarded(ui_.newFolderAction, &QAction::triggered, &DiskWindow::NewFolderAsked);
+    ConnectGuarded(ui_.deleteAction, &QAction::triggered, &DiskWindow::DeleteSelected);
+    ConnectGuarded(ui_.upAction, &QAction::triggered, &DiskWindow::UpAsked);
+    ConnectGuarded(ui_.bkBinHeaderAction, &QAction::toggled, &DiskWindow::BkBinHeaderToggled);
+    connect(ui_.quitAction, &QAction::triggered, this, &QWidget::close);
+    connect(ui_.entryTable, &QAbstractItemView::activated, this,
+            [this](const QModelIndex &index) { RunGuarded([&] { OpenEntry(index); }); });
+    connect(ui_.directoryTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                RunGuarded([&] {
+                    if (current.isValid())
+                        ShowDirectory(treeModel_.NodeOf(current));
+                });
+            });
+}
+
+// --- Opening and showing ---
+
+void DiskWindow::OpenImage(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    std::shared_ptr<DiskDocument> document;
+    try {
+        document = std::make_shared<DiskDocument>(SystemPath(absolute));
+    } catch (const std::exception &error) {
+        Fail(QDir::toNativeSeparators(absolute) + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    }
+    ShowDocument(std::move(document), {});
+    lastFolder_ = QFileInfo(absolute).absolutePath();
+    // Written once the window has shown the image: the settings file is
+    // nothing the user waits for.
+    QTimer::singleShot(0, this, [this, absolute] { RunGuarded([&] { RememberRecent(absolute); }); });
+}
+
+void DiskWindow::Reload()
+{
+    const std::vector<std::string> names = document_->Tree().At(CurrentDirectory()).names;
+    std::shared_ptr<DiskDocument> document;
+    try {
+        document = std::make_shared<DiskDocument>(document_->Path());
+    } catch (const std::exception &error) {
+        ShowDocument(nullptr, {});
+        Fail(ShownPath(document_ ? document_->Path() : std::string()) + QStringLiteral(": ") +
+             QString::fromUtf8(error.what()));
+    }
+    ShowDocument(std::move(document), names);
+}
+
+void DiskWindow::ShowDocument(std::shared_ptr<DiskDocument> document, const std::vector<std::string> &directoryNames)
+{
+    document_ = std::move(document);
+    const QString rootName = document_ ? QFileInfo(QFile::decodeName(QByteArray::fromStdString(document_->Path()))).fileName()
+                                       : QString();
+    treeModel_.ShowDocument(document_, rootName);
+    tableModel_.ShowDirectory(nullptr, DiskTree::kTop);
+    if (document_) {
+        ui_.directoryTree->expandToDepth(0);
+        ShowDirectory(document_->Tree().NodeOfNames(directoryNames).value_or(DiskTree::kTop));
+    }
+    UpdateTitle();
+    UpdateStatus();
+    UpdateProblems();
+    UpdateActions();
+}
+
+void DiskWindow::ShowDirectory(std::size_t node)
+{
+    if (!document_ || node >= document_->Tree().NodeCount())
+        return;
+    if (tableModel_.Directory() != node || tableModel_.Document() != document_.get())
+        tableModel_.ShowDirectory(document_, node);
+    const QModelIndex treeIndex = treeModel_.IndexOfNode(node);
+    if (ui_.directoryTree->currentIndex() != treeIndex)
+        ui_.directoryTree->setCurrentIndex(treeIndex);
+    if (sortedTable_.rowCount() > 0 && !ui_.entryTable->currentIndex().isValid())
+        ui_.entryTable->setCurrentIndex(sortedTable_.index(0, 0));
+    UpdateActions();
+}
+
+void DiskWindow::GoUp()
+{
+    if (!document_)
+        return;
+    const std::optional<std::size_t> parent = document_->Tree().At(CurrentDirectory()).parent;
+    if (!parent)
+        return;
+    const std::size_t from = CurrentDirectory();
+    ShowDirectory(*parent);
+    // The directory just left stays under the cursor, as in a file manager.
+    const std::optional<std::size_t> entry = document_->Tree().At(from).entry;
+    for (int row = 0; entry && row < sortedTable_.rowCount(); ++row) {
+        const QModelIndex index = sortedTable_.index(row, 0);
+        if (index.data(DiskTableModel::EntryRole).toULongLong() == *entry)
+            ui_.entryTable->setCurrentIndex(index);
+    }
+}
+
+void DiskWindow::OpenEntry(const QModelIndex &tableIndex)
+{
+    if (!document_ || !tableIndex.isValid() || !tableIndex.data(DiskTableModel::IsDirectoryRole).toBool())
+        return;
+    const auto entry = static_cast<std::size_t>(tableIndex.data(DiskTableModel::EntryRole).toULongLong());
+    if (const std::optional<std::size_t> node = document_->Tree().NodeOfEntry(entry))
+        ShowDirectory(*node);
+}
+
+void DiskWindow::UpdateTitle()
+{
+    const QString program = tr("Tresmolvadin Disk");
+    if (!document_) {
+        setWindowTitle(program);
+        return;
+    }
+    QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(document_->Path()))).fileName();
+    if (document_->ReadOnly() != ReadOnlyReason::None)
+        name = tr("%1 (read-only)").arg(name);
+    setWindowTitle(name + QStringLiteral(" \u2014 ") + program);
+}
+
+QString DiskWindow::StatusText() const
+{
+    return QStringList{systemLabel_->text(), freeLabel_->text(), entriesLabel_->text()}.join(QStringLiteral(" | "));
+}
+
+void DiskWindow::UpdateStatus()
+{
+    if (!document_) {
+        for (QLabel *label : {systemLabel_, freeLabel_, entriesLabel_})
+            label->clear();
+        return;
+    }
+    const disk::DiskCatalogue &catalogue = document_->Catalogue();
+    const QLocale locale;
+    systemLabel_->setText(QString::fromStdString(catalogue.systemName));
+    freeLabel_->setText(tr("Free: %1 blocks, %2 bytes")
+                            .arg(locale.toString(catalogue.freeBlocks))
+                            .arg(locale.toString(static_cast<qulonglong>(catalogue.freeBlocks) * disk::kBlockSize)));
+    entriesLabel_->setText(catalogue.freeEntries ? tr("Free catalogue entries: %1").arg(*catalogue.freeEntries)
+                                                 : tr("Free catalogue entries: not fixed"));
+}
+
+void DiskWindow::UpdateProblems()
+{
+    ui_.problemsList->clear();
+    if (!document_)
+        return;
+    for (const disk::DiskProblem &problem : document_->Catalogue().problems) {
+        const QString text = QString::fromStdString(problem.text);
+        ui_.problemsList->addItem(problem.path.empty() ? text
+                                                       : QString::fromStdString(problem.path) + QStringLiteral(": ") + text);
+    }
+    if (document_->Catalogue().problems.empty())
+        ui_.problemsList->addItem(tr("No problems found."));
+}
+
+void DiskWindow::UpdateActions()
+{
+    const bool open = document_ != nullptr;
+    const QString readOnly = ReadOnlyText();
+    for (QAction *action : {ui_.addFilesAction, ui_.newFolderAction, ui_.deleteAction}) {
+        action->setEnabled(open && readOnly.isEmpty());
+        // A disabled action says why on its tooltip and in the status bar.
+        action->setStatusTip(readOnly);
+    }
+    ui_.extractAction->setEnabled(open);
+    ui_.checkAction->setEnabled(open);
+    ui_.upAction->setEnabled(open && CurrentDirectory() != DiskTree::kTop);
+    if (!readOnly.isEmpty())
+        statusBar()->showMessage(readOnly);
+}
+
+QString DiskWindow::ReadOnlyText() const
+{
+    switch (document_ ? document_->ReadOnly() : ReadOnlyReason::None) {
+    case ReadOnlyReason::None:
+        return {};
+    case ReadOnlyReason::SystemNotWritable:
+        return tr("%1 disks are only read; MK-DOS and ANDOS disks can be changed")
+            .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)));
+    case ReadOnlyReason::Problems:
+        return tr("The check finds problems on this image, so it is only read (see View, Problems)");
+    }
+    return {};
+}
+
+void DiskWindow::RequireWritable() const
+{
+    // The actions are off on such an image; a drop onto its table still comes here.
+    const QString readOnly = ReadOnlyText();
+    if (!readOnly.isEmpty())
+        Fail(ShownPath(document_->Path()) + QStringLiteral(": ") + readOnly);
+}
+
+void DiskWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui_.retranslateUi(this);
+    QMainWindow::changeEvent(event);
+}
+
+// --- Recent images ---
+
+void DiskWindow::RememberRecent(const QString &path)
+{
+    RecentImages::Add(path);
+    UpdateRecentMenu();
+}
+
+void DiskWindow::UpdateRecentMenu()
+{
+    ui_.recentMenu->clear();
+    const QStringList paths = RecentImages::List();
+    for (const QString &path : paths) {
+        QAction *action = ui_.recentMenu->addAction(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, path] { RunGuarded([&] { OpenImage(path); }); });
+    }
+    ui_.recentMenu->setEnabled(!paths.isEmpty());
+}
+
+// --- Actions that ask first ---
+
+void DiskWindow::OpenAsked()
+{
+    const QString path = questions_->ImageToOpen(this, lastFolder_);
+    if (!path.isEmpty())
+        OpenImage(path);
+}
+
+void DiskWindow::NewImageAsked()
+{
+    if (const std::optional<NewImageChoice> choice = questions_->NewImage(this, lastFolder_))
+        CreateImage(*choice);
+}
+
+void DiskWindow::ExtractAsked()
+{
+    if (SelectedEntries().empty()) {
+        statusBar()->showMessage(tr("Select the files to extract first."), 5000);
+        return;
+    }
+    const QString folder = questions_->ExtractionFolder(this, lastFolder_);
+    if (!folder.isEmpty())
+        ExtractSelectedTo(folder);
+}
+
+void DiskWindow::AddFilesAsked()
+{
+    const QStringList paths = questions_->FilesToAdd(this, lastFolder_);
+    if (!paths.isEmpty())
+        AddFiles(paths);
+}
+
+void DiskWindow::NewFolderAsked()
+{
+    if (const std::optional<QString> name = questions_->NewFolderName(this))
+        MakeFolder(*name);
+}
+
+void DiskWindow::BkBinHeaderToggled()
+{
+    QSettings().setValue(kBkBinHeaderKey, ui_.bkBinHeaderAction->isChecked());
+}
+
+void DiskWindow::CreateImage(const NewImageChoice &choice)
+{
+    disk::BlankImageRequest request;
+    request.system = choice.system;
+    request.imageSize = choice.imageSize;
+    // The file dialog has asked before an existing file is replaced.
+    const disk::CreateResult result = disk::CreateImage(SystemPath(choice.path), request, WholeOutputRules(true));
+    if (result.outcome != disk::CreateOutcome::Written)
+        Fail(QDir::toNativeSeparators(choice.path) + QStringLiteral(": ") + ChangeTexts::CreateReason(result));
+    OpenImage(choice.path);
+}
+
+void DiskWindow::CheckImage()
+{
+    if (!document_)
+        return;
+    Reload();
+    ui_.problemsDock->show();
+    const std::size_t count = document_->Catalogue().problems.size();
+    statusBar()->showMessage(count == 0 ? tr("The check finds no problems.")
+                                        : tr("The check finds %n problem(s).", nullptr, static_cast<int>(count)));
+}
+
+// --- Selection, extraction, drags ---
+
+std::vector<std::size_t> DiskWindow::SelectedEntries() const
+{
+    std::vector<std::size_t> entries;
+    const QModelIndexList rows = ui_.entryTable->selectionModel()->selectedRows();
+    for (const QModelIndex &row : rows)
+        entries.push_back(static_cast<std::size_t>(row.data(DiskTableModel::EntryRole).toULongLong()));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+QString DiskWindow::CurrentDirectoryPath() const
+{
+    return QString::fromStdString(DiskTree::JoinedPath(document_->Tree().At(CurrentDirectory()).names));
+}
+
+void DiskWindow::ExtractSelectedTo(const QString &folder)
+{
+    if (!document_)
+        return;
+    const std::vector<std::size_t> entries = SelectedEntries();
+    const EntryExtraction extraction =
+        ExtractEntries(*document_, CurrentDirectory(), entries, SystemPath(folder), WithBkBinHeader());
+    lastFolder_ = folder;
+    if (!extraction.failures.empty()) {
+        QStringList lines;
+        for (const disk::OutputResult &failure : extraction.failures)
+            lines << ShownPath(failure.path) + QStringLiteral(": ") + ChangeTexts::ExtractionReason(failure);
+        Fail(lines.join(QLatin1Char('\n')));
+    }
+    statusBar()->showMessage(tr("Extracted to %1.").arg(QDir::toNativeSeparators(folder)), 5000);
+}
+
+QList<QUrl> DiskWindow::ExtractForDrag(const std::vector<std::size_t> &entries)
+{
+    if (!document_ || entries.empty())
+        return {};
+    if (!dragFolder_) {
+        dragFolder_ = std::make_unique<QTemporaryDir>();
+        if (!dragFolder_->isValid())
+            Fail(tr("No temporary folder for the dragged files: %1").arg(dragFolder_->errorString()));
+    }
+    // A folder of its own for each drag, so that one drag never meets the files of another.
+    const QString folder = dragFolder_->filePath(QString::number(++drags_));
+    if (!QDir().mkpath(folder))
+        Fail(QDir::toNativeSeparators(folder) + QStringLiteral(": ") + tr("the folder cannot be made"));
+    const EntryExtraction extraction =
+        ExtractEntries(*document_, CurrentDirectory(), entries, SystemPath(folder), WithBkBinHeader());
+    QList<QUrl> urls;
+    for (const std::string &output : extraction.outputs)
+        urls << QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(output)));
+    return urls;
+}
+
+// --- Changes ---
+
+void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std::vector<QString> &stepNames,
+                             QStringList refusals)
+{
+    const QString image = ShownPath(document_->Path());
+    if (!steps.empty()) {
+        const ImageChange change = ChangeImage(*document_, steps);
+        const disk::EditResult &result = change.result;
+        for (std::size_t step = 0; step < result.steps.size() && step < stepNames.size(); ++step) {
+            if (result.steps[step].outcome != disk::StepOutcome::Done)
+                refusals << stepNames[step] + QStringLiteral(": ") + ChangeTexts::StepReason(result.steps[step]);
+        }
+        switch (change.verdict) {
+        case ImageChange::Verdict::ChangedOnDisk:
+            Reload();
+            Fail(image + QStringLiteral(": ") +
+                 tr("the image was changed by another program since it was read; nothing was written, and the "
+                    "window now shows the image as it is"));
+        case ImageChange::Verdict::NotWritten:
+            if (result.outcome != disk::EditOutcome::NothingChanged) {
+                QString reason = ChangeTexts::EditReason(result);
+                for (const disk::DiskProblem &problem : result.problems)
+                    reason += QLatin1Char('\n') + QString::fromStdString(problem.path + ": " + problem.text);
+                refusals.prepend(reason.trimmed());
+            }
+            break;
+        case ImageChange::Verdict::Written:
+            break;
+        }
+        Reload();
+    }
+    if (!refusals.isEmpty())
+        Fail(image + QStringLiteral(":\n") + refusals.join(QLatin1Char('\n')));
+}
+
+void DiskWindow::AddFiles(const QStringList &paths)
+{
+    if (!document_)
+        return;
+    RequireWritable();
+    std::vector<disk::HostFile> files;
+    QStringList refusals;
+    std::vector<QString> names;
+    int plainLeft = 0;
+    for (const QString &path : paths) {
+        disk::HostFile host = disk::LoadFileToAdd(SystemPath(path), std::nullopt, "");
+        if (!host.loaded) {
+            refusals << QDir::toNativeSeparators(path) + QStringLiteral(": ") + ChangeTexts::HostFileReason(host);
+            continue;
+        }
+        plainLeft += host.bkBin ? 0 : 1;
+        files.push_back(std::move(host));
+        names.push_back(QDir::toNativeSeparators(path));
+    }
+    // A BK-BIN file brings its address; every plain file needs one, asked
+    // as the converter asks it, and one answer may serve the rest of the drop.
+    std::optional<std::uint16_t> addressForAll;
+    std::vector<disk::EditStep> steps;
+    std::vector<QString> stepNames;
+    const std::string directory = CurrentDirectoryPath().toStdString();
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        disk::HostFile &host = files[index];
+        if (!host.bkBin) {
+            --plainLeft;
+            if (addressForAll) {
+                host.file.address = *addressForAll;
+            } else {
+                const std::int32_t address = OctalToInt(questions_->LoadAddress("1000"));
+                if (address > kMaxLoadAddress) {
+                    refusals << names[index] + QStringLiteral(": ") +
+                                    tr("the address must not be larger than 177777 (octal)");
+                    continue;
+                }
+                host.file.address = static_cast<std::uint16_t>(address);
+                if (plainLeft > 0 &&
+                    questions_->SameAddressForTheRest(this, QString::fromStdString(OctalDisplay(host.file.address)),
+                                                      plainLeft))
+                    addressForAll = host.file.address;
+            }
+        }
+        steps.push_back({disk::EditStepKind::Add, directory, std::move(host.file), false});
+        stepNames.push_back(names[index]);
+    }
+    ApplyChange(steps, stepNames, refusals);
+}
+
+void DiskWindow::MakeFolder(const QString &name)
+{
+    if (!document_)
+        return;
+    RequireWritable();
+    const QString directory = CurrentDirectoryPath();
+    const QString path = directory.isEmpty() ? name : directory + QLatin1Char('/') + name;
+    disk::EditStep step;
+    step.kind = disk::EditStepKind::MakeDirectory;
+    step.path = path.toStdString();
+    ApplyChange({step}, {path}, {});
+}
+
+void DiskWindow::DeleteSelected()
+{
+    if (!document_)
+        return;
+    RequireWritable();
+    const std::vector<std::size_t> selected = SelectedEntries();
+    if (selected.empty())
+        return;
+    const disk::DiskCatalogue &catalogue = document_->Catalogue();
+    QStringList shownNames;
+    for (const std::size_t entry : selected)
+        shownNames << QString::fromStdString(EntryNames(catalogue.entries[entry]).back());
+    if (!questions_->ConfirmDelete(this, shownNames))
+        return;
+    // A directory goes with everything in it: files first, then the
+    // directories from the deepest up, each empty by the time it is removed.
+    std::vector<std::size_t> doomed;
+    for (const std::size_t entry : selected) {
+        const std::vector<std::size_t> below =
+            disk::EntriesBelow(catalogue, catalogue.entries[entry].path).value_or(std::vector<std::size_t>{});
+        doomed.insert(doomed.end(), below.begin(), below.end());
+        doomed.push_back(entry);
+    }
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    std::stable_sort(doomed.begin(), doomed.end(), [&](std::size_t a, std::size_t b) {
+        const auto rank = [&](std::size_t entry) {
+            const disk::DiskEntry &e = catalogue.entries[entry];
+            return e.type == disk::EntryType::File ? 0 : 1000 - static_cast<int>(EntryNames(e).size());
+        };
+        return rank(a) < rank(b);
+    });
+    std::vector<disk::EditStep> steps;
+    std::vector<QString> stepNames;
+    for (const std::size_t entry : doomed) {
+        disk::EditStep step;
+        step.kind = disk::EditStepKind::Delete;
+        step.path = catalogue.entries[entry].path;
+        steps.push_back(step);
+        stepNames.push_back(QString::fromStdString(step.path));
+    }
+    ApplyChange(steps, stepNames, {});
+}
+
+// --- Drops ---
+
+void DiskWindow::OpenDroppedImages(const QList<QUrl> &urls)
+{
+    const QStringList paths = LocalFiles(urls);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        if (index == 0) {
+            RunGuarded([&] { OpenImage(paths[index]); });
+            continue;
+        }
+        auto *window = new DiskWindow(questions_);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        RunGuarded([&] { window->OpenImage(paths[index]); });
+    }
+}
+
+void DiskWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (CarriesLocalFiles(event->mimeData()) && event->source() == nullptr)
+        event->acceptProposedAction();
+}
+
+void DiskWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (CarriesLocalFiles(event->mimeData()) && event->source() == nullptr)
+        event->acceptProposedAction();
+}
+
+void DiskWindow::dropEvent(QDropEvent *event)
+{
+    RunGuarded([&] {
+        if (!CarriesLocalFiles(event->mimeData()))
+            return;
+        event->acceptProposedAction();
+        // Handled once the drop is over, so that the source is not kept
+        // waiting while a question is open.
+        QTimer::singleShot(0, this, [this, urls = event->mimeData()->urls()] {
+            RunGuarded([&] { OpenDroppedImages(urls); });
+        });
+    });
+}
+
+bool DiskWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Files from outside the program dropped on the table go into the
+    // current directory; the table's own rows are never dropped back on it.
+    if (watched != ui_.entryTable->viewport())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (drag->source() == nullptr && CarriesLocalFiles(drag->mimeData())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->source() != nullptr || !CarriesLocalFiles(drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        QTimer::singleShot(0, this, [this, urls = drop->mimeData()->urls()] {
+            RunGuarded([&] {
+                if (document_)
+                    AddFiles(LocalFiles(urls));
+                else
+                    OpenDroppedImages(urls);
+            });
+        });
+        return true;
+    }
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}

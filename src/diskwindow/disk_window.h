@@ -1,0 +1,109 @@
+#pragma once
+
+// The disk window: the image's directories in a tree, the current directory
+// in a table, the actions on menus and a toolbar, drops in and drags out.
+// Every handler runs inside the application layer's guard, so whatever goes
+// wrong reaches the error box with the path and the reason.
+
+#include "disk_document.h"
+#include "disk_table_model.h"
+#include "disk_tree_model.h"
+#include "disk_window_questions.h"
+#include "directories_first_proxy.h"
+#include "image_change.h"
+#include "ui_disk_window.h"
+
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+class DiskWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *parent = nullptr);
+    ~DiskWindow() override;
+
+    // What the actions do once their questions are answered.
+    void OpenImage(const QString &path);
+    void ShowDirectory(std::size_t node);
+    void GoUp();
+    void OpenEntry(const QModelIndex &tableIndex);
+    void ExtractSelectedTo(const QString &folder);
+    void AddFiles(const QStringList &paths);
+    void MakeFolder(const QString &name);
+    void DeleteSelected();
+    void CreateImage(const NewImageChoice &choice);
+    void CheckImage();
+
+    const DiskDocument *Document() const { return document_.get(); }
+    std::size_t CurrentDirectory() const { return tableModel_.Directory(); }
+    QTableView *Table() const { return ui_.entryTable; }
+    QTreeView *Tree() const { return ui_.directoryTree; }
+    const Ui::DiskWindow &Ui() const { return ui_; }
+    // The three parts of the status bar, joined by " | ".
+    QString StatusText() const;
+    bool WithBkBinHeader() const { return ui_.bkBinHeaderAction->isChecked(); }
+    // Files extracted for a drag out of the table; the window keeps them while it is open.
+    QList<QUrl> ExtractForDrag(const std::vector<std::size_t> &entries);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void ConnectActions();
+    template <typename Sender, typename Signal>
+    void ConnectGuarded(Sender *sender, Signal signal, void (DiskWindow::*handler)());
+
+    void OpenAsked();
+    void NewImageAsked();
+    void ExtractAsked();
+    void AddFilesAsked();
+    void NewFolderAsked();
+    void UpAsked() { GoUp(); }
+    void CheckAsked() { CheckImage(); }
+    void BkBinHeaderToggled();
+
+    void Reload();
+    void ShowDocument(std::shared_ptr<DiskDocument> document, const std::vector<std::string> &directoryNames);
+    void UpdateTitle();
+    void UpdateStatus();
+    void UpdateProblems();
+    void UpdateActions();
+    // Why the image is only read; empty when it can be changed.
+    QString ReadOnlyText() const;
+    // Throws with the path and the reason when the image is only read.
+    void RequireWritable() const;
+    void UpdateRecentMenu();
+    void RememberRecent(const QString &path);
+    std::vector<std::size_t> SelectedEntries() const;
+    QString CurrentDirectoryPath() const;
+    // The change written in one piece; then the table shows the image as it is now.
+    void ApplyChange(const std::vector<disk::EditStep> &steps, const std::vector<QString> &stepNames,
+                     QStringList refusals);
+    void OpenDroppedImages(const QList<QUrl> &urls);
+
+    Ui::DiskWindow ui_;
+    std::shared_ptr<DiskWindowQuestions> questions_;
+    std::shared_ptr<DiskDocument> document_;
+    DiskTreeModel treeModel_;
+    DiskTableModel tableModel_;
+    DirectoriesFirstProxy sortedTable_;
+    QLabel *systemLabel_ = nullptr;
+    QLabel *freeLabel_ = nullptr;
+    QLabel *entriesLabel_ = nullptr;
+    std::unique_ptr<QTemporaryDir> dragFolder_;
+    int drags_ = 0;
+    QString lastFolder_;
+};
+
+// The local files among dropped URLs, as paths.
+QStringList LocalFiles(const QList<QUrl> &urls);

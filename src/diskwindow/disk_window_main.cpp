@@ -1,0 +1,59 @@
+// The disk window program's entry: one window for each image on the command
+// line (or one empty window), the event loop.
+#include "application.h"
+#include "command_line_intake.h"
+#include "disk_program_texts.h"
+#include "disk_window.h"
+#include "disk_window_translation.h"
+#include "version.h"
+
+#include <QFile>
+#include <QIcon>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    // Taken before Qt sees the command line: every argument is an image path,
+    // byte for byte, and none is ever read as an option of Qt's.
+    const std::vector<std::string> images = RawProgramArguments(argc, argv);
+    switch (ChooseStartAction(images)) {
+    case StartAction::PrintHelp:
+        return PrintAndExit(DiskProgramHelpText());
+    case StartAction::PrintVersion:
+        return PrintAndExit(DiskProgramVersionText());
+    case StartAction::OpenWindow:
+        break;
+    }
+
+    // The menu bar stays in the window: looking for a desktop's global menu
+    // starts a D-Bus session, which costs the start more than the menu bar.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    static char fallbackName[] = "tresmolvadin-disk";
+    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+    TresmolvadinApplication application(qtArgc, qtArgv, TresmolvadinApplication::QtTexts::SystemLanguage);
+    QApplication::setOrganizationName(QStringLiteral("Tresmolvadin"));
+    QApplication::setApplicationName(QStringLiteral("tresmolvadin-disk"));
+    QApplication::setApplicationVersion(QString::fromUtf8(kProductVersion));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tresmolvadin-disk.png")));
+    InstallDiskWindowTranslation(application, QLocale());
+    SetApplicationTitle(QApplication::translate("DiskWindow", "Tresmolvadin Disk"));
+
+    const auto questions = std::make_shared<DialogQuestions>();
+    std::vector<std::unique_ptr<DiskWindow>> windows;
+    const auto openWindow = [&] {
+        windows.push_back(std::make_unique<DiskWindow>(questions));
+        windows.back()->show();
+        return windows.back().get();
+    };
+    if (images.empty())
+        openWindow();
+    for (const std::string &image : images) {
+        DiskWindow *window = openWindow();
+        RunGuarded([&] { window->OpenImage(QFile::decodeName(QByteArray::fromStdString(image))); });
+    }
+    return application.exec();
+}

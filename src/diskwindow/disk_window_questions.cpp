@@ -1,0 +1,88 @@
+#include "disk_window_questions.h"
+
+#include "Unit5.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+QString DialogQuestions::ImageFilter()
+{
+    return tr("BK disk images (*.bkd *.img *.dsk);;All files (*)");
+}
+
+QString DialogQuestions::ImageToOpen(QWidget *parent, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(parent, tr("Open Disk Image"), folder, ImageFilter());
+}
+
+std::optional<NewImageChoice> DialogQuestions::NewImage(QWidget *parent, const QString &folder)
+{
+    struct Kind {
+        const char *text;
+        disk::DiskSystem system;
+        std::size_t size;
+    };
+    static const Kind kinds[] = {
+        {QT_TRANSLATE_NOOP("DialogQuestions", "MK-DOS, 800 KB"), disk::DiskSystem::MkDos, disk::kImageSize800},
+        {QT_TRANSLATE_NOOP("DialogQuestions", "MK-DOS, 400 KB"), disk::DiskSystem::MkDos, disk::kImageSize400},
+        {QT_TRANSLATE_NOOP("DialogQuestions", "ANDOS, 800 KB"), disk::DiskSystem::Andos, disk::kImageSize800},
+        {QT_TRANSLATE_NOOP("DialogQuestions", "ANDOS, 400 KB"), disk::DiskSystem::Andos, disk::kImageSize400},
+    };
+    QStringList texts;
+    for (const Kind &kind : kinds)
+        texts << tr(kind.text);
+    bool chosen = false;
+    const QString text = QInputDialog::getItem(parent, tr("New Disk Image"), tr("Disk system and size:"), texts, 0,
+                                               false, &chosen);
+    if (!chosen)
+        return std::nullopt;
+    const QString path = QFileDialog::getSaveFileName(parent, tr("New Disk Image"), folder, ImageFilter());
+    if (path.isEmpty())
+        return std::nullopt;
+    const Kind &kind = kinds[texts.indexOf(text)];
+    return NewImageChoice{kind.system, kind.size, path};
+}
+
+QString DialogQuestions::ExtractionFolder(QWidget *parent, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(parent, tr("Extract to Folder"), folder);
+}
+
+QStringList DialogQuestions::FilesToAdd(QWidget *parent, const QString &folder)
+{
+    return QFileDialog::getOpenFileNames(parent, tr("Add Files to the Image"), folder);
+}
+
+std::string DialogQuestions::LoadAddress(const std::string &defaultText)
+{
+    return AskAddress(defaultText);
+}
+
+bool DialogQuestions::SameAddressForTheRest(QWidget *parent, const QString &address, int others)
+{
+    const QString text = tr("Load the other %n plain file(s) of this drop at %1 too?", nullptr, others).arg(address);
+    return QMessageBox::question(parent, tr("Load Address"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<QString> DialogQuestions::NewFolderName(QWidget *parent)
+{
+    bool given = false;
+    const QString name = QInputDialog::getText(parent, tr("New Folder"), tr("Name of the new folder:"),
+                                               QLineEdit::Normal, QString(), &given);
+    if (!given || name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+bool DialogQuestions::ConfirmDelete(QWidget *parent, const QStringList &names)
+{
+    const QString text = names.size() == 1 ? tr("Delete \"%1\" from the image?").arg(names.front())
+                                           : tr("Delete these %n item(s) from the image?\n%1", nullptr,
+                                                static_cast<int>(names.size()))
+                                                 .arg(names.join(QLatin1Char('\n')));
+    return QMessageBox::question(parent, tr("Delete"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}

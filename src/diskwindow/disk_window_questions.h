@@ -1,0 +1,54 @@
+#pragma once
+
+// Every question the disk window asks the user, in one place: the window
+// program asks through Qt's dialogs, and the tests answer from a script.
+
+#include "disk_image.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+struct NewImageChoice {
+    disk::DiskSystem system = disk::DiskSystem::MkDos;
+    std::size_t imageSize = disk::kImageSize800;
+    QString path;
+};
+
+class DiskWindowQuestions {
+public:
+    virtual ~DiskWindowQuestions() = default;
+    // Empty when the user cancels.
+    virtual QString ImageToOpen(QWidget *parent, const QString &folder) = 0;
+    virtual std::optional<NewImageChoice> NewImage(QWidget *parent, const QString &folder) = 0;
+    virtual QString ExtractionFolder(QWidget *parent, const QString &folder) = 0;
+    virtual QStringList FilesToAdd(QWidget *parent, const QString &folder) = 0;
+    // The converter's load-address dialog: the typed text, as it is.
+    virtual std::string LoadAddress(const std::string &defaultText) = 0;
+    // Whether the address just given serves the other plain files of the same drop.
+    virtual bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) = 0;
+    virtual std::optional<QString> NewFolderName(QWidget *parent) = 0;
+    virtual bool ConfirmDelete(QWidget *parent, const QStringList &names) = 0;
+};
+
+// The questions as dialogs.
+class DialogQuestions : public DiskWindowQuestions {
+    Q_DECLARE_TR_FUNCTIONS(DialogQuestions)
+public:
+    QString ImageToOpen(QWidget *parent, const QString &folder) override;
+    std::optional<NewImageChoice> NewImage(QWidget *parent, const QString &folder) override;
+    QString ExtractionFolder(QWidget *parent, const QString &folder) override;
+    QStringList FilesToAdd(QWidget *parent, const QString &folder) override;
+    std::string LoadAddress(const std::string &defaultText) override;
+    bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) override;
+    std::optional<QString> NewFolderName(QWidget *parent) override;
+    bool ConfirmDelete(QWidget *parent, const QStringList &names) override;
+
+private:
+    static QString ImageFilter();
+};

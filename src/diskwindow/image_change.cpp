@@ -1,0 +1,25 @@
+#include "image_change.h"
+
+ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps)
+{
+    ImageChange change;
+    // The core writes only over the very file it read; this looks further
+    // back, to the file the user saw when choosing the change.
+    if (document.ChangedOnDisk()) {
+        change.verdict = ImageChange::Verdict::ChangedOnDisk;
+        return change;
+    }
+    change.result = disk::EditImage(document.Path(), steps);
+    switch (change.result.outcome) {
+    case disk::EditOutcome::Written:
+        change.verdict = ImageChange::Verdict::Written;
+        break;
+    case disk::EditOutcome::ImageChanged:
+        change.verdict = ImageChange::Verdict::ChangedOnDisk;
+        break;
+    default:
+        change.verdict = ImageChange::Verdict::NotWritten;
+        break;
+    }
+    return change;
+}

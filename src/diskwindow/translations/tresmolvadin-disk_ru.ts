@@ -1,0 +1,416 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en">
+<context>
+    <name>ChangeTexts</name>
+    <message>
+        <source>the name is too long for the disk: %1</source>
+        <translation>имя слишком длинное для диска: %1</translation>
+    </message>
+    <message>
+        <source>the name holds a character the BK has no code for: %1</source>
+        <translation>в имени есть символ, для которого у БК нет кода: %1</translation>
+    </message>
+    <message>
+        <source>not a name the disk can hold: %1</source>
+        <translation>такое имя нельзя записать на диск: %1</translation>
+    </message>
+    <message>
+        <source>a file of that name is on the disk</source>
+        <translation>на диске уже есть файл с таким именем</translation>
+    </message>
+    <message>
+        <source>a directory of that name is on the disk</source>
+        <translation>на диске уже есть каталог с таким именем</translation>
+    </message>
+    <message>
+        <source>no such file or directory on the disk</source>
+        <translation>на диске нет такого файла или каталога</translation>
+    </message>
+    <message>
+        <source>not a directory on the disk</source>
+        <translation>на диске это не каталог</translation>
+    </message>
+    <message>
+        <source>the directory is not empty</source>
+        <translation>каталог не пуст</translation>
+    </message>
+    <message>
+        <source>the file is protected</source>
+        <translation>файл защищён</translation>
+    </message>
+    <message>
+        <source>not enough free space on the disk: %1</source>
+        <translation>на диске не хватает места: %1</translation>
+    </message>
+    <message>
+        <source>the catalogue is full</source>
+        <translation>каталог диска заполнен</translation>
+    </message>
+    <message>
+        <source>too large for the disk: %1</source>
+        <translation>слишком большой для диска: %1</translation>
+    </message>
+    <message>
+        <source>every directory number is taken</source>
+        <translation>все номера каталогов заняты</translation>
+    </message>
+    <message>
+        <source>no known disk system on the image; nothing was written</source>
+        <translation>на образе нет известной дисковой системы; ничего не записано</translation>
+    </message>
+    <message>
+        <source>%1 disks are only read; MK-DOS and ANDOS disks can be changed</source>
+        <translation>диски %1 только читаются; изменять можно диски MK-DOS и ANDOS</translation>
+    </message>
+    <message>
+        <source>the check finds problems on the image; nothing was written</source>
+        <translation>проверка находит на образе ошибки; ничего не записано</translation>
+    </message>
+    <message>
+        <source>the changed image would fail the check, which is a fault in this program; nothing was written</source>
+        <translation>изменённый образ не прошёл бы проверку — это ошибка программы; ничего не записано</translation>
+    </message>
+    <message>
+        <source>the image was changed by another program; nothing was written</source>
+        <translation>образ изменён другой программой; ничего не записано</translation>
+    </message>
+    <message>
+        <source>the image or its folder may not be written; nothing was written</source>
+        <translation>образ или его папка защищены от записи; ничего не записано</translation>
+    </message>
+    <message>
+        <source>too large for any disk: %1 bytes</source>
+        <translation>слишком велик для любого диска: %1 байт</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>это папка, а не файл</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>не читается</translation>
+    </message>
+    <message>
+        <source>a file of that name is there and was left as it is</source>
+        <translation>файл с таким именем уже есть и оставлен как был</translation>
+    </message>
+    <message>
+        <source>another program kept changing the file there; it was left as it is</source>
+        <translation>другая программа всё время меняла этот файл; он оставлен как был</translation>
+    </message>
+    <message>
+        <source>a link in a shared folder that the system would not follow; nothing was written</source>
+        <translation>ссылка в общей папке, по которой система не пошла бы; ничего не записано</translation>
+    </message>
+    <message>
+        <source>a link to a missing file in another folder (%1); nothing was written</source>
+        <translation>ссылка на несуществующий файл в другой папке (%1); ничего не записано</translation>
+    </message>
+    <message>
+        <source>a file this same action has just written; it was left as it is</source>
+        <translation>файл, только что записанный этим же действием; он оставлен как был</translation>
+    </message>
+    <message>
+        <source>the file being read; it was left as it is</source>
+        <translation>это читаемый файл; он оставлен как был</translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation>не записано</translation>
+    </message>
+</context>
+<context>
+    <name>DialogQuestions</name>
+    <message>
+        <source>BK disk images (*.bkd *.img *.dsk);;All files (*)</source>
+        <translation>Образы дисков БК (*.bkd *.img *.dsk);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Open Disk Image</source>
+        <translation>Открыть образ диска</translation>
+    </message>
+    <message>
+        <source>MK-DOS, 800 KB</source>
+        <translation>MK-DOS, 800 КБ</translation>
+    </message>
+    <message>
+        <source>MK-DOS, 400 KB</source>
+        <translation>MK-DOS, 400 КБ</translation>
+    </message>
+    <message>
+        <source>ANDOS, 800 KB</source>
+        <translation>ANDOS, 800 КБ</translation>
+    </message>
+    <message>
+        <source>ANDOS, 400 KB</source>
+        <translation>ANDOS, 400 КБ</translation>
+    </message>
+    <message>
+        <source>New Disk Image</source>
+        <translation>Новый образ диска</translation>
+    </message>
+    <message>
+        <source>Disk system and size:</source>
+        <translation>Дисковая система и размер:</translation>
+    </message>
+    <message>
+        <source>Extract to Folder</source>
+        <translation>Извлечь в папку</translation>
+    </message>
+    <message>
+        <source>Add Files to the Image</source>
+        <translation>Добавить файлы в образ</translation>
+    </message>
+    <message numerus="yes">
+        <source>Load the other %n plain file(s) of this drop at %1 too?</source>
+        <translation>
+            <numerusform>Загрузить и остальной %n простой файл по адресу %1?</numerusform>
+            <numerusform>Загрузить и остальные %n простых файла по адресу %1?</numerusform>
+            <numerusform>Загрузить и остальные %n простых файлов по адресу %1?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Load Address</source>
+        <translation>Адрес загрузки</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Новый каталог</translation>
+    </message>
+    <message>
+        <source>Name of the new folder:</source>
+        <translation>Имя нового каталога:</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot; from the image?</source>
+        <translation>Удалить «%1» из образа?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete these %n item(s) from the image?
+%1</source>
+        <translation>
+            <numerusform>Удалить из образа %n объект?
+%1</numerusform>
+            <numerusform>Удалить из образа %n объекта?
+%1</numerusform>
+            <numerusform>Удалить из образа %n объектов?
+%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удаление</translation>
+    </message>
+</context>
+<context>
+    <name>DiskTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Blocks</source>
+        <translation>Блоки</translation>
+    </message>
+    <message>
+        <source>Flags</source>
+        <translation>Признаки</translation>
+    </message>
+    <message>
+        <source>protected</source>
+        <translation>защищён</translation>
+    </message>
+    <message>
+        <source>hidden</source>
+        <translation>скрыт</translation>
+    </message>
+</context>
+<context>
+    <name>DiskWindow</name>
+    <message>
+        <source>Tresmolvadin Disk</source>
+        <translation>Tresmolvadin: диски</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>&amp;Образ</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Недавние</translation>
+    </message>
+    <message>
+        <source>&amp;Files</source>
+        <translation>&amp;Файлы</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>&amp;Переход</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Ошибки</translation>
+    </message>
+    <message>
+        <source>&amp;Open Image...</source>
+        <translation>&amp;Открыть образ...</translation>
+    </message>
+    <message>
+        <source>Open a disk image</source>
+        <translation>Открыть образ диска</translation>
+    </message>
+    <message>
+        <source>&amp;New Image...</source>
+        <translation>&amp;Новый образ...</translation>
+    </message>
+    <message>
+        <source>Make a blank MK-DOS or ANDOS disk image</source>
+        <translation>Создать чистый образ диска MK-DOS или ANDOS</translation>
+    </message>
+    <message>
+        <source>&amp;Check Image</source>
+        <translation>&amp;Проверить образ</translation>
+    </message>
+    <message>
+        <source>Read the image again and list what is inconsistent on it</source>
+        <translation>Прочитать образ заново и перечислить ошибки на нём</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>&amp;Extract...</source>
+        <translation>&amp;Извлечь...</translation>
+    </message>
+    <message>
+        <source>Copy the selected files out of the image into a folder</source>
+        <translation>Скопировать выбранные файлы из образа в папку</translation>
+    </message>
+    <message>
+        <source>&amp;Add Files...</source>
+        <translation>&amp;Добавить файлы...</translation>
+    </message>
+    <message>
+        <source>Copy files into the current directory of the image</source>
+        <translation>Скопировать файлы в текущий каталог образа</translation>
+    </message>
+    <message>
+        <source>New &amp;Folder...</source>
+        <translation>Новый &amp;каталог...</translation>
+    </message>
+    <message>
+        <source>Make a directory in the current directory of the image</source>
+        <translation>Создать каталог в текущем каталоге образа</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the image</source>
+        <translation>Удалить выбранные файлы из образа</translation>
+    </message>
+    <message>
+        <source>With &amp;BK-BIN Header</source>
+        <translation>С заголовком &amp;БК-BIN</translation>
+    </message>
+    <message>
+        <source>Extracted and dragged files start with the BK-BIN header: load address and length</source>
+        <translation>Извлечённые и перетащенные файлы начинаются с заголовка БК-BIN: адрес загрузки и длина</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>&amp;Вверх</translation>
+    </message>
+    <message>
+        <source>Go to the directory above</source>
+        <translation>Перейти в каталог выше</translation>
+    </message>
+    <message>
+        <source>%1 (read-only)</source>
+        <translation>%1 (только чтение)</translation>
+    </message>
+    <message>
+        <source>Free: %1 blocks, %2 bytes</source>
+        <translation>Свободно: блоков %1, байт %2</translation>
+    </message>
+    <message>
+        <source>Free catalogue entries: %1</source>
+        <translation>Свободных записей каталога: %1</translation>
+    </message>
+    <message>
+        <source>Free catalogue entries: not fixed</source>
+        <translation>Свободных записей каталога: не ограничено</translation>
+    </message>
+    <message>
+        <source>No problems found.</source>
+        <translation>Ошибок не найдено.</translation>
+    </message>
+    <message>
+        <source>%1 disks are only read; MK-DOS and ANDOS disks can be changed</source>
+        <translation>диски %1 только читаются; изменять можно диски MK-DOS и ANDOS</translation>
+    </message>
+    <message>
+        <source>The check finds problems on this image, so it is only read (see View, Problems)</source>
+        <translation>Проверка находит на образе ошибки, поэтому он только читается (см. Вид, Ошибки)</translation>
+    </message>
+    <message>
+        <source>Select the files to extract first.</source>
+        <translation>Сначала выберите файлы для извлечения.</translation>
+    </message>
+    <message>
+        <source>The check finds no problems.</source>
+        <translation>Проверка не находит ошибок.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The check finds %n problem(s).</source>
+        <translation>
+            <numerusform>Проверка находит %n ошибку.</numerusform>
+            <numerusform>Проверка находит %n ошибки.</numerusform>
+            <numerusform>Проверка находит %n ошибок.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Extracted to %1.</source>
+        <translation>Извлечено в %1.</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the dragged files: %1</source>
+        <translation>Нет временной папки для перетаскиваемых файлов: %1</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>папку нельзя создать</translation>
+    </message>
+    <message>
+        <source>the image was changed by another program since it was read; nothing was written, and the window now shows the image as it is</source>
+        <translation>образ изменён другой программой после того, как был прочитан; ничего не записано, окно показывает образ таким, какой он сейчас</translation>
+    </message>
+    <message>
+        <source>the address must not be larger than 177777 (octal)</source>
+        <translation>адрес должен быть не больше 177777 (восьмеричный)</translation>
+    </message>
+</context>
+</TS>

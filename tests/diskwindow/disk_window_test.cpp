@@ -1,0 +1,455 @@
+// The disk window on the offscreen platform: opening, navigating, adding,
+// deleting, new folders, extraction and drops on images built by the tests;
+// after each change the image file is read back with the core's reader and check.
+#include "built_disks.h"
+#include "disk_check.h"
+#include "disk_window.h"
+#include "drop_events.h"
+#include "error_box_recorder.h"
+#include "microdos_images.h"
+#include "scripted_questions.h"
+#include "temp_dir.h"
+
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using disk_window_test::AddStep;
+using disk_window_test::BuildDisk;
+using disk_window_test::NestedMkDos;
+using disk_window_test::ReadImageFile;
+
+Bytes AsBytes(const std::vector<std::uint8_t> &bytes)
+{
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+class DiskWindowTest : public testing::Test {
+protected:
+    void Open(const std::vector<std::uint8_t> &image)
+    {
+        WriteBytes(imagePath, AsBytes(image));
+        window.OpenImage(QString::fromStdString(imagePath));
+        ASSERT_NE(window.Document(), nullptr);
+    }
+    void Enter(const std::vector<std::string> &names)
+    {
+        const auto node = window.Document()->Tree().NodeOfNames(names);
+        ASSERT_TRUE(node);
+        window.ShowDirectory(*node);
+    }
+    QModelIndex RowNamed(const QString &name) const
+    {
+        const QAbstractItemModel *model = window.Table()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == name)
+                return model->index(row, 0);
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return {};
+    }
+    void Select(const QStringList &names)
+    {
+        window.Table()->clearSelection();
+        for (const QString &name : names)
+            window.Table()->selectionModel()->select(RowNamed(name),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    std::vector<std::string> CurrentNames() const
+    {
+        return window.Document()->Tree().At(window.CurrentDirectory()).names;
+    }
+    void ExpectClean(const disk_window_test::ReadBack &back)
+    {
+        EXPECT_TRUE(back.problems.empty()) << back.problems.front();
+    }
+
+    TempDir folder;
+    const std::string imagePath = folder.file("disk.img");
+    std::shared_ptr<ScriptedQuestions> questions = std::make_shared<ScriptedQuestions>();
+    ErrorBoxRecorder errors;
+    DiskWindow window{questions};
+};
+
+TEST_F(DiskWindowTest, OpensAtTheTopWithTitleStatusAndTree)
+{
+    Open(NestedMkDos());
+    const disk::DiskCatalogue &catalogue = window.Document()->Catalogue();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("disk.img \u2014 Tresmolvadin Disk"));
+    EXPECT_EQ(window.StatusText(), QStringLiteral("%1 | Free: %2 blocks, %3 bytes | Free catalogue entries: %4")
+                                       .arg(QString::fromStdString(catalogue.systemName))
+                                       .arg(QLocale().toString(catalogue.freeBlocks))
+                                       .arg(QLocale().toString(static_cast<qulonglong>(catalogue.freeBlocks) * 512))
+                                       .arg(*catalogue.freeEntries));
+    EXPECT_TRUE(window.StatusText().startsWith(QStringLiteral("MK-DOS")));
+    EXPECT_TRUE(CurrentNames().empty());
+    EXPECT_EQ(window.Table()->model()->rowCount(), 4); // EMPTY/, ИГРЫ/, README.TXT, SYSTEM
+    EXPECT_TRUE(window.Ui().addFilesAction->isEnabled());
+    EXPECT_TRUE(errors.boxes.empty());
+}
+
+struct ReadOnlyCase {
+    const char *name;
+    std::vector<std::uint8_t> (*image)();
+    bool problemsListed;
+};
+
+void PrintTo(const ReadOnlyCase &c, std::ostream *out) { *out << c.name; }
+
+class DiskWindowReadOnlyTest : public DiskWindowTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(DiskWindowReadOnlyTest, TitleSaysReadOnlyAndTheWriteActionsSayWhy)
+{
+    Open(GetParam().image());
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("disk.img (read-only) \u2014")))
+        << window.windowTitle().toStdString();
+    for (QAction *action : {window.Ui().addFilesAction, window.Ui().newFolderAction, window.Ui().deleteAction}) {
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        EXPECT_FALSE(action->statusTip().isEmpty());
+    }
+    EXPECT_TRUE(window.Ui().extractAction->isEnabled());
+    const QListWidget *problems = window.Ui().problemsList;
+    const bool listed = problems->count() > 0 && problems->item(0)->text() != QStringLiteral("No problems found.");
+    EXPECT_EQ(listed, GetParam().problemsListed);
+
+    // A file dropped onto the table of such an image is refused with the reason.
+    const Bytes before = ReadBytes(imagePath);
+    WriteBytes(folder.file("GAME.bin"), BkBinImage(01000, PatternBytes(10, 1)));
+    EXPECT_TRUE(DropFiles(*window.Table()->viewport(), {folder.file("GAME.bin")}).dropAccepted);
+    QTRY_COMPARE(errors.boxes.size(), 1u);
+    EXPECT_EQ(errors.boxes[0].text, ErrorBoxText(QString::fromStdString(imagePath) + QStringLiteral(": ") +
+                                                 window.Ui().addFilesAction->statusTip()));
+    EXPECT_EQ(ReadBytes(imagePath), before);
+}
+
+std::vector<std::uint8_t> PlainMicroDos()
+{
+    disk_test::MicroDosImageBuilder builder(false);
+    builder.AddFile("GAME", 0, 01000, disk_test::Pattern(600, 1));
+    return builder.Finish();
+}
+
+std::vector<std::uint8_t> MkDosWithSharedBlocks()
+{
+    disk_test::MicroDosImageBuilder builder(true);
+    const std::size_t first = builder.AddFile("ONE", 0, 01000, disk_test::Pattern(1024, 1));
+    builder.AddRecord(0, 0, disk_test::BkName("TWO", 14), disk_test::MicroDosImageBuilder::kFirstFileBlock, 2, 01000,
+                      1024);
+    (void)first;
+    return builder.Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, DiskWindowReadOnlyTest,
+                         testing::Values(ReadOnlyCase{"SystemOnlyRead", &PlainMicroDos, false},
+                                         ReadOnlyCase{"CheckFindsProblems", &MkDosWithSharedBlocks, true}),
+                         [](const testing::TestParamInfo<ReadOnlyCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DiskWindowTest, EnterOpensADirectoryAndBackspaceGoesUpToIt)
+{
+    Open(NestedMkDos());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Table()->setFocus();
+    window.Table()->setCurrentIndex(RowNamed(QStringLiteral("ИГРЫ")));
+    QTest::keyClick(window.Table(), Qt::Key_Return);
+    EXPECT_EQ(CurrentNames(), std::vector<std::string>{"ИГРЫ"});
+    window.Table()->setCurrentIndex(RowNamed(QStringLiteral("СТАРЫЕ")));
+    QTest::keyClick(window.Table(), Qt::Key_Enter);
+    EXPECT_EQ(CurrentNames(), (std::vector<std::string>{"ИГРЫ", "СТАРЫЕ"}));
+    EXPECT_EQ(window.Tree()->currentIndex().data().toString(), QStringLiteral("СТАРЫЕ"));
+
+    QTest::keyClick(window.Table(), Qt::Key_Backspace);
+    EXPECT_EQ(CurrentNames(), std::vector<std::string>{"ИГРЫ"});
+    EXPECT_EQ(window.Table()->currentIndex().data().toString(), QStringLiteral("СТАРЫЕ"));
+    QTest::keyClick(window.Table(), Qt::Key_Backspace);
+    EXPECT_TRUE(CurrentNames().empty());
+    QTest::keyClick(window.Table(), Qt::Key_Backspace); // the top stays
+    EXPECT_TRUE(CurrentNames().empty());
+    // A file is not a directory: Enter on it goes nowhere.
+    window.Table()->setCurrentIndex(RowNamed(QStringLiteral("README.TXT")));
+    QTest::keyClick(window.Table(), Qt::Key_Return);
+    EXPECT_TRUE(CurrentNames().empty());
+}
+
+struct AddCase {
+    const char *name;
+    bool sameForTheRest;
+    std::deque<std::string> typed;
+    std::uint16_t firstAddress;
+    std::uint16_t secondAddress;
+    std::size_t questions;
+};
+
+void PrintTo(const AddCase &c, std::ostream *out) { *out << c.name; }
+
+class DiskWindowAddTest : public DiskWindowTest, public testing::WithParamInterface<AddCase> {};
+
+TEST_P(DiskWindowAddTest, BkBinFilesBringTheirAddressPlainFilesAreAsked)
+{
+    Open(NestedMkDos());
+    Enter({"ИГРЫ"});
+    const Bytes program = PatternBytes(300, 7);
+    WriteBytes(folder.file("LANDER.bin"), BkBinImage(0100000, program));
+    WriteBytes(folder.file("МУЗЫКА"), PatternBytes(900, 8));
+    WriteBytes(folder.file("DATA.DAT"), PatternBytes(50, 9));
+    questions->addresses = GetParam().typed;
+    questions->sameAddressForTheRest = GetParam().sameForTheRest;
+
+    window.AddFiles({QString::fromStdString(folder.file("LANDER.bin")), QString::fromUtf8(folder.file("МУЗЫКА")),
+                     QString::fromStdString(folder.file("DATA.DAT"))});
+
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    EXPECT_EQ(questions->addressDefaults.size(), GetParam().questions);
+    EXPECT_EQ(questions->forTheRestAsked.front(), 1); // after the first plain file, one more is left
+    const auto back = ReadImageFile(imagePath);
+    ExpectClean(back);
+    EXPECT_EQ(back.Entry("ИГРЫ/LANDER").address, 0100000);
+    EXPECT_EQ(back.Data("ИГРЫ/LANDER"), std::vector<std::uint8_t>(program.begin(), program.end()));
+    EXPECT_EQ(back.Entry("ИГРЫ/МУЗЫКА").address, GetParam().firstAddress);
+    EXPECT_EQ(back.Entry("ИГРЫ/DATA.DAT").address, GetParam().secondAddress);
+    EXPECT_EQ(AsBytes(back.Data("ИГРЫ/МУЗЫКА")), ReadBytes(folder.file("МУЗЫКА")));
+    // The table shows the image as it is now, still in the same directory.
+    EXPECT_EQ(CurrentNames(), std::vector<std::string>{"ИГРЫ"});
+    EXPECT_TRUE(RowNamed(QStringLiteral("МУЗЫКА")).isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DiskWindowAddTest,
+                         testing::Values(AddCase{"OneAnswerForAll", true, {"1234"}, 01234, 01234, 1},
+                                         AddCase{"AnAnswerEach", false, {"1234", "500"}, 01234, 0500, 2},
+                                         AddCase{"DefaultKept", false, {}, 01000, 01000, 2},
+                                         AddCase{"OtherCharactersPassedOver", false, {"12x9", "0007"}, 012, 07, 2}),
+                         [](const testing::TestParamInfo<AddCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DiskWindowTest, AnAddressAbove177777RefusesThatFileAlone)
+{
+    Open(NestedMkDos());
+    WriteBytes(folder.file("BIG"), PatternBytes(10, 1));
+    WriteBytes(folder.file("SMALL"), PatternBytes(10, 2));
+    questions->addresses = {"200000", "700"};
+    RunGuarded([&] {
+        window.AddFiles({QString::fromStdString(folder.file("BIG")), QString::fromStdString(folder.file("SMALL"))});
+    });
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("177777"))) << errors.boxes[0].text.toStdString();
+    EXPECT_TRUE(errors.boxes[0].text.contains(QString::fromStdString(folder.file("BIG"))));
+    const auto back = ReadImageFile(imagePath);
+    ExpectClean(back);
+    EXPECT_FALSE(back.Has("BIG"));
+    EXPECT_EQ(back.Entry("SMALL").address, 0700);
+}
+
+TEST_F(DiskWindowTest, AnAddRefusedForSpaceLeavesTheImageByteForByte)
+{
+    std::vector<disk::EditStep> fill;
+    for (int i = 0; i < 6; ++i)
+        fill.push_back(AddStep("", "FILL" + std::to_string(i), 01000, std::vector<std::uint8_t>(60000, 0x55)));
+    Open(BuildDisk(disk::DiskSystem::MkDos, fill, disk::kImageSize400));
+    const Bytes before = ReadBytes(imagePath);
+    WriteBytes(folder.file("HUGE.bin"), BkBinImage(01000, PatternBytes(50000, 3)));
+
+    RunGuarded([&] { window.AddFiles({QString::fromStdString(folder.file("HUGE.bin"))}); });
+
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("not enough free space"))) << errors.boxes[0].text.toStdString();
+    EXPECT_TRUE(errors.boxes[0].text.startsWith(QString::fromStdString(imagePath)));
+    EXPECT_EQ(ReadBytes(imagePath), before);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"HUGE.bin", "disk.img"})); // nothing left beside it
+}
+
+TEST_F(DiskWindowTest, NewFolderAppearsInTheTreeAndOnTheDisk)
+{
+    Open(NestedMkDos());
+    Enter({"ИГРЫ"});
+    window.MakeFolder(QStringLiteral("НОВАЯ"));
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    const auto back = ReadImageFile(imagePath);
+    ExpectClean(back);
+    EXPECT_TRUE(back.Has("ИГРЫ/НОВАЯ/"));
+    EXPECT_TRUE(window.Document()->Tree().NodeOfNames({"ИГРЫ", "НОВАЯ"}));
+    EXPECT_TRUE(RowNamed(QStringLiteral("НОВАЯ")).data(DiskTableModel::IsDirectoryRole).toBool());
+}
+
+TEST_F(DiskWindowTest, DeleteAsksThenRemovesFilesAndDirectoriesWithWhatTheyHold)
+{
+    Open(NestedMkDos());
+    Enter({"ИГРЫ"});
+    Select({QStringLiteral("PACMAN"), QStringLiteral("СТАРЫЕ")});
+    questions->confirmDelete = false;
+    const Bytes before = ReadBytes(imagePath);
+    window.DeleteSelected();
+    ASSERT_EQ(questions->deleteAsked.size(), 1u);
+    EXPECT_EQ(questions->deleteAsked[0], (QStringList{QStringLiteral("PACMAN"), QStringLiteral("СТАРЫЕ")}));
+    EXPECT_EQ(ReadBytes(imagePath), before);
+
+    questions->confirmDelete = true;
+    window.DeleteSelected();
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    const auto back = ReadImageFile(imagePath);
+    ExpectClean(back);
+    std::vector<std::string> paths = back.paths;
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"EMPTY/", "README.TXT", "SYSTEM", "ИГРЫ/", "ИГРЫ/ТЕТРИС"}));
+    EXPECT_EQ(window.Table()->model()->rowCount(), 1);
+}
+
+struct ExtractCase {
+    const char *name;
+    bool bkBinHeader;
+    const char *tetrisFile;
+    const char *xonixFile;
+};
+
+void PrintTo(const ExtractCase &c, std::ostream *out) { *out << c.name; }
+
+class DiskWindowExtractTest : public DiskWindowTest, public testing::WithParamInterface<ExtractCase> {};
+
+TEST_P(DiskWindowExtractTest, SelectedFilesAndDirectoriesLandBelowTheFolder)
+{
+    Open(NestedMkDos());
+    Enter({"ИГРЫ"});
+    window.Ui().bkBinHeaderAction->setChecked(GetParam().bkBinHeader);
+    Select({QStringLiteral("ТЕТРИС"), QStringLiteral("СТАРЫЕ")});
+    TempDir out;
+    window.ExtractSelectedTo(QString::fromStdString(out.path().string()));
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+
+    const auto back = ReadImageFile(imagePath);
+    const auto tetris = back.Data("ИГРЫ/ТЕТРИС");
+    const auto xonix = back.Data("ИГРЫ/СТАРЫЕ/XONIX");
+    const Bytes tetrisBytes = GetParam().bkBinHeader ? BkBinImage(01000, AsBytes(tetris)) : AsBytes(tetris);
+    const Bytes xonixBytes = GetParam().bkBinHeader ? BkBinImage(01000, AsBytes(xonix)) : AsBytes(xonix);
+    EXPECT_EQ(out.entries(), (std::vector<std::string>{"СТАРЫЕ", GetParam().tetrisFile}));
+    EXPECT_EQ(ReadBytes(out.file(GetParam().tetrisFile)), tetrisBytes);
+    EXPECT_EQ(ReadBytes((out.path() / "СТАРЫЕ" / GetParam().xonixFile).string()), xonixBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DiskWindowExtractTest,
+                         testing::Values(ExtractCase{"BkBin", true, "ТЕТРИС.bin", "XONIX.bin"},
+                                         ExtractCase{"Raw", false, "ТЕТРИС", "XONIX"}),
+                         [](const testing::TestParamInfo<ExtractCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DiskWindowTest, AnImageChangedOnDiskIsReadAgainAndNotWrittenOver)
+{
+    Open(NestedMkDos());
+    // Another program puts a new image in place.
+    const auto other = BuildDisk(disk::DiskSystem::MkDos, {AddStep("", "OTHER", 01000, std::vector<std::uint8_t>(10, 1))});
+    WriteBytes(folder.file("other.img"), AsBytes(other));
+    std::filesystem::rename(folder.file("other.img"), imagePath);
+
+    RunGuarded([&] { window.MakeFolder(QStringLiteral("NEW")); });
+
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("changed by another program")));
+    EXPECT_EQ(ReadBytes(imagePath), AsBytes(other));
+    EXPECT_TRUE(RowNamed(QStringLiteral("OTHER")).isValid());
+}
+
+TEST_F(DiskWindowTest, FilesDroppedOnTheTableAreAddedAndAnImageDroppedElsewhereOpens)
+{
+    Open(NestedMkDos());
+    WriteBytes(folder.file("DROP.bin"), BkBinImage(02000, PatternBytes(20, 4)));
+    const DropResult onTable = DropFiles(*window.Table()->viewport(), {folder.file("DROP.bin")});
+    EXPECT_TRUE(onTable.dropAccepted);
+    EXPECT_EQ(onTable.dropAction, Qt::CopyAction);
+    QTRY_VERIFY(ReadImageFile(imagePath).Has("DROP"));
+    EXPECT_TRUE(questions->addressDefaults.empty());
+
+    const std::string second = folder.file("second.img");
+    WriteBytes(second, AsBytes(BuildDisk(disk::DiskSystem::Andos, {})));
+    const DropResult onTree = DropFiles(window, {second});
+    EXPECT_TRUE(onTree.dropAccepted);
+    QTRY_COMPARE(QString::fromStdString(window.Document()->Path()), QString::fromStdString(second));
+    EXPECT_TRUE(window.StatusText().startsWith(QStringLiteral("ANDOS")));
+}
+
+struct NewImageCase {
+    const char *name;
+    disk::DiskSystem system;
+    std::size_t size;
+    const char *systemPrefix;
+};
+
+void PrintTo(const NewImageCase &c, std::ostream *out) { *out << c.name; }
+
+class DiskWindowNewImageTest : public DiskWindowTest, public testing::WithParamInterface<NewImageCase> {};
+
+TEST_P(DiskWindowNewImageTest, ABlankImageIsWrittenAndOpened)
+{
+    const std::string path = folder.file("new.bkd");
+    window.CreateImage({GetParam().system, GetParam().size, QString::fromStdString(path)});
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    EXPECT_EQ(std::filesystem::file_size(path), GetParam().size);
+    const auto back = ReadImageFile(path);
+    ExpectClean(back);
+    EXPECT_EQ(back.catalogue.system, GetParam().system);
+    EXPECT_TRUE(back.paths.empty());
+    ASSERT_NE(window.Document(), nullptr);
+    EXPECT_EQ(window.Document()->Path(), path);
+    EXPECT_TRUE(window.StatusText().startsWith(QString::fromUtf8(GetParam().systemPrefix)));
+    EXPECT_TRUE(window.Ui().newFolderAction->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DiskWindowNewImageTest,
+                         testing::Values(NewImageCase{"MkDos800", disk::DiskSystem::MkDos, disk::kImageSize800, "MK-DOS"},
+                                         NewImageCase{"MkDos400", disk::DiskSystem::MkDos, disk::kImageSize400, "MK-DOS"},
+                                         NewImageCase{"Andos800", disk::DiskSystem::Andos, disk::kImageSize800, "ANDOS"},
+                                         NewImageCase{"Andos400", disk::DiskSystem::Andos, disk::kImageSize400, "ANDOS"}),
+                         [](const testing::TestParamInfo<NewImageCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DiskWindowTest, OpenedImagesAreListedNewestFirstAndOpenFromTheRecentMenu)
+{
+    QSettings().remove(QStringLiteral("recentImages"));
+    const std::string first = folder.file("first.img");
+    const std::string second = folder.file("second.img");
+    WriteBytes(first, AsBytes(NestedMkDos()));
+    WriteBytes(second, AsBytes(BuildDisk(disk::DiskSystem::Andos, {})));
+    window.OpenImage(QString::fromStdString(first));
+    window.OpenImage(QString::fromStdString(second));
+    window.OpenImage(QString::fromStdString(first));
+    QCoreApplication::processEvents();
+    const QList<QAction *> recent = window.Ui().recentMenu->actions();
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[0]->text(), QString::fromStdString(first));
+    EXPECT_EQ(recent[1]->text(), QString::fromStdString(second));
+    recent[1]->trigger();
+    EXPECT_EQ(window.Document()->Path(), second);
+    EXPECT_TRUE(errors.boxes.empty());
+}
+
+TEST_F(DiskWindowTest, CheckImageOpensTheProblemsPanel)
+{
+    Open(MkDosWithSharedBlocks());
+    EXPECT_TRUE(window.Ui().problemsDock->isHidden());
+    window.Ui().checkAction->trigger();
+    EXPECT_FALSE(window.Ui().problemsDock->isHidden());
+    // One line for each problem the core's check finds, the entry's path first.
+    const auto back = ReadImageFile(imagePath);
+    ASSERT_FALSE(back.problems.empty());
+    std::vector<std::string> listed;
+    for (int row = 0; row < window.Ui().problemsList->count(); ++row)
+        listed.push_back(window.Ui().problemsList->item(row)->text().toStdString());
+    std::vector<std::string> expected;
+    for (const disk::DiskProblem &problem : disk::CheckDisk(back.catalogue))
+        expected.push_back(problem.path.empty() ? problem.text : problem.path + ": " + problem.text);
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(DiskWindowTest, AnImageThatCannotBeReadGoesToTheErrorBoxWithItsPath)
+{
+    WriteBytes(imagePath, PatternBytes(1000, 1));
+    RunGuarded([&] { window.OpenImage(QString::fromStdString(imagePath)); });
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    EXPECT_EQ(errors.boxes[0].text, QString::fromStdString(imagePath + ": not a disk image: ") +
+                                        QString::fromStdString(disk::DescribeGeometry(1000)) + QStringLiteral("."));
+    EXPECT_EQ(window.Document(), nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tresmolvadin Disk"));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The Russian translation is built into the program and takes over the
+// window's texts; other languages keep the English ones.
+#include "disk_window.h"
+#include "disk_window_translation.h"
+#include "scripted_questions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TranslationCase {
+    const char *name;
+    QLocale::Language language;
+    bool installed;
+    const char *extractText;
+    const char *windowTitle;
+};
+
+class DiskWindowTranslationTest : public testing::TestWithParam<TranslationCase> {};
+
+TEST_P(DiskWindowTranslationTest, TheWindowSpeaksTheLocalesLanguage)
+{
+    const bool installed = InstallDiskWindowTranslation(*QCoreApplication::instance(), QLocale(GetParam().language));
+    EXPECT_EQ(installed, GetParam().installed);
+    {
+        DiskWindow window(std::make_shared<ScriptedQuestions>());
+        EXPECT_EQ(window.Ui().extractAction->text(), QString::fromUtf8(GetParam().extractText));
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(GetParam().windowTitle));
+    }
+    // Back to English for the other tests.
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        if (QCoreApplication::removeTranslator(translator))
+            delete translator;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DiskWindowTranslationTest,
+    testing::Values(TranslationCase{"Russian", QLocale::Russian, true, "&Извлечь...", "Tresmolvadin: диски"},
+                    TranslationCase{"German", QLocale::German, false, "&Extract...", "Tresmolvadin Disk"}),
+    [](const testing::TestParamInfo<TranslationCase> &info) { return std::string(info.param.name); });
+
+TEST(DiskWindowTranslationCompletenessTest, EveryTextOfTheRussianFileIsTranslated)
+{
+    QFile ts(QStringLiteral(TRESMOLVADIN_DISK_TS));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ts.readAll());
+    EXPECT_GT(text.count(QStringLiteral("<message")), 60);
+    EXPECT_FALSE(text.contains(QStringLiteral("type=\"unfinished\""))) << "untranslated texts in the .ts file";
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Rows dragged out of the table: the MIME data holds file URLs, and the
+// files hold the programs as BK-BIN files (or raw, with the option off).
+#include "built_disks.h"
+#include "disk_window.h"
+#include "scripted_questions.h"
+#include "temp_dir.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using disk_window_test::NestedMkDos;
+
+struct DragCase {
+    const char *name;
+    bool bkBinHeader;
+    std::vector<std::string> fileNames;
+};
+
+class DragOutTest : public testing::TestWithParam<DragCase> {};
+
+TEST_P(DragOutTest, MimeDataHoldsUrlsOfTheExtractedFiles)
+{
+    TempDir folder;
+    const std::string imagePath = folder.file("disk.img");
+    const auto image = NestedMkDos();
+    WriteBytes(imagePath, Bytes(image.begin(), image.end()));
+    DiskWindow window(std::make_shared<ScriptedQuestions>());
+    window.OpenImage(QString::fromStdString(imagePath));
+    window.ShowDirectory(*window.Document()->Tree().NodeOfNames({"ИГРЫ"}));
+    window.Ui().bkBinHeaderAction->setChecked(GetParam().bkBinHeader);
+
+    // The rows of ТЕТРИС and PACMAN, every column, as a view hands them to the model.
+    QAbstractItemModel *model = window.Table()->model();
+    QModelIndexList dragged;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(DiskTableModel::IsDirectoryRole).toBool())
+            continue;
+        for (int column = 0; column < model->columnCount(); ++column)
+            dragged << model->index(row, column);
+    }
+    ASSERT_EQ(model->supportedDragActions(), Qt::CopyAction);
+    std::unique_ptr<QMimeData> data(model->mimeData(dragged));
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(data->hasUrls());
+    const QList<QUrl> urls = data->urls();
+    ASSERT_EQ(urls.size(), 2);
+
+    const disk::DiskCatalogue &catalogue = window.Document()->Catalogue();
+    const std::vector<std::string> paths = {"ИГРЫ/ТЕТРИС", "ИГРЫ/PACMAN"};
+    const std::uint16_t addresses[] = {01000, 02000};
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto entry = std::find_if(catalogue.entries.begin(), catalogue.entries.end(),
+                                        [&](const disk::DiskEntry &e) { return e.path == paths[i]; });
+        ASSERT_NE(entry, catalogue.entries.end());
+        const auto data = disk::ReadFileData(window.Document()->Image(), *entry);
+        const Bytes program(data.begin(), data.end());
+        const auto url = std::find_if(urls.begin(), urls.end(), [&](const QUrl &u) {
+            return QFileInfo(u.toLocalFile()).fileName() == QString::fromStdString(GetParam().fileNames[i]);
+        });
+        ASSERT_NE(url, urls.end()) << GetParam().fileNames[i];
+        ASSERT_TRUE(url->isLocalFile());
+        EXPECT_EQ(ReadBytes(url->toLocalFile().toStdString()),
+                  GetParam().bkBinHeader ? BkBinImage(addresses[i], program) : program);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DragOutTest,
+                         testing::Values(DragCase{"BkBin", true, {"ТЕТРИС.bin", "PACMAN.bin"}},
+                                         DragCase{"Raw", false, {"ТЕТРИС", "PACMAN"}}),
+                         [](const testing::TestParamInfo<DragCase> &info) { return std::string(info.param.name); });
+
+TEST(DragOutOptionTest, TheBkBinOptionIsOnAtFirstAndRemembered)
+{
+    QSettings().remove(QStringLiteral("extract/bkBinHeader"));
+    {
+        DiskWindow window(std::make_shared<ScriptedQuestions>());
+        EXPECT_TRUE(window.WithBkBinHeader());
+        window.Ui().bkBinHeaderAction->setChecked(false);
+    }
+    {
+        DiskWindow window(std::make_shared<ScriptedQuestions>());
+        EXPECT_FALSE(window.WithBkBinHeader());
+        window.Ui().bkBinHeaderAction->setChecked(true);
+    }
+    DiskWindow window(std::make_shared<ScriptedQuestions>());
+    EXPECT_TRUE(window.WithBkBinHeader());
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+// The disk window's questions answered from a script, with every question
+// asked recorded.
+
+#include "disk_window_questions.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class ScriptedQuestions : public DiskWindowQuestions {
+public:
+    std::deque<std::string> addresses;        // typed into the address dialog, in turn
+    bool sameAddressForTheRest = false;
+    bool confirmDelete = true;
+    std::optional<QString> folderName;
+    QString extractionFolder;
+    std::vector<std::string> addressDefaults; // the default text of each address question
+    std::vector<int> forTheRestAsked;         // the number of other plain files, each time
+    std::vector<QStringList> deleteAsked;
+
+    QString ImageToOpen(QWidget *, const QString &) override { return {}; }
+    std::optional<NewImageChoice> NewImage(QWidget *, const QString &) override { return std::nullopt; }
+    QString ExtractionFolder(QWidget *, const QString &) override { return extractionFolder; }
+    QStringList FilesToAdd(QWidget *, const QString &) override { return {}; }
+    std::string LoadAddress(const std::string &defaultText) override
+    {
+        addressDefaults.push_back(defaultText);
+        if (addresses.empty())
+            return defaultText;
+        std::string typed = addresses.front();
+        addresses.pop_front();
+        return typed;
+    }
+    bool SameAddressForTheRest(QWidget *, const QString &, int others) override
+    {
+        forTheRestAsked.push_back(others);
+        return sameAddressForTheRest;
+    }
+    std::optional<QString> NewFolderName(QWidget *) override { return folderName; }
+    bool ConfirmDelete(QWidget *, const QStringList &names) override
+    {
+        deleteAsked.push_back(names);
+        return confirmDelete;
+    }
+};
