@@ -335,6 +335,44 @@ INSTANTIATE_TEST_SUITE_P(Forms, DiskWindowExtractTest,
                                          ExtractCase{"Raw", false, "ТЕТРИС", "XONIX"}),
                          [](const testing::TestParamInfo<ExtractCase> &info) { return std::string(info.param.name); });
 
+TEST_F(DiskWindowTest, AnExtractionOverAFileThatIsThereLeavesItAndSaysSo)
+{
+    Open(NestedMkDos());
+    Enter({"ИГРЫ"});
+    window.Ui().bkBinHeaderAction->setChecked(false);
+    Select({QStringLiteral("ТЕТРИС")});
+    TempDir out;
+    const Bytes mine = PatternBytes(20, 4);
+    WriteBytes(out.file("ТЕТРИС"), mine);
+
+    RunGuarded([&] { window.ExtractSelectedTo(QString::fromStdString(out.path().string())); });
+
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    const QString text = errors.boxes[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("a file of that name is there and was left as it is"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(out.file("ТЕТРИС")))) << text.toStdString();
+    EXPECT_EQ(ReadBytes(out.file("ТЕТРИС")), mine);
+}
+
+TEST_F(DiskWindowTest, FilesToAddThatAreMissingOrFoldersAreRefusedWithTheReason)
+{
+    Open(NestedMkDos());
+    const Bytes before = ReadBytes(imagePath);
+    std::filesystem::create_directory(folder.file("GAMES"));
+
+    RunGuarded([&] {
+        window.AddFiles({QString::fromStdString(folder.file("MISSING")), QString::fromStdString(folder.file("GAMES"))});
+    });
+
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    const QString text = errors.boxes[0].text;
+    EXPECT_TRUE(text.contains(QString::fromStdString(folder.file("MISSING")) + QStringLiteral(": No such file or directory")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(folder.file("GAMES")) + QStringLiteral(": a folder, not a file")))
+        << text.toStdString();
+    EXPECT_EQ(ReadBytes(imagePath), before);
+}
+
 TEST_F(DiskWindowTest, AnImageChangedOnDiskIsReadAgainAndNotWrittenOver)
 {
     Open(NestedMkDos());
