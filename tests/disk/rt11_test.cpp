@@ -161,6 +161,8 @@ const DamageCase kDamageCases[] = {
      ProblemKind::Unreadable, "the first directory segment's header is not valid"},
     {"NameWithoutCharacters", [](Rt11ImageBuilder &b) { disk_test::PutWord(b.Image(), b.SegmentOffset(1) + 10 + 2, 0xFFFF); },
      ProblemKind::UndecodableName, "the RAD-50 name holds a code with no character"},
+    {"FileOverTheDirectory", [](Rt11ImageBuilder &b) { disk_test::PutWord(b.Image(), b.SegmentOffset(1) + 8, 2); },
+     ProblemKind::Overlap, "lies over the directory's blocks"},
     {"ImageEndsInTheDirectory", [](Rt11ImageBuilder &b) { b.Image().resize(b.SegmentOffset(2) + 100); },
      ProblemKind::OutsideImage, "directory segment 2 extends past the end of the image"},
 };
