@@ -102,7 +102,7 @@ TEST(Rt11Test, ReadsAnEmptyDisk)
     const DiskCatalogue catalogue = disk::ReadRt11(builder.Build());
     EXPECT_TRUE(catalogue.entries.empty());
     EXPECT_TRUE(catalogue.problems.empty()) << Problems(catalogue);
-    EXPECT_EQ(catalogue.freeBlocks, kDiskBlocks - kDataStart);
+    EXPECT_EQ(catalogue.freeBlocks, static_cast<std::uint32_t>(kDiskBlocks - kDataStart));
 }
 
 TEST(Rt11Test, ExtraBytesInEntriesAreSkipped)
