@@ -102,7 +102,7 @@ TEST(Rt11Test, ReadsAnEmptyDisk)
     const DiskCatalogue catalogue = disk::ReadRt11(builder.Build());
     EXPECT_TRUE(catalogue.entries.empty());
     EXPECT_TRUE(catalogue.problems.empty()) << Problems(catalogue);
-    EXPECT_EQ(catalogue.freeBlocks, kDiskBlocks - kDataStart);
+    EXPECT_EQ(catalogue.freeBlocks, static_cast<std::uint32_t>(kDiskBlocks - kDataStart));
 }
 
 TEST(Rt11Test, ExtraBytesInEntriesAreSkipped)
@@ -161,6 +161,8 @@ const DamageCase kDamageCases[] = {
      ProblemKind::Unreadable, "the first directory segment's header is not valid"},
     {"NameWithoutCharacters", [](Rt11ImageBuilder &b) { disk_test::PutWord(b.Image(), b.SegmentOffset(1) + 10 + 2, 0xFFFF); },
      ProblemKind::UndecodableName, "the RAD-50 name holds a code with no character"},
+    {"FileOverTheDirectory", [](Rt11ImageBuilder &b) { disk_test::PutWord(b.Image(), b.SegmentOffset(1) + 8, 2); },
+     ProblemKind::Overlap, "lies over the directory's blocks"},
     {"ImageEndsInTheDirectory", [](Rt11ImageBuilder &b) { b.Image().resize(b.SegmentOffset(2) + 100); },
      ProblemKind::OutsideImage, "directory segment 2 extends past the end of the image"},
 };

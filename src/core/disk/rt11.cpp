@@ -104,6 +104,7 @@ private:
 
     const DiskImage &image_;
     std::uint32_t firstBlock_;
+    std::uint32_t directoryEnd_ = 0; // the first block after the segments
     std::uint32_t freeSlots_ = 0;
 };
 
@@ -123,6 +124,8 @@ void Rt11Reader::ReadPermanent(std::uint64_t entryAt, std::uint16_t status, std:
     if (!decodable)
         Report(catalogue, ProblemKind::UndecodableName, entry.path, "the RAD-50 name holds a code with no character");
     const std::uint64_t offset = std::uint64_t{block} * kBlockSize;
+    if (entry.blocks > 0 && block < directoryEnd_)
+        Report(catalogue, ProblemKind::Overlap, entry.path, "lies over the directory's blocks");
     if (image_.Contains(offset, entry.size)) {
         if (entry.size > 0)
             entry.data.push_back({offset, entry.size});
@@ -177,6 +180,7 @@ void Rt11Reader::Read(DiskCatalogue &catalogue)
         Report(catalogue, ProblemKind::Unreadable, {}, "the first directory segment's header is not valid");
         return;
     }
+    directoryEnd_ = firstBlock_ + *total * kSegmentBlocks;
     std::vector<bool> visited(kMostSegments + 1);
     std::uint32_t segmentsRead = 0;
     for (std::uint32_t segment = 1; segment != 0;) {
