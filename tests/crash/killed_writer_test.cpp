@@ -23,7 +23,9 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 
 constexpr int kRounds = 300;
-constexpr auto kTimeBudget = std::chrono::seconds(90);
+// Enough for every round of the slowest writer under the sanitizers on a busy
+// machine; it only keeps a broken writer from holding the suite for ever.
+constexpr auto kTimeBudget = std::chrono::seconds(400);
 
 std::string Octal(unsigned value)
 {
