@@ -54,6 +54,11 @@ void DirectoryReceivedOutput(const std::shared_ptr<const HeldDirectory> &directo
         platform::FlushDirectory(*directory);
 }
 
+void NameMadeAt(const std::string &path)
+{
+    DirectoryReceivedOutput(platform::HoldDirectory(DirectoryPart(path)));
+}
+
 InputFile::InputFile(const std::string &path)
     : directory_(platform::HoldDirectory(DirectoryPart(path)))
     , identity_()
@@ -99,7 +104,7 @@ OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const Hel
     return platform::LookAt(path, directory ? directory : platform::HoldDirectory(DirectoryPart(path)));
 }
 
-OutputFile::OutputFile(const OutputLook &look)
+OutputFile::OutputFile(const OutputLook &look, DiskWrites diskWrites)
     : look_(look)
 {
     if (look.target.empty() || IsPathSeparator(look.target.back())) {
@@ -117,7 +122,7 @@ OutputFile::OutputFile(const OutputLook &look)
         return;
     }
     int error = 0;
-    platform_.reset(platform::StartOutput(look, error));
+    platform_.reset(platform::StartOutput(look, diskWrites == DiskWrites::AsWritten, error));
     if (error != 0) {
         deferredCode_ = InOutCodeFromSystemError(error);
         deferredSystemError_ = error;
@@ -176,6 +181,35 @@ void OutputFile::Write(const void *head, std::size_t headSize, const void *data,
         }
     }
     flushed_ = platform::WritesAreSynchronous(*platform_);
+}
+
+void OutputFile::StartFlush()
+{
+    if (platform_ && !flushed_ && platform::HoldsFile(*platform_))
+        platform::StartWriteback(*platform_);
+}
+
+void OutputFile::FlushTogether(const std::vector<OutputFile *> &files)
+{
+    std::vector<PlatformOutput *> outputs;
+    for (OutputFile *file : files)
+        if (file->platform_ && file->deferredCode_ == 0 && platform::HoldsFile(*file->platform_) && !file->flushed_)
+            outputs.push_back(file->platform_.get());
+    if (outputs.size() < 2 || !platform::FlushTogether(outputs))
+        return; // each is flushed on its own when it is put in place
+    for (OutputFile *file : files)
+        if (file->platform_ && platform::HoldsFile(*file->platform_))
+            file->flushed_ = true;
+}
+
+void OutputFile::Flush()
+{
+    Create();
+    if (flushed_)
+        return;
+    if (const int error = platform::Flush(*platform_))
+        RaiseAndDiscard(error);
+    flushed_ = true;
 }
 
 namespace {
@@ -240,11 +274,9 @@ Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<Fil
         RaiseAndDiscard(error);
     // Before it gets a name, the file is on disk whole, so that the name
     // holds either the old or the new contents whatever happens.
-    if (changed || !flushed_) {
-        if (const int error = platform::Flush(*platform_))
-            RaiseAndDiscard(error);
-        flushed_ = true;
-    }
+    if (changed)
+        flushed_ = false;
+    Flush();
     report_ = PlacementReport{};
     if (expected) {
         if (Replace(*platform_, look, *expected, report_) == Placement::TargetChanged)
@@ -294,7 +326,11 @@ DirectoryFlushBatch::~DirectoryFlushBatch()
         return;
     const auto *pending = PendingFlushes;
     PendingFlushes = nullptr;
+    std::vector<const HeldDirectory *> directories;
     for (const auto &[key, directory] : *pending)
-        platform::FlushDirectory(*directory);
+        directories.push_back(directory.get());
+    if (directories.size() < 2 || !platform::FlushDirectoriesTogether(directories))
+        for (const HeldDirectory *directory : directories)
+            platform::FlushDirectory(*directory);
     delete pending;
 }

@@ -126,6 +126,11 @@ struct PlacementReport {
     bool ownerNotKept = false;
 };
 
+// When an output's bytes must be on disk: as each write returns (an output
+// on its own), or only by the time it is put in place, so that outputs written
+// one after another can go to the disk together (see WholeOutputGroup).
+enum class DiskWrites { AsWritten, BeforeNaming };
+
 // The platform's state of an output being written.
 struct PlatformOutput;
 struct PlatformOutputDeleter {
@@ -145,7 +150,7 @@ struct PlatformOutputDeleter {
 // first Write, where creating the output fails.
 class OutputFile {
 public:
-    explicit OutputFile(const OutputLook &look);
+    explicit OutputFile(const OutputLook &look, DiskWrites diskWrites = DiskWrites::AsWritten);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
@@ -156,6 +161,16 @@ public:
     // Writes all bytes of head, then of data, in one call where the system allows.
     void Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize);
     void Write(const void *data, std::size_t count) { Write(nullptr, 0, data, count); }
+    // Starts sending what was written to the disk without waiting for it.
+    void StartFlush();
+    // Waits until what was written is on disk (PutInPlace does it when it
+    // was not done).
+    void Flush();
+    // Flushes many outputs at once where the system can (once per file
+    // system, not once per file); the others are flushed on their own when
+    // they are put in place. Before any of them gets its name, so that none
+    // is named before it is whole.
+    static void FlushTogether(const std::vector<OutputFile *> &files);
     // Flushes the file to disk and gives it the target's name: over the file
     // at look.target when that is still exactly `expected`, or as a new name
     // when `expected` is empty (refused if the name exists). Otherwise
@@ -197,6 +212,11 @@ const std::vector<PlacedOutput> &OutputsPlacedSoFar();
 // The look found a file that this process put in place earlier: as the
 // since-th output (an index into OutputsPlacedSoFar()) or later.
 bool WrittenThisRun(const OutputLook &look, std::size_t since = 0);
+
+// Something was made at path by other means than an output (a directory,
+// say): the directory that holds it is flushed as for an output, so that the
+// new name survives a crash along with what is put below it.
+void NameMadeAt(const std::string &path);
 
 // Directories that received outputs are flushed to disk so that the new
 // names survive a crash. Normally each right after its output; while a

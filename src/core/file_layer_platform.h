@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,10 @@ std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryP
 // What tells two held directories apart in a batch of directory flushes.
 std::string DirectoryKey(const HeldDirectory &directory);
 void FlushDirectory(const HeldDirectory &directory); // best effort
+// Flushes, in one step per file system where the system can (Linux: syncfs),
+// everything written to the file systems that hold these directories;
+// false when it cannot, and then each directory is flushed on its own.
+bool FlushDirectoriesTogether(const std::vector<const HeldDirectory *> &directories);
 
 // Opens path, whose directory is held, for reading; raises on failure.
 std::intptr_t OpenInput(const HeldDirectory &directory, const std::string &path, FileIdentity &identity);
@@ -41,7 +46,9 @@ std::shared_ptr<const HeldDirectory> DirectoryOf(const OutputLook &look);
 // The state of a new output. Making it makes the file without a name where
 // the system can, or tries whether the directory takes new files; the
 // system's error when it does not (then the state holds no file).
-PlatformOutput *StartOutput(const OutputLook &look, int &systemError);
+// `synchronous`: each write returns once its bytes are on disk, where the
+// system can do that; otherwise they wait for Flush.
+PlatformOutput *StartOutput(const OutputLook &look, bool synchronous, int &systemError);
 // The error tells that the directory takes no new files.
 bool RefusesNewFiles(int systemError);
 bool HoldsFile(const PlatformOutput &output);
@@ -72,6 +79,13 @@ struct WritePart {
 // Bytes written from the parts in order, below 0 on an error.
 std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int count);
 int Flush(PlatformOutput &output);
+// Starts sending the file's written bytes to the disk without waiting for
+// them, so that the Flush of many files waits for the disk once (best effort).
+void StartWriteback(PlatformOutput &output);
+// Flushes these files in one step per file system where the system can
+// (Linux: syncfs, which waits for the disk once rather than once per file);
+// false when it cannot or failed, and then each is flushed on its own.
+bool FlushTogether(const std::vector<PlatformOutput *> &outputs);
 // The file's writes reach the disk as they are made (no separate flush needed).
 bool WritesAreSynchronous(const PlatformOutput &output);
 

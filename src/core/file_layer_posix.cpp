@@ -11,6 +11,7 @@
 #include "file_names.h"
 #include "in_out_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -74,9 +75,15 @@ struct PlatformOutput {
     unsigned ownerGiven = ~0u;
     unsigned groupGiven = ~0u;
     bool ownerKept = true;
+    bool synchronous = true; // opened with O_SYNC
 };
 
 namespace {
+
+int SyncFlag(const PlatformOutput &output)
+{
+    return output.synchronous ? O_SYNC : 0;
+}
 
 int DirFd(const HeldDirectory &directory)
 {
@@ -299,6 +306,36 @@ void FlushDirectory(const HeldDirectory &directory)
     }
 }
 
+namespace {
+
+// Flushes the file system of each file once: syncfs waits for the disk once,
+// where an fsync of each file would wait once per file.
+bool SyncFileSystemsOf(const std::vector<int> &fds)
+{
+    std::vector<dev_t> done;
+    for (const int fd : fds) {
+        struct stat status {};
+        if (fd < 0 || ::fstat(fd, &status) != 0)
+            return false;
+        if (std::find(done.begin(), done.end(), status.st_dev) != done.end())
+            continue;
+        if (::syncfs(fd) != 0)
+            return false;
+        done.push_back(status.st_dev);
+    }
+    return true;
+}
+
+} // namespace
+
+bool FlushDirectoriesTogether(const std::vector<const HeldDirectory *> &directories)
+{
+    std::vector<int> fds;
+    for (const HeldDirectory *directory : directories)
+        fds.push_back(directory->readable ? directory->fd : -1); // a path-only handle cannot be synced
+    return SyncFileSystemsOf(fds);
+}
+
 std::intptr_t OpenInput(const HeldDirectory &directory, const std::string &path, FileIdentity &identity)
 {
     // Non-blocking, so that a file swapped for a FIFO cannot hang the open.
@@ -365,16 +402,17 @@ std::shared_ptr<const HeldDirectory> DirectoryOf(const OutputLook &look)
     return PlaceOf(look).directory;
 }
 
-PlatformOutput *StartOutput(const OutputLook &look, int &systemError)
+PlatformOutput *StartOutput(const OutputLook &look, bool synchronous, int &systemError)
 {
     auto *output = new PlatformOutput;
+    output->synchronous = synchronous;
     const HeldDirectory &directory = *PlaceOf(look).directory;
     // A replacement starts private and gets its target's mode below; a new
-    // file gets the usual mode of a created file. Writes are synchronous: the
-    // one write that fills the file returns when the file is on disk, which
-    // saves the separate fsync.
-    const int fd = ::openat(DirFd(directory), Itself(directory).c_str(), O_TMPFILE | O_WRONLY | O_SYNC | O_CLOEXEC,
-                            look.exists ? 0600 : 0666);
+    // file gets the usual mode of a created file. Synchronous writes save the
+    // separate fsync: the one write that fills the file returns when the file
+    // is on disk.
+    const int fd = ::openat(DirFd(directory), Itself(directory).c_str(),
+                            O_TMPFILE | O_WRONLY | SyncFlag(*output) | O_CLOEXEC, look.exists ? 0600 : 0666);
     systemError = errno;
     if (fd >= 0) {
         output->fd = fd;
@@ -408,16 +446,16 @@ bool HasTempName(const PlatformOutput &output)
     return !output.tempName.empty();
 }
 
-bool WritesAreSynchronous(const PlatformOutput &)
+bool WritesAreSynchronous(const PlatformOutput &output)
 {
-    return true; // opened with O_SYNC
+    return output.synchronous;
 }
 
 Step CreateUnderTempName(PlatformOutput &output, const OutputLook &look, const std::string &tempName)
 {
     const auto &directory = PlaceOf(look).directory;
     const int fd = ::openat(DirFd(*directory), NameIn(*directory, tempName).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_SYNC | O_CLOEXEC, 0600);
+                            O_WRONLY | O_CREAT | O_EXCL | SyncFlag(output) | O_CLOEXEC, 0600);
     if (fd < 0)
         return StepOf(false);
     output.fd = fd;
@@ -469,6 +507,26 @@ std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int cou
 int Flush(PlatformOutput &output)
 {
     return ::fsync(output.fd) == 0 ? 0 : errno;
+}
+
+bool FlushTogether(const std::vector<PlatformOutput *> &outputs)
+{
+    std::vector<int> fds;
+    for (const PlatformOutput *output : outputs)
+        fds.push_back(output->fd);
+    return SyncFileSystemsOf(fds);
+}
+
+void StartWriteback(PlatformOutput &output)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The blocks of every file of a group get allocated and queued now, so
+    // that the first fsync commits them all and the others find little to do.
+    if (output.fd >= 0 && !output.synchronous)
+        ::sync_file_range(output.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)output;
+#endif
 }
 
 Step PublishNew(PlatformOutput &output, const OutputLook &look)

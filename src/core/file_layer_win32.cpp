@@ -230,6 +230,11 @@ void FlushDirectory(const HeldDirectory &)
     // Every move is written through to disk already.
 }
 
+bool FlushDirectoriesTogether(const std::vector<const HeldDirectory *> &)
+{
+    return false;
+}
+
 std::intptr_t OpenInput(const HeldDirectory &, const std::string &path, FileIdentity &identity)
 {
     const HANDLE file = ::CreateFileW(WidePathOrRaise(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -288,7 +293,7 @@ std::shared_ptr<const HeldDirectory> DirectoryOf(const OutputLook &look)
     return look.place->directory;
 }
 
-PlatformOutput *StartOutput(const OutputLook &look, int &systemError)
+PlatformOutput *StartOutput(const OutputLook &look, bool, int &systemError)
 {
     // A temporary file on Windows has a name, and none should stand in the
     // directory while questions are open: the real one is made when the data
@@ -378,6 +383,16 @@ std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int)
 int Flush(PlatformOutput &output)
 {
     return ::FlushFileBuffers(output.file) ? 0 : static_cast<int>(::GetLastError());
+}
+
+void StartWriteback(PlatformOutput &)
+{
+    // Each file is flushed before it is moved into place.
+}
+
+bool FlushTogether(const std::vector<PlatformOutput *> &)
+{
+    return false;
 }
 
 Step PublishNew(PlatformOutput &output, const OutputLook &look)

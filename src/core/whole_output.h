@@ -1,12 +1,15 @@
 #pragma once
 
 #include "file_layer.h"
+#include "in_out_error.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // How writing a whole output ended. Nothing was changed but for Written.
 enum class WholeOutput {
@@ -52,3 +55,36 @@ WholeOutputResult WriteWholeOutput(const std::string &path, const WholeOutputRul
 // The same, with the contents written by writeContents into the new file.
 WholeOutputResult WriteWholeOutputWith(const std::string &path, const WholeOutputRules &rules,
                                        const std::function<void(OutputFile &)> &writeContents);
+
+// Whole outputs of one run that reach the disk together. Add writes each at
+// once to a file without a name (what WriteWholeOutput checks first is
+// checked there); Finish sends all of them to the disk, waits once, and only
+// then gives each its name, as WriteWholeOutput would. A crash leaves each
+// output whole or absent, and a run of many small files waits for the disk
+// once instead of once per file. Outputs not finished leave nothing behind.
+class WholeOutputGroup {
+public:
+    WholeOutputGroup();
+    ~WholeOutputGroup();
+    WholeOutputGroup(const WholeOutputGroup &) = delete;
+    WholeOutputGroup &operator=(const WholeOutputGroup &) = delete;
+
+    // How one output of the group ended; failure.ioCode is not 0 when
+    // putting it in place raised an I/O error.
+    struct Ending {
+        WholeOutputResult whole;
+        IoFailure failure;
+    };
+
+    // Checks path and writes the output's bytes; the ending is known at once
+    // when the output may not be written (any ending but Written), otherwise
+    // at Finish. Raises EInOutError when the bytes cannot be written.
+    std::optional<WholeOutputResult> Add(const std::string &path, const WholeOutputRules &rules,
+                                         std::span<const std::uint8_t> head, std::span<const std::uint8_t> data);
+    // Puts every added output in place, in the order added; one ending each.
+    std::vector<Ending> Finish();
+
+private:
+    struct Pending;
+    std::vector<std::unique_ptr<Pending>> pending_;
+};

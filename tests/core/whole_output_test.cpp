@@ -83,6 +83,59 @@ TEST(WholeOutputTest, NeverReplacesTheInputNorAnOutputOfThisRun)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"game.bin"});
 }
 
+// A group names nothing before Finish, then names each output as a single
+// write would: a file at the name (there before, or appeared meanwhile) stays
+// without replace, and two outputs for one name give the second the ending of
+// a name this run wrote.
+TEST(WholeOutputGroupTest, NamesEveryOutputOnlyAtFinishAndKeepsWhatAppeared)
+{
+    TempDir dir;
+    const std::string there = dir.file("there.bin");
+    const std::string appears = dir.file("appears.bin");
+    WriteBytes(there, kOther);
+    WholeOutputRules rules(false);
+    WholeOutputGroup group;
+    const auto decided = group.Add(there, rules, {}, kNew);
+    ASSERT_TRUE(decided);
+    EXPECT_EQ(decided->ending, WholeOutput::Exists);
+    for (const char *name : {"a.bin", "b.bin", "appears.bin"})
+        EXPECT_FALSE(group.Add(dir.file(name), rules, kNew, kOther)) << name << " waits for Finish";
+    WholeOutputRules keepRun(true);
+    keepRun.keepOutputsPlacedSince = OutputsPlacedSoFar().size();
+    EXPECT_FALSE(group.Add(dir.file("a.bin"), keepRun, {}, kNew));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"there.bin"}) << "no name before Finish";
+    WriteBytes(appears, kOther);
+
+    const std::vector<WholeOutputGroup::Ending> endings = group.Finish();
+    ASSERT_EQ(endings.size(), 4u);
+    const WholeOutput expected[] = {WholeOutput::Written, WholeOutput::Written, WholeOutput::Exists,
+                                    WholeOutput::WrittenThisRun};
+    for (std::size_t i = 0; i < endings.size(); ++i) {
+        EXPECT_EQ(endings[i].whole.ending, expected[i]) << i;
+        EXPECT_EQ(endings[i].failure.ioCode, 0) << i;
+    }
+    Bytes both = kNew;
+    both.insert(both.end(), kOther.begin(), kOther.end());
+    EXPECT_EQ(ReadBytes(dir.file("a.bin")), both);
+    EXPECT_EQ(ReadBytes(dir.file("b.bin")), both);
+    EXPECT_EQ(ReadBytes(appears), kOther);
+    EXPECT_EQ(ReadBytes(there), kOther);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.bin", "appears.bin", "b.bin", "there.bin"}))
+        << "nothing else is left beside them";
+}
+
+// A group dropped before Finish leaves nothing behind.
+TEST(WholeOutputGroupTest, UnfinishedOutputsLeaveNothing)
+{
+    TempDir dir;
+    {
+        WholeOutputGroup group;
+        EXPECT_FALSE(group.Add(dir.file("a.bin"), false, kNew, kOther));
+        EXPECT_FALSE(group.Add(dir.file("b.bin"), false, {}, kNew));
+    }
+    EXPECT_TRUE(dir.entries().empty());
+}
+
 #ifndef _WIN32 // symbolic links
 // A link at the name: followed to its real path, which the result gives; a
 // dangling one to another directory only with replace.

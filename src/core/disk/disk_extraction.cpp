@@ -84,6 +84,7 @@ public:
             if (status.type() == fs::file_type::not_found) {
                 if (!fs::create_directory(FsPath(path), error) && error)
                     return Ended(OutputOutcome::Failed, path, error.message());
+                NameMadeAt(path);
             } else if (!fs::is_directory(status)) {
                 return Ended(OutputOutcome::NotDirectory, path, path);
             }
@@ -97,8 +98,28 @@ private:
     std::set<std::string> ready_;
 };
 
-OutputResult WriteOne(const DiskImage &image, const DiskEntry &entry, const PlannedOutput &planned,
-                      const std::string &path, const WholeOutputRules &rules)
+OutputResult FromWhole(const std::string &path, const WholeOutputResult &whole)
+{
+    const OutputOutcome outcome = whole.ending == WholeOutput::Written  ? OutputOutcome::Written
+                                  : whole.ending == WholeOutput::Exists ? OutputOutcome::Exists
+                                                                        : OutputOutcome::Unwritten;
+    OutputResult result = Ended(outcome, path, "");
+    result.whole = whole;
+    return result;
+}
+
+OutputResult FromFailure(const std::string &path, const IoFailure &failure)
+{
+    OutputResult result = Ended(OutputOutcome::Failed, path, "");
+    result.failure = failure;
+    return result;
+}
+
+// Writes one output into the group; its result when that is known already,
+// nothing when it waits for the group to put it in place.
+std::optional<OutputResult> StartOne(WholeOutputGroup &group, const DiskImage &image, const DiskEntry &entry,
+                                     const PlannedOutput &planned, const std::string &path,
+                                     const WholeOutputRules &rules)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(FsPath(path), error);
@@ -113,19 +134,18 @@ OutputResult WriteOne(const DiskImage &image, const DiskEntry &entry, const Plan
     const bool bkBin = planned.form == OutputForm::BkBin;
     try {
         const std::span<const std::uint8_t> head(header, bkBin ? kBkBinHeaderSize : 0);
-        const WholeOutputResult whole = WriteWholeOutput(path, rules, head, data);
-        const OutputOutcome outcome = whole.ending == WholeOutput::Written  ? OutputOutcome::Written
-                                      : whole.ending == WholeOutput::Exists ? OutputOutcome::Exists
-                                                                            : OutputOutcome::Unwritten;
-        OutputResult result = Ended(outcome, path, "");
-        result.whole = whole;
-        return result;
+        if (const auto decided = group.Add(path, rules, head, data))
+            return FromWhole(path, *decided);
+        return std::nullopt;
     } catch (const EInOutError &error) {
-        OutputResult result = Ended(OutputOutcome::Failed, path, "");
-        result.failure = FailureOf(error);
-        return result;
+        return FromFailure(path, FailureOf(error));
     }
 }
+
+// Outputs that wait for the disk together: enough to wait once for a whole
+// disk's worth of small files, few enough to keep the files held open well
+// within the system's limit.
+constexpr std::size_t kOutputsPerFlush = 128;
 
 } // namespace
 
@@ -211,16 +231,36 @@ std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCata
 {
     DirectoryFlushBatch flushOnceAtTheEnd;
     DirectoryMaker directories(destination);
-    std::vector<OutputResult> results;
-    for (const PlannedOutput &planned : plan) {
+    std::vector<OutputResult> results(plan.size());
+    WholeOutputGroup group;
+    std::vector<std::size_t> waiting; // positions in results of the group's outputs
+    const auto finishGroup = [&] {
+        const std::vector<WholeOutputGroup::Ending> endings = group.Finish();
+        for (std::size_t i = 0; i < endings.size(); ++i) {
+            OutputResult &result = results[waiting[i]];
+            result = endings[i].failure.ioCode != 0 ? FromFailure(result.path, endings[i].failure)
+                                                    : FromWhole(result.path, endings[i].whole);
+        }
+        waiting.clear();
+    };
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedOutput &planned = plan[i];
         OutputResult prepared = directories.Prepare(planned.names);
         if (prepared.outcome != OutputOutcome::Written) {
-            results.push_back(std::move(prepared));
+            results[i] = std::move(prepared);
             continue;
         }
-        results.push_back(WriteOne(image, catalogue.entries[planned.entry], planned,
-                                   OutputPath(destination, planned.names), rules));
+        const std::string path = OutputPath(destination, planned.names);
+        if (auto decided = StartOne(group, image, catalogue.entries[planned.entry], planned, path, rules)) {
+            results[i] = std::move(*decided);
+            continue;
+        }
+        results[i].path = path;
+        waiting.push_back(i);
+        if (waiting.size() == kOutputsPerFlush)
+            finishGroup();
     }
+    finishGroup();
     return results;
 }
 
