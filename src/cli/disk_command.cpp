@@ -167,7 +167,7 @@ std::string ProblemsJson(const std::vector<disk::DiskProblem> &problems)
 
 // The image read and its catalogue; nothing, having said why, when either fails.
 struct ReadDisk {
-    disk::DiskImage image{{}};
+    disk::DiskImage image{disk::ImageBytes{}};
     disk::DiskCatalogue catalogue;
 };
 

@@ -21,7 +21,7 @@ disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity)
     const std::uint64_t size = input.Size();
     if (!disk::IsReadableShape(disk::ShapeOfSize(size)))
         throw std::runtime_error("not a disk image: " + disk::DescribeGeometry(size));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    disk::ImageBytes bytes(static_cast<std::size_t>(size));
     input.Read(bytes.data(), bytes.size());
     input.Close();
     return disk::DiskImage(std::move(bytes));

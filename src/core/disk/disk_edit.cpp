@@ -117,7 +117,7 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
             result.detail = "not a disk image: " + DescribeGeometry(asRead.size);
             return result;
         }
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(asRead.size));
+        ImageBytes bytes(static_cast<std::size_t>(asRead.size));
         input.Read(bytes.data(), bytes.size());
         input.Close();
         DiskImage image(std::move(bytes));

@@ -166,7 +166,7 @@ DiskImage LoadDiskImage(const std::string &path)
     const std::uint64_t size = input.Size();
     if (!IsReadableShape(ShapeOfSize(size)))
         throw std::runtime_error("not a disk image: " + DescribeGeometry(size));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    ImageBytes bytes(static_cast<std::size_t>(size));
     input.Read(bytes.data(), bytes.size());
     input.Close();
     return DiskImage(std::move(bytes));

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace disk {
@@ -19,11 +21,33 @@ inline constexpr std::size_t kImageSize800 = 819200; // 80 tracks, 2 sides, 10 s
 inline constexpr std::size_t kImageSize400 = 409600; // one side
 inline constexpr std::size_t kLargestImage = 2 * 1024 * 1024;
 
+// Bytes that are not cleared when the buffer is made: an image read from a
+// file is filled by the read, and clearing it first cost a fifth of a listing.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U *place) noexcept
+    {
+        ::new (static_cast<void *>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *place, Args &&...args)
+    {
+        ::new (static_cast<void *>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using ImageBytes = std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>>;
+
 // The image's bytes with checked access: every read outside the image gives
 // nothing instead of touching memory it does not own.
 class DiskImage {
 public:
-    explicit DiskImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit DiskImage(ImageBytes bytes) : bytes_(std::move(bytes)) {}
+    explicit DiskImage(const std::vector<std::uint8_t> &bytes) : bytes_(bytes.begin(), bytes.end()) {}
 
     std::size_t Size() const { return bytes_.size(); }
     std::size_t BlockCount() const { return bytes_.size() / kBlockSize; }
@@ -46,7 +70,7 @@ public:
     bool Fill(std::uint64_t offset, std::uint64_t count, std::uint8_t value);
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    ImageBytes bytes_;
 };
 
 // Where one piece of a file's data lies in the image.
