@@ -28,7 +28,7 @@ DiskImage Blank(DiskSystem system, std::size_t size = kImageSize800, const std::
     CreateResult refusal;
     std::optional<DiskImage> image = BlankImage({system, size, label}, refusal);
     EXPECT_TRUE(image) << CreateOutcomeText(refusal);
-    return image ? *image : DiskImage({});
+    return image ? *image : DiskImage(ImageBytes{});
 }
 
 EditStep AddStep(const std::string &name, Bytes data, std::uint16_t address = 01000, const std::string &directory = "",

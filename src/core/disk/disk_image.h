@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <memory>
@@ -21,33 +22,56 @@ inline constexpr std::size_t kImageSize800 = 819200; // 80 tracks, 2 sides, 10 s
 inline constexpr std::size_t kImageSize400 = 409600; // one side
 inline constexpr std::size_t kLargestImage = 2 * 1024 * 1024;
 
-// Bytes that are not cleared when the buffer is made: an image read from a
+// An image's bytes, not cleared when they are made: an image read from a
 // file is filled by the read, and clearing it first cost a fifth of a listing.
-template <typename T>
-struct UnclearedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UnclearedAllocator<U>;
-    };
-    template <typename U>
-    void construct(U *place) noexcept
+class ImageBytes {
+public:
+    explicit ImageBytes(std::size_t size = 0)
+        : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size))
+        , size_(size)
     {
-        ::new (static_cast<void *>(place)) U;
     }
-    template <typename U, typename... Args>
-    void construct(U *place, Args &&...args)
+    explicit ImageBytes(std::span<const std::uint8_t> bytes) : ImageBytes(bytes.size())
     {
-        ::new (static_cast<void *>(place)) U(std::forward<Args>(args)...);
+        if (size_ > 0)
+            std::memcpy(bytes_.get(), bytes.data(), size_);
     }
+    ImageBytes(const ImageBytes &other) : ImageBytes(std::span<const std::uint8_t>(other)) {}
+    ImageBytes &operator=(const ImageBytes &other)
+    {
+        if (this != &other)
+            *this = ImageBytes(other);
+        return *this;
+    }
+    ImageBytes(ImageBytes &&other) noexcept : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)) {}
+    ImageBytes &operator=(ImageBytes &&other) noexcept
+    {
+        bytes_ = std::move(other.bytes_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
+
+    std::uint8_t *data() { return bytes_.get(); }
+    const std::uint8_t *data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    std::uint8_t *begin() { return bytes_.get(); }
+    std::uint8_t *end() { return bytes_.get() + size_; }
+    const std::uint8_t *begin() const { return bytes_.get(); }
+    const std::uint8_t *end() const { return bytes_.get() + size_; }
+    std::uint8_t &operator[](std::size_t at) { return bytes_[at]; }
+    std::uint8_t operator[](std::size_t at) const { return bytes_[at]; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
 };
-using ImageBytes = std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>>;
 
 // The image's bytes with checked access: every read outside the image gives
 // nothing instead of touching memory it does not own.
 class DiskImage {
 public:
     explicit DiskImage(ImageBytes bytes) : bytes_(std::move(bytes)) {}
-    explicit DiskImage(const std::vector<std::uint8_t> &bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    explicit DiskImage(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t Size() const { return bytes_.size(); }
     std::size_t BlockCount() const { return bytes_.size() / kBlockSize; }
