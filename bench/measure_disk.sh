@@ -26,6 +26,14 @@ def wall(command, shell=False):
     subprocess.run(command, shell=shell, check=True, stdout=subprocess.DEVNULL)
     return time.perf_counter() - start
 
+def fresh_image(source, target):
+    # The copy is flushed before the timed run, as an image that has been
+    # lying on the disk would be: otherwise `sync -f` would be timed writing
+    # the copy itself, and bkbin dropping the unwritten copy it replaces.
+    shutil.copyfile(source, target)
+    with open(target, "rb+") as image:
+        os.fsync(image.fileno())
+
 def fresh(name):
     path = os.path.join(work, name)
     shutil.rmtree(path, ignore_errors=True)
@@ -59,10 +67,10 @@ for _ in range(runs):
     for what, source, files in cases:
         target = os.path.join(work, "target.img")
         quoted = " ".join(f"'{f}'" for f in files)
-        shutil.copyfile(source, target)
+        fresh_image(source, target)
         # The sample's one lost cluster draws a warning on standard error.
         write_times[what]["bkbin"].append(wall(f"'{bkbin}' disk add -q '{target}' {quoted} 2>/dev/null", shell=True))
-        shutil.copyfile(source, target)
+        fresh_image(source, target)
         write_times[what]["mcopy"].append(wall(f"MTOOLS_SKIP_CHECK=1 mcopy -i '{target}' {quoted} :: && sync -f '{target}'", shell=True))
 
 def peak_kb(*command):

@@ -31,6 +31,7 @@ QString ChangeTexts::StepReason(const disk::StepResult &step)
     case StepOutcome::CatalogueFull: return tr("the catalogue is full");
     case StepOutcome::TooLargeForSystem: return tr("too large for the disk: %1").arg(Detail(step.detail));
     case StepOutcome::NoDirectoryNumber: return tr("every directory number is taken");
+    case StepOutcome::DosDirectory: return tr("a directory in the DOS layout, which is read but not written");
     }
     return Detail(step.detail);
 }

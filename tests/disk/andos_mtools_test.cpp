@@ -189,4 +189,33 @@ TEST(AndosWrittenHere, MtoolsReadsItAndFsckFindsNothingWrong)
     EXPECT_NE(fsck.find("status=0"), std::string::npos) << fsck;
 }
 
+// Directories that DOS tools made are read, but nothing is written into
+// them, nor over their names: each step is refused with its reason and the
+// image stays as it was.
+TEST_F(AndosMtoolsTest, DirectoriesOfDosToolsAreReadButNotWritten)
+{
+    Run("mmd -i " + Quoted(image_) + " ::GAMES");
+    Copy({"GAMES/TETRIS.BIN", Pattern(700, 1), 01000});
+    const Bytes before = ReadBytes(image_);
+    const struct {
+        disk::EditStep step;
+        disk::StepOutcome outcome;
+    } cases[] = {
+        {{disk::EditStepKind::Add, "GAMES", {"NEW", 01000, Pattern(10, 2)}, false}, disk::StepOutcome::DosDirectory},
+        {{disk::EditStepKind::Delete, "GAMES/TETRIS.BIN", {}, true}, disk::StepOutcome::DosDirectory},
+        {{disk::EditStepKind::Delete, "GAMES", {}, true}, disk::StepOutcome::DosDirectory},
+        {{disk::EditStepKind::MakeDirectory, "GAMES/SUB", {}, false}, disk::StepOutcome::DosDirectory},
+        {{disk::EditStepKind::MakeDirectory, "GAMES", {}, false}, disk::StepOutcome::IsDirectory},
+        {{disk::EditStepKind::Add, "", {"GAMES", 01000, Pattern(10, 3)}, true}, disk::StepOutcome::IsDirectory},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.step.path + " " + row.step.file.name);
+        const disk::EditResult result = disk::EditImage(image_, {row.step});
+        EXPECT_EQ(result.outcome, disk::EditOutcome::NothingChanged);
+        ASSERT_EQ(result.steps.size(), 1u);
+        EXPECT_EQ(result.steps[0].outcome, row.outcome);
+        EXPECT_EQ(ReadBytes(image_), before);
+    }
+}
+
 } // namespace

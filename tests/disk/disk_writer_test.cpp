@@ -233,7 +233,10 @@ const RefusalCase kRefusals[] = {
     {"AndosDeleteMissing", DiskSystem::Andos, DeleteStep("DIR/NONE"), StepOutcome::NotFound},
     {"MkDosDirectoryNotEmpty", DiskSystem::MkDos, DeleteStep("DIR"), StepOutcome::DirectoryNotEmpty},
     {"AndosDirectoryNotEmpty", DiskSystem::Andos, DeleteStep("DIR"), StepOutcome::DirectoryNotEmpty},
-    {"MkDosMkdirExists", DiskSystem::MkDos, MkdirStep("GAME"), StepOutcome::Exists},
+    {"MkDosMkdirOverFile", DiskSystem::MkDos, MkdirStep("GAME"), StepOutcome::NotDirectory},
+    {"AndosMkdirOverFile", DiskSystem::Andos, MkdirStep("GAME"), StepOutcome::NotDirectory},
+    {"MkDosMkdirExists", DiskSystem::MkDos, MkdirStep("DIR"), StepOutcome::IsDirectory},
+    {"AndosMkdirExists", DiskSystem::Andos, MkdirStep("DIR"), StepOutcome::IsDirectory},
     {"AndosMkdirTooLong", DiskSystem::Andos, MkdirStep("TWELVE_CHARS"), StepOutcome::NameTooLong},
 };
 

@@ -123,6 +123,9 @@ private:
     // The root's entries in use, up to the first that was never used, as the reader takes them.
     std::vector<std::uint32_t> EntriesInUse() const;
     std::optional<std::uint32_t> FindEntry(std::uint8_t parent, const std::string &name) const;
+    bool HoldsDosDirectory(std::uint8_t parent, const std::string &name) const;
+    // NotFound, or DosDirectory when a directory in the DOS layout has the name.
+    StepOutcome Missing(std::uint8_t parent, const std::string &name) const;
     DirectoryFound FindDirectory(const std::vector<std::string> &names) const;
     std::optional<std::uint32_t> FreeSlot() const;
     std::uint16_t Cluster(std::uint32_t cluster) const { return Fat12TableEntry(image_, layout_.fatOffset, cluster).value_or(kBadCluster); }
@@ -171,13 +174,34 @@ std::optional<std::uint32_t> AndosWriter::FindEntry(std::uint8_t parent, const s
     return std::nullopt;
 }
 
+// A directory made by DOS tools (clusters of entries of its own) is read,
+// but entries are only ever written into the table ANDOS keeps its own in.
+bool AndosWriter::HoldsDosDirectory(std::uint8_t parent, const std::string &name) const
+{
+    for (std::uint32_t i = 0; i < layout_.rootEntries; ++i) {
+        const Entry entry = EntryAt(i);
+        if (entry[0] == kNeverUsed)
+            break;
+        if (entry[0] != kDeleted && (entry[kAttributesAt] & kFatDirectory) &&
+            !(entry[kAttributesAt] & kFatVolumeLabel) && entry[kParentNumberAt] == parent &&
+            AndosEntryName(entry, false).text == name)
+            return true;
+    }
+    return false;
+}
+
+StepOutcome AndosWriter::Missing(std::uint8_t parent, const std::string &name) const
+{
+    return HoldsDosDirectory(parent, name) ? StepOutcome::DosDirectory : StepOutcome::NotFound;
+}
+
 DirectoryFound AndosWriter::FindDirectory(const std::vector<std::string> &names) const
 {
     DirectoryFound found;
     for (const std::string &name : names) {
         const std::optional<std::uint32_t> index = FindEntry(found.number, name);
         if (!index)
-            return {StepOutcome::NotFound, 0};
+            return {Missing(found.number, name), 0};
         const Entry entry = EntryAt(*index);
         if (!IsNumberedDirectory(entry))
             return {StepOutcome::NotDirectory, 0};
@@ -247,6 +271,8 @@ StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file,
     if (parent.outcome != StepOutcome::Done)
         return {parent.outcome, ""};
     const std::optional<std::uint32_t> existing = FindEntry(parent.number, file.name);
+    if (!existing && HoldsDosDirectory(parent.number, file.name))
+        return {StepOutcome::IsDirectory, ""};
     std::vector<std::uint32_t> freed;
     if (existing) {
         if (!IsFile(EntryAt(*existing)))
@@ -298,7 +324,7 @@ StepResult AndosWriter::Delete(const std::string &path, bool force)
         return located;
     const std::optional<std::uint32_t> index = FindEntry(parent.number, last);
     if (!index)
-        return {StepOutcome::NotFound, ""};
+        return {Missing(parent.number, last), ""};
     const Entry entry = EntryAt(*index);
     if (IsNumberedDirectory(entry)) {
         const std::uint8_t number = entry[kDirectoryNumberAt];
@@ -325,8 +351,10 @@ StepResult AndosWriter::MakeDirectory(const std::string &path)
     const DiskName name = EncodeDiskName(last, kWholeNameSize, kDirectoryNameLimit);
     if (name.refusal.outcome != StepOutcome::Done)
         return name.refusal;
-    if (FindEntry(parent.number, last))
-        return {StepOutcome::Exists, ""};
+    if (const auto existing = FindEntry(parent.number, last))
+        return {IsNumberedDirectory(EntryAt(*existing)) ? StepOutcome::IsDirectory : StepOutcome::NotDirectory, ""};
+    if (HoldsDosDirectory(parent.number, last))
+        return {StepOutcome::IsDirectory, ""};
     const std::optional<std::uint32_t> slot = FreeSlot();
     if (!slot)
         return {StepOutcome::CatalogueFull, std::to_string(layout_.rootEntries) + " entries in the root directory"};

@@ -22,6 +22,7 @@ std::string StepText(const StepResult &result)
     case StepOutcome::CatalogueFull: return "the catalogue is full" + (result.detail.empty() ? "" : ": " + result.detail);
     case StepOutcome::TooLargeForSystem: return "too large for the disk: " + result.detail;
     case StepOutcome::NoDirectoryNumber: return "every directory number is taken";
+    case StepOutcome::DosDirectory: return "a directory in the DOS layout, which is read but not written";
     }
     return result.detail;
 }

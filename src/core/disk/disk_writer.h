@@ -35,6 +35,7 @@ enum class StepOutcome {
     CatalogueFull,
     TooLargeForSystem,  // detail: the largest size the system keeps
     NoDirectoryNumber,  // every directory number is taken
+    DosDirectory,       // the path is or goes through a directory in the DOS layout, which is read but not written
 };
 
 struct StepResult {

@@ -257,8 +257,8 @@ StepResult MkDosWriter::MakeDirectory(const std::string &path)
     const DirectoryFound parent = FindDirectory(names);
     if (parent.outcome != StepOutcome::Done)
         return {parent.outcome, ""};
-    if (FindListed(records_, parent.number, last))
-        return {StepOutcome::Exists, ""};
+    if (const auto existing = FindListed(records_, parent.number, last))
+        return {IsDirectory(records_[*existing]) ? StepOutcome::IsDirectory : StepOutcome::NotDirectory, ""};
     if (records_.size() >= capacity_)
         return {StepOutcome::CatalogueFull, std::to_string(capacity_) + " entries"};
     // The DOS gives a new directory the lowest number no directory has.

@@ -56,6 +56,10 @@
         <translation>все номера каталогов заняты</translation>
     </message>
     <message>
+        <source>a directory in the DOS layout, which is read but not written</source>
+        <translation>каталог в формате DOS: его можно читать, но не изменять</translation>
+    </message>
+    <message>
         <source>no known disk system on the image; nothing was written</source>
         <translation>на образе нет известной дисковой системы; ничего не записано</translation>
     </message>
