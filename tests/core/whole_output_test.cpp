@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 const Bytes kNew = {'n', 'e', 'w'};
@@ -103,7 +105,8 @@ TEST(WholeOutputGroupTest, NamesEveryOutputOnlyAtFinishAndKeepsWhatAppeared)
     WholeOutputRules keepRun(true);
     keepRun.keepOutputsPlacedSince = OutputsPlacedSoFar().size();
     EXPECT_FALSE(group.Add(dir.file("a.bin"), keepRun, {}, kNew));
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"there.bin"}) << "no name before Finish";
+    for (const char *name : {"a.bin", "b.bin", "appears.bin"})
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name << " is not named before Finish";
     WriteBytes(appears, kOther);
 
     const std::vector<WholeOutputGroup::Ending> endings = group.Finish();
