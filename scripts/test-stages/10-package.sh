@@ -82,7 +82,10 @@ for deb in "$bkbin_deb" "$gui_deb"; do
 done
 bkbin_depends="$(dpkg-deb -f "$bkbin_deb" Depends)"
 gui_depends="$(dpkg-deb -f "$gui_deb" Depends)"
-[[ "$bkbin_depends" == *libstdc++6* ]] || fail "bkbin's dependencies are incomplete: $bkbin_depends"
+# bkbin carries the C++ runtime inside (it starts faster so): the C library
+# is what it needs of the system, and nothing of Qt.
+[[ "$bkbin_depends" == *libc6* && "$bkbin_depends" != *libqt6* ]] ||
+    fail "bkbin's dependencies are not those expected: $bkbin_depends"
 [[ "$gui_depends" == *libqt6widgets6* && "$gui_depends" == *qt6-translations-l10n* ]] ||
     fail "tresmolvadin's dependencies are incomplete: $gui_depends"
 # What apt would install for each package alone on a system that has nothing
