@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -110,6 +111,27 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
 
 DiskWindow::~DiskWindow() = default;
 
+void DiskWindow::AfterFirstPaint(std::function<void()> work)
+{
+    if (painted_ || !isVisible()) {
+        QTimer::singleShot(0, this, [work = std::move(work)] { RunGuarded(work); });
+        return;
+    }
+    afterFirstPaint_.push_back(std::move(work));
+}
+
+bool DiskWindow::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // Run from the event loop, once the painted window is on the screen.
+        for (std::function<void()> &work : std::exchange(afterFirstPaint_, {}))
+            AfterFirstPaint(std::move(work));
+    }
+    return handled;
+}
+
 template <typename Sender, typename Signal>
 void DiskWindow::ConnectGuarded(Sender *sender, Signal signal, void (DiskWindow::*handler)())
 {
@@ -153,8 +175,8 @@ void DiskWindow::OpenImage(const QString &path)
     ShowDocument(std::move(document), {});
     lastFolder_ = QFileInfo(absolute).absolutePath();
     // Written once the window has shown the image: the settings file is
-    // nothing the user waits for.
-    QTimer::singleShot(0, this, [this, absolute] { RunGuarded([&] { RememberRecent(absolute); }); });
+    // nothing the user waits for, and writing it waits for the disk.
+    AfterFirstPaint([this, absolute] { RememberRecent(absolute); });
 }
 
 void DiskWindow::Reload()

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,9 +58,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void ConnectActions();
+    // Work the user does not wait for, done once the window has first been
+    // painted (or at once, through the event loop, when it is not shown).
+    void AfterFirstPaint(std::function<void()> work);
     template <typename Sender, typename Signal>
     void ConnectGuarded(Sender *sender, Signal signal, void (DiskWindow::*handler)());
 
@@ -103,6 +108,8 @@ private:
     std::unique_ptr<QTemporaryDir> dragFolder_;
     int drags_ = 0;
     QString lastFolder_;
+    bool painted_ = false;
+    std::vector<std::function<void()>> afterFirstPaint_;
 };
 
 // The local files among dropped URLs, as paths.
