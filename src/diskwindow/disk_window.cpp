@@ -23,8 +23,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
