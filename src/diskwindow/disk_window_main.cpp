@@ -5,6 +5,7 @@
 #include "disk_program_texts.h"
 #include "disk_window.h"
 #include "disk_window_translation.h"
+#include "font_configuration_warm_up.h"
 #include "version.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
         break;
     }
 
+    FontConfigurationWarmUp fontConfiguration;
     // The menu bar stays in the window: looking for a desktop's global menu
     // starts a D-Bus session, which costs the start more than the menu bar.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -42,6 +44,7 @@ int main(int argc, char *argv[])
     InstallDiskWindowTranslation(application, QLocale());
     SetApplicationTitle(QApplication::translate("DiskWindow", "Tresmolvadin Disk"));
 
+    fontConfiguration.Wait();
     const auto questions = std::make_shared<DialogQuestions>();
     std::vector<std::unique_ptr<DiskWindow>> windows;
     const auto openWindow = [&] {
