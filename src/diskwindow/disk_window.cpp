@@ -10,12 +10,14 @@
 #include "recent_images.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMimeData>
 #include <QSettings>
@@ -69,8 +71,6 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
 {
     ui_.setupUi(this);
     ui_.deleteAction->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::Delete)});
-    ui_.viewMenu->addAction(ui_.problemsDock->toggleViewAction());
-    ui_.problemsDock->hide();
     ui_.bkBinHeaderAction->setChecked(QSettings().value(kBkBinHeaderKey, true).toBool());
 
     ui_.directoryTree->setModel(&treeModel_);
@@ -107,6 +107,8 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
     UpdateRecentMenu();
     UpdateTitle();
     UpdateActions();
+    // Hidden at the start, the panel need not hold up the first paint.
+    AfterFirstPaint([this] { MakeProblemsPanel(); });
 }
 
 DiskWindow::~DiskWindow() = default;
@@ -286,18 +288,48 @@ void DiskWindow::UpdateStatus()
                                                  : tr("Free catalogue entries: not fixed"));
 }
 
+QDockWidget *DiskWindow::ProblemsDock()
+{
+    MakeProblemsPanel();
+    return problemsDock_;
+}
+
+QListWidget *DiskWindow::ProblemsList()
+{
+    MakeProblemsPanel();
+    return problemsList_;
+}
+
+void DiskWindow::MakeProblemsPanel()
+{
+    if (problemsDock_)
+        return;
+    problemsDock_ = new QDockWidget(tr("Problems"), this);
+    problemsDock_->setObjectName(QStringLiteral("problemsDock"));
+    problemsList_ = new QListWidget(problemsDock_);
+    problemsList_->setObjectName(QStringLiteral("problemsList"));
+    problemsDock_->setWidget(problemsList_);
+    // Hidden before it joins the shown window, which would show it otherwise.
+    problemsDock_->hide();
+    addDockWidget(Qt::BottomDockWidgetArea, problemsDock_);
+    ui_.viewMenu->addAction(problemsDock_->toggleViewAction());
+    UpdateProblems();
+}
+
 void DiskWindow::UpdateProblems()
 {
-    ui_.problemsList->clear();
+    if (!problemsList_)
+        return; // filled when it is made
+    problemsList_->clear();
     if (!document_)
         return;
     for (const disk::DiskProblem &problem : document_->Catalogue().problems) {
         const QString text = QString::fromStdString(problem.text);
-        ui_.problemsList->addItem(problem.path.empty() ? text
+        problemsList_->addItem(problem.path.empty() ? text
                                                        : QString::fromStdString(problem.path) + QStringLiteral(": ") + text);
     }
     if (document_->Catalogue().problems.empty())
-        ui_.problemsList->addItem(tr("No problems found."));
+        problemsList_->addItem(tr("No problems found."));
 }
 
 void DiskWindow::UpdateActions()
@@ -340,8 +372,11 @@ void DiskWindow::RequireWritable() const
 
 void DiskWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui_.retranslateUi(this);
+        if (problemsDock_)
+            problemsDock_->setWindowTitle(tr("Problems"));
+    }
     QMainWindow::changeEvent(event);
 }
 
@@ -425,7 +460,7 @@ void DiskWindow::CheckImage()
     if (!document_)
         return;
     Reload();
-    ui_.problemsDock->show();
+    ProblemsDock()->show();
     const std::size_t count = document_->Catalogue().problems.size();
     statusBar()->showMessage(count == 0 ? tr("The check finds no problems.")
                                         : tr("The check finds %n problem(s).", nullptr, static_cast<int>(count)));

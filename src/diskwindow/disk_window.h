@@ -21,7 +21,9 @@
 #include <optional>
 #include <vector>
 
+class QDockWidget;
 class QLabel;
+class QListWidget;
 
 class DiskWindow : public QMainWindow {
     Q_OBJECT
@@ -46,6 +48,10 @@ public:
     QTableView *Table() const { return ui_.entryTable; }
     QTreeView *Tree() const { return ui_.directoryTree; }
     const Ui::DiskWindow &Ui() const { return ui_; }
+    // The Problems panel (hidden until asked for) and its list, made the
+    // first time they are needed or once the window has first been painted.
+    QDockWidget *ProblemsDock();
+    QListWidget *ProblemsList();
     // The three parts of the status bar, joined by " | ".
     QString StatusText() const;
     bool WithBkBinHeader() const { return ui_.bkBinHeaderAction->isChecked(); }
@@ -82,6 +88,7 @@ private:
     void UpdateTitle();
     void UpdateStatus();
     void UpdateProblems();
+    void MakeProblemsPanel();
     void UpdateActions();
     // Why the image is only read; empty when it can be changed.
     QString ReadOnlyText() const;
@@ -105,6 +112,8 @@ private:
     QLabel *systemLabel_ = nullptr;
     QLabel *freeLabel_ = nullptr;
     QLabel *entriesLabel_ = nullptr;
+    QDockWidget *problemsDock_ = nullptr;
+    QListWidget *problemsList_ = nullptr;
     std::unique_ptr<QTemporaryDir> dragFolder_;
     int drags_ = 0;
     QString lastFolder_;
