@@ -165,12 +165,22 @@ void DiskWindow::ConnectActions()
 
 // --- Opening and showing ---
 
+std::shared_ptr<DiskDocument> ReadImageDocument(const QString &path)
+{
+    return std::make_shared<DiskDocument>(SystemPath(QFileInfo(path).absoluteFilePath()));
+}
+
 void DiskWindow::OpenImage(const QString &path)
+{
+    OpenImage(path, std::async(std::launch::deferred, ReadImageDocument, path));
+}
+
+void DiskWindow::OpenImage(const QString &path, std::future<std::shared_ptr<DiskDocument>> reading)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     std::shared_ptr<DiskDocument> document;
     try {
-        document = std::make_shared<DiskDocument>(SystemPath(absolute));
+        document = reading.get();
     } catch (const std::exception &error) {
         Fail(QDir::toNativeSeparators(absolute) + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ public:
 
     // What the actions do once their questions are answered.
     void OpenImage(const QString &path);
+    // The same with the image being read already (by ReadImageDocument, on
+    // another thread): the window waits for it only when it shows it.
+    void OpenImage(const QString &path, std::future<std::shared_ptr<DiskDocument>> reading);
     void ShowDirectory(std::size_t node);
     void GoUp();
     void OpenEntry(const QModelIndex &tableIndex);
@@ -120,6 +124,10 @@ private:
     bool painted_ = false;
     std::vector<std::function<void()>> afterFirstPaint_;
 };
+
+// The image at path, made absolute, read whole and checked; throws with the
+// reason. Runs on any thread.
+std::shared_ptr<DiskDocument> ReadImageDocument(const QString &path);
 
 // The local files among dropped URLs, as paths.
 QStringList LocalFiles(const QList<QUrl> &urls);

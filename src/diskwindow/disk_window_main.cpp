@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QIcon>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ int main(int argc, char *argv[])
     }
 
     FontConfigurationWarmUp fontConfiguration;
+    // Each image is read and checked on a thread of its own while Qt starts.
+    std::vector<QString> imagePaths;
+    std::vector<std::future<std::shared_ptr<DiskDocument>>> readings;
+    for (const std::string &image : images) {
+        imagePaths.push_back(QFile::decodeName(QByteArray::fromStdString(image)));
+        readings.push_back(std::async(std::launch::async, ReadImageDocument, imagePaths.back()));
+    }
     // The menu bar stays in the window: looking for a desktop's global menu
     // starts a D-Bus session, which costs the start more than the menu bar.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -54,9 +62,9 @@ int main(int argc, char *argv[])
     };
     if (images.empty())
         openWindow();
-    for (const std::string &image : images) {
+    for (std::size_t index = 0; index < imagePaths.size(); ++index) {
         DiskWindow *window = openWindow();
-        RunGuarded([&] { window->OpenImage(QFile::decodeName(QByteArray::fromStdString(image))); });
+        RunGuarded([&] { window->OpenImage(imagePaths[index], std::move(readings[index])); });
     }
     return application.exec();
 }
