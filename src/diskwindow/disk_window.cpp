@@ -115,11 +115,19 @@ DiskWindow::~DiskWindow() = default;
 
 void DiskWindow::AfterFirstPaint(std::function<void()> work)
 {
-    if (painted_ || !isVisible()) {
-        QTimer::singleShot(0, this, [work = std::move(work)] { RunGuarded(work); });
-        return;
-    }
     afterFirstPaint_.push_back(std::move(work));
+    // A window that is still not shown when the event loop comes round is
+    // not painted: its work runs then.
+    QTimer::singleShot(0, this, [this] {
+        if (painted_ || !isVisible())
+            RunAfterFirstPaint();
+    });
+}
+
+void DiskWindow::RunAfterFirstPaint()
+{
+    for (const std::function<void()> &work : std::exchange(afterFirstPaint_, {}))
+        RunGuarded(work);
 }
 
 bool DiskWindow::event(QEvent *event)
@@ -127,9 +135,8 @@ bool DiskWindow::event(QEvent *event)
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
-        // Run from the event loop, once the painted window is on the screen.
-        for (std::function<void()> &work : std::exchange(afterFirstPaint_, {}))
-            AfterFirstPaint(std::move(work));
+        // From the event loop, once the painted window is on the screen.
+        QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
     }
     return handled;
 }

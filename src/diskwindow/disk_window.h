@@ -73,8 +73,9 @@ protected:
 private:
     void ConnectActions();
     // Work the user does not wait for, done once the window has first been
-    // painted (or at once, through the event loop, when it is not shown).
+    // painted (or through the event loop when it is not shown).
     void AfterFirstPaint(std::function<void()> work);
+    void RunAfterFirstPaint();
     template <typename Sender, typename Signal>
     void ConnectGuarded(Sender *sender, Signal signal, void (DiskWindow::*handler)());
 
