@@ -7,5 +7,6 @@
 
 #include <QIcon>
 
-// name: "dirclosed", "file" or "floppy"; the 16, 32 and 128-pixel sizes.
+// name: "dirclosed", "file" or "floppy"; the 16, 32 and 128-pixel sizes,
+// each read from the library when it is first drawn.
 QIcon BuiltInIcon(const char *name);

@@ -10,12 +10,14 @@
 #include "recent_images.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMimeData>
 #include <QSettings>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -68,8 +71,6 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
 {
     ui_.setupUi(this);
     ui_.deleteAction->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::Delete)});
-    ui_.viewMenu->addAction(ui_.problemsDock->toggleViewAction());
-    ui_.problemsDock->hide();
     ui_.bkBinHeaderAction->setChecked(QSettings().value(kBkBinHeaderKey, true).toBool());
 
     ui_.directoryTree->setModel(&treeModel_);
@@ -106,9 +107,39 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
     UpdateRecentMenu();
     UpdateTitle();
     UpdateActions();
+    // Hidden at the start, the panel need not hold up the first paint.
+    AfterFirstPaint([this] { MakeProblemsPanel(); });
 }
 
 DiskWindow::~DiskWindow() = default;
+
+void DiskWindow::AfterFirstPaint(std::function<void()> work)
+{
+    afterFirstPaint_.push_back(std::move(work));
+    // A window that is still not shown when the event loop comes round is
+    // not painted: its work runs then.
+    QTimer::singleShot(0, this, [this] {
+        if (painted_ || !isVisible())
+            RunAfterFirstPaint();
+    });
+}
+
+void DiskWindow::RunAfterFirstPaint()
+{
+    for (const std::function<void()> &work : std::exchange(afterFirstPaint_, {}))
+        RunGuarded(work);
+}
+
+bool DiskWindow::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // From the event loop, once the painted window is on the screen.
+        QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
+    }
+    return handled;
+}
 
 template <typename Sender, typename Signal>
 void DiskWindow::ConnectGuarded(Sender *sender, Signal signal, void (DiskWindow::*handler)())
@@ -141,20 +172,30 @@ void DiskWindow::ConnectActions()
 
 // --- Opening and showing ---
 
+std::shared_ptr<DiskDocument> ReadImageDocument(const QString &path)
+{
+    return std::make_shared<DiskDocument>(SystemPath(QFileInfo(path).absoluteFilePath()));
+}
+
 void DiskWindow::OpenImage(const QString &path)
+{
+    OpenImage(path, std::async(std::launch::deferred, ReadImageDocument, path));
+}
+
+void DiskWindow::OpenImage(const QString &path, std::future<std::shared_ptr<DiskDocument>> reading)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     std::shared_ptr<DiskDocument> document;
     try {
-        document = std::make_shared<DiskDocument>(SystemPath(absolute));
+        document = reading.get();
     } catch (const std::exception &error) {
         Fail(QDir::toNativeSeparators(absolute) + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }
     ShowDocument(std::move(document), {});
     lastFolder_ = QFileInfo(absolute).absolutePath();
     // Written once the window has shown the image: the settings file is
-    // nothing the user waits for.
-    QTimer::singleShot(0, this, [this, absolute] { RunGuarded([&] { RememberRecent(absolute); }); });
+    // nothing the user waits for, and writing it waits for the disk.
+    AfterFirstPaint([this, absolute] { RememberRecent(absolute); });
 }
 
 void DiskWindow::Reload()
@@ -264,18 +305,48 @@ void DiskWindow::UpdateStatus()
                                                  : tr("Free catalogue entries: not fixed"));
 }
 
+QDockWidget *DiskWindow::ProblemsDock()
+{
+    MakeProblemsPanel();
+    return problemsDock_;
+}
+
+QListWidget *DiskWindow::ProblemsList()
+{
+    MakeProblemsPanel();
+    return problemsList_;
+}
+
+void DiskWindow::MakeProblemsPanel()
+{
+    if (problemsDock_)
+        return;
+    problemsDock_ = new QDockWidget(tr("Problems"), this);
+    problemsDock_->setObjectName(QStringLiteral("problemsDock"));
+    problemsList_ = new QListWidget(problemsDock_);
+    problemsList_->setObjectName(QStringLiteral("problemsList"));
+    problemsDock_->setWidget(problemsList_);
+    // Hidden before it joins the shown window, which would show it otherwise.
+    problemsDock_->hide();
+    addDockWidget(Qt::BottomDockWidgetArea, problemsDock_);
+    ui_.viewMenu->addAction(problemsDock_->toggleViewAction());
+    UpdateProblems();
+}
+
 void DiskWindow::UpdateProblems()
 {
-    ui_.problemsList->clear();
+    if (!problemsList_)
+        return; // filled when it is made
+    problemsList_->clear();
     if (!document_)
         return;
     for (const disk::DiskProblem &problem : document_->Catalogue().problems) {
         const QString text = QString::fromStdString(problem.text);
-        ui_.problemsList->addItem(problem.path.empty() ? text
+        problemsList_->addItem(problem.path.empty() ? text
                                                        : QString::fromStdString(problem.path) + QStringLiteral(": ") + text);
     }
     if (document_->Catalogue().problems.empty())
-        ui_.problemsList->addItem(tr("No problems found."));
+        problemsList_->addItem(tr("No problems found."));
 }
 
 void DiskWindow::UpdateActions()
@@ -318,8 +389,11 @@ void DiskWindow::RequireWritable() const
 
 void DiskWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui_.retranslateUi(this);
+        if (problemsDock_)
+            problemsDock_->setWindowTitle(tr("Problems"));
+    }
     QMainWindow::changeEvent(event);
 }
 
@@ -403,7 +477,7 @@ void DiskWindow::CheckImage()
     if (!document_)
         return;
     Reload();
-    ui_.problemsDock->show();
+    ProblemsDock()->show();
     const std::size_t count = document_->Catalogue().problems.size();
     statusBar()->showMessage(count == 0 ? tr("The check finds no problems.")
                                         : tr("The check finds %n problem(s).", nullptr, static_cast<int>(count)));

@@ -16,11 +16,15 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QDockWidget;
 class QLabel;
+class QListWidget;
 
 class DiskWindow : public QMainWindow {
     Q_OBJECT
@@ -30,6 +34,9 @@ public:
 
     // What the actions do once their questions are answered.
     void OpenImage(const QString &path);
+    // The same with the image being read already (by ReadImageDocument, on
+    // another thread): the window waits for it only when it shows it.
+    void OpenImage(const QString &path, std::future<std::shared_ptr<DiskDocument>> reading);
     void ShowDirectory(std::size_t node);
     void GoUp();
     void OpenEntry(const QModelIndex &tableIndex);
@@ -45,6 +52,10 @@ public:
     QTableView *Table() const { return ui_.entryTable; }
     QTreeView *Tree() const { return ui_.directoryTree; }
     const Ui::DiskWindow &Ui() const { return ui_; }
+    // The Problems panel (hidden until asked for) and its list, made the
+    // first time they are needed or once the window has first been painted.
+    QDockWidget *ProblemsDock();
+    QListWidget *ProblemsList();
     // The three parts of the status bar, joined by " | ".
     QString StatusText() const;
     bool WithBkBinHeader() const { return ui_.bkBinHeaderAction->isChecked(); }
@@ -57,9 +68,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void ConnectActions();
+    // Work the user does not wait for, done once the window has first been
+    // painted (or through the event loop when it is not shown).
+    void AfterFirstPaint(std::function<void()> work);
+    void RunAfterFirstPaint();
     template <typename Sender, typename Signal>
     void ConnectGuarded(Sender *sender, Signal signal, void (DiskWindow::*handler)());
 
@@ -77,6 +93,7 @@ private:
     void UpdateTitle();
     void UpdateStatus();
     void UpdateProblems();
+    void MakeProblemsPanel();
     void UpdateActions();
     // Why the image is only read; empty when it can be changed.
     QString ReadOnlyText() const;
@@ -100,10 +117,18 @@ private:
     QLabel *systemLabel_ = nullptr;
     QLabel *freeLabel_ = nullptr;
     QLabel *entriesLabel_ = nullptr;
+    QDockWidget *problemsDock_ = nullptr;
+    QListWidget *problemsList_ = nullptr;
     std::unique_ptr<QTemporaryDir> dragFolder_;
     int drags_ = 0;
     QString lastFolder_;
+    bool painted_ = false;
+    std::vector<std::function<void()>> afterFirstPaint_;
 };
+
+// The image at path, made absolute, read whole and checked; throws with the
+// reason. Runs on any thread.
+std::shared_ptr<DiskDocument> ReadImageDocument(const QString &path);
 
 // The local files among dropped URLs, as paths.
 QStringList LocalFiles(const QList<QUrl> &urls);

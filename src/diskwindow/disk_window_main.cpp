@@ -5,11 +5,13 @@
 #include "disk_program_texts.h"
 #include "disk_window.h"
 #include "disk_window_translation.h"
+#include "font_configuration_warm_up.h"
 #include "version.h"
 
 #include <QFile>
 #include <QIcon>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,14 @@ int main(int argc, char *argv[])
         break;
     }
 
+    FontConfigurationWarmUp fontConfiguration;
+    // Each image is read and checked on a thread of its own while Qt starts.
+    std::vector<QString> imagePaths;
+    std::vector<std::future<std::shared_ptr<DiskDocument>>> readings;
+    for (const std::string &image : images) {
+        imagePaths.push_back(QFile::decodeName(QByteArray::fromStdString(image)));
+        readings.push_back(std::async(std::launch::async, ReadImageDocument, imagePaths.back()));
+    }
     // The menu bar stays in the window: looking for a desktop's global menu
     // starts a D-Bus session, which costs the start more than the menu bar.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -42,6 +52,7 @@ int main(int argc, char *argv[])
     InstallDiskWindowTranslation(application, QLocale());
     SetApplicationTitle(QApplication::translate("DiskWindow", "Tresmolvadin Disk"));
 
+    fontConfiguration.Wait();
     const auto questions = std::make_shared<DialogQuestions>();
     std::vector<std::unique_ptr<DiskWindow>> windows;
     const auto openWindow = [&] {
@@ -51,9 +62,9 @@ int main(int argc, char *argv[])
     };
     if (images.empty())
         openWindow();
-    for (const std::string &image : images) {
+    for (std::size_t index = 0; index < imagePaths.size(); ++index) {
         DiskWindow *window = openWindow();
-        RunGuarded([&] { window->OpenImage(QFile::decodeName(QByteArray::fromStdString(image))); });
+        RunGuarded([&] { window->OpenImage(imagePaths[index], std::move(readings[index])); });
     }
     return application.exec();
 }

@@ -10,6 +10,8 @@
 #include "scripted_questions.h"
 #include "temp_dir.h"
 
+#include <QDockWidget>
+#include <QListWidget>
 #include <QSettings>
 #include <QTest>
 
@@ -114,7 +116,7 @@ TEST_P(DiskWindowReadOnlyTest, TitleSaysReadOnlyAndTheWriteActionsSayWhy)
         EXPECT_FALSE(action->statusTip().isEmpty());
     }
     EXPECT_TRUE(window.Ui().extractAction->isEnabled());
-    const QListWidget *problems = window.Ui().problemsList;
+    const QListWidget *problems = window.ProblemsList();
     const bool listed = problems->count() > 0 && problems->item(0)->text() != QStringLiteral("No problems found.");
     EXPECT_EQ(listed, GetParam().problemsListed);
 
@@ -464,19 +466,36 @@ TEST_F(DiskWindowTest, OpenedImagesAreListedNewestFirstAndOpenFromTheRecentMenu)
 TEST_F(DiskWindowTest, CheckImageOpensTheProblemsPanel)
 {
     Open(MkDosWithSharedBlocks());
-    EXPECT_TRUE(window.Ui().problemsDock->isHidden());
+    EXPECT_TRUE(window.ProblemsDock()->isHidden());
     window.Ui().checkAction->trigger();
-    EXPECT_FALSE(window.Ui().problemsDock->isHidden());
+    EXPECT_FALSE(window.ProblemsDock()->isHidden());
     // One line for each problem the core's check finds, the entry's path first.
     const auto back = ReadImageFile(imagePath);
     ASSERT_FALSE(back.problems.empty());
     std::vector<std::string> listed;
-    for (int row = 0; row < window.Ui().problemsList->count(); ++row)
-        listed.push_back(window.Ui().problemsList->item(row)->text().toStdString());
+    for (int row = 0; row < window.ProblemsList()->count(); ++row)
+        listed.push_back(window.ProblemsList()->item(row)->text().toStdString());
     std::vector<std::string> expected;
     for (const disk::DiskProblem &problem : disk::CheckDisk(back.catalogue))
         expected.push_back(problem.path.empty() ? problem.text : problem.path + ": " + problem.text);
     EXPECT_EQ(listed, expected);
+}
+
+TEST_F(DiskWindowTest, TheViewMenuShowsAndHidesTheProblemsPanelOnceTheWindowIsUp)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Open(MkDosWithSharedBlocks());
+    QTRY_COMPARE(window.Ui().viewMenu->actions().size(), 1);
+    QAction *toggle = window.Ui().viewMenu->actions().front();
+    EXPECT_EQ(toggle->text(), QStringLiteral("Problems"));
+    EXPECT_TRUE(window.ProblemsDock()->isHidden());
+    EXPECT_GT(window.ProblemsList()->count(), 0);
+    EXPECT_NE(window.ProblemsList()->item(0)->text(), QStringLiteral("No problems found."));
+    toggle->trigger();
+    EXPECT_FALSE(window.ProblemsDock()->isHidden());
+    toggle->trigger();
+    EXPECT_TRUE(window.ProblemsDock()->isHidden());
 }
 
 TEST_F(DiskWindowTest, AnImageThatCannotBeReadGoesToTheErrorBoxWithItsPath)
