@@ -73,6 +73,9 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
     ui_.deleteAction->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::Delete)});
     ui_.bkBinHeaderAction->setChecked(QSettings().value(kBkBinHeaderKey, true).toBool());
 
+    // Every row of the tree is one line of text beside a picture of one size:
+    // the first row's height serves them all, and the rest go unmeasured.
+    ui_.directoryTree->setUniformRowHeights(true);
     ui_.directoryTree->setModel(&treeModel_);
     sortedTable_.setSourceModel(&tableModel_);
     ui_.entryTable->setModel(&sortedTable_);
