@@ -183,23 +183,23 @@ void OutputFile::Write(const void *head, std::size_t headSize, const void *data,
     flushed_ = platform::WritesAreSynchronous(*platform_);
 }
 
-void OutputFile::StartFlush()
-{
-    if (platform_ && !flushed_ && platform::HoldsFile(*platform_))
-        platform::StartWriteback(*platform_);
-}
-
 void OutputFile::FlushTogether(const std::vector<OutputFile *> &files)
 {
+    std::vector<OutputFile *> unflushed;
     std::vector<PlatformOutput *> outputs;
-    for (OutputFile *file : files)
-        if (file->platform_ && file->deferredCode_ == 0 && platform::HoldsFile(*file->platform_) && !file->flushed_)
+    for (OutputFile *file : files) {
+        if (file->platform_ && file->deferredCode_ == 0 && platform::HoldsFile(*file->platform_) && !file->flushed_) {
+            unflushed.push_back(file);
             outputs.push_back(file->platform_.get());
-    if (outputs.size() < 2 || !platform::FlushTogether(outputs))
-        return; // each is flushed on its own when it is put in place
-    for (OutputFile *file : files)
-        if (file->platform_ && platform::HoldsFile(*file->platform_))
+        }
+    }
+    const bool together = outputs.size() > 1 && platform::FlushTogether(outputs);
+    for (OutputFile *file : unflushed) {
+        if (together)
             file->flushed_ = true;
+        else
+            platform::StartWriteback(*file->platform_);
+    }
 }
 
 void OutputFile::Flush()

@@ -161,15 +161,13 @@ public:
     // Writes all bytes of head, then of data, in one call where the system allows.
     void Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize);
     void Write(const void *data, std::size_t count) { Write(nullptr, 0, data, count); }
-    // Starts sending what was written to the disk without waiting for it.
-    void StartFlush();
     // Waits until what was written is on disk (PutInPlace does it when it
     // was not done).
     void Flush();
-    // Flushes many outputs at once where the system can (once per file
-    // system, not once per file); the others are flushed on their own when
-    // they are put in place. Before any of them gets its name, so that none
-    // is named before it is whole.
+    // Sends many outputs to the disk at once where the system can (once per
+    // file system, not once per file); otherwise starts sending each, and its
+    // Flush waits for it. Called before any of them gets its name, so that
+    // none is named before it is whole.
     static void FlushTogether(const std::vector<OutputFile *> &files);
     // Flushes the file to disk and gives it the target's name: over the file
     // at look.target when that is still exactly `expected`, or as a new name

@@ -116,8 +116,6 @@ std::vector<WholeOutputGroup::Ending> WholeOutputGroup::Finish()
     for (const auto &pending : pending_)
         files.push_back(pending->prepared.file.get());
     OutputFile::FlushTogether(files);
-    for (OutputFile *file : files)
-        file->StartFlush();
     std::vector<Ending> endings(pending_.size());
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         try {
