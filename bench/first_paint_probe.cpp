@@ -3,7 +3,10 @@
 // (a rectangle of the black root window stops being all black), and the
 // program's peak memory once it is up.
 // Usage: first_paint_probe RUNS X Y WIDTH HEIGHT PROGRAM [ARGUMENT...]
-// Prints one line per run: "milliseconds peak-KiB".
+// Prints one line per run: "milliseconds peak-KiB", the milliseconds to a
+// tenth. With FIRST_PAINT_PROBE_SHOTS set to a folder, the whole screen is
+// saved there for each run (run-N.png) just after the first pixels are seen,
+// to check what the first paint held.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -53,6 +56,7 @@ int main(int argc, char **argv)
     const QRect area(args[2].toInt(), args[3].toInt(), args[4].toInt(), args[5].toInt());
     QScreen *screen = QGuiApplication::primaryScreen();
     auto grab = [&] { return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage(); };
+    const QString shots = qEnvironmentVariable("FIRST_PAINT_PROBE_SHOTS");
 
     for (int run = 0; run < runs; ++run) {
         while (!AllBlack(grab()))
@@ -62,15 +66,21 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         program.start(args[6], args.mid(7));
-        qint64 paintedAfter = -1;
+        double paintedAfter = -1;
         while (clock.elapsed() < 20000) {
             if (!AllBlack(grab())) {
-                paintedAfter = clock.elapsed();
+                paintedAfter = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                if (!shots.isEmpty())
+                    screen->grabWindow(0).save(QStringLiteral("%1/run-%2.png").arg(shots).arg(run + 1));
                 break;
             }
+            // A look at the screen keeps the X server busy, and the program
+            // measured needs it too: a pause between looks keeps the probe's
+            // own load small, at the price of up to a millisecond late.
+            QThread::usleep(1000);
         }
         QThread::msleep(300); // settled
-        std::printf("%lld %ld\n", static_cast<long long>(paintedAfter), PeakKib(program.processId()));
+        std::printf("%.1f %ld\n", paintedAfter, PeakKib(program.processId()));
         std::fflush(stdout);
         program.kill();
         program.waitForFinished();

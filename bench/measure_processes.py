@@ -96,7 +96,7 @@ def first_paint_table(build, runs):
     for name, program in cases:
         out = subprocess.run([probe, str(runs), "327", "173", "370", "290", program],
                              capture_output=True, text=True, check=True).stdout.split("\n")
-        samples = [tuple(map(int, line.split())) for line in out if line.strip()]
+        samples = [(float(ms), int(kib)) for ms, kib in (line.split() for line in out if line.strip())]
         results.append((name, statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples)))
     base_ms, base_kib = results[1][1], results[1][2]
     print(f"### Window start to first paint on Xvfb ({runs} runs each, median)\n")
