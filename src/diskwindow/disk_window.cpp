@@ -8,6 +8,7 @@
 #include "entry_extraction.h"
 #include "octal_text.h"
 #include "recent_images.h"
+#include "toolbar_bevel_style.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -70,6 +71,7 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
     , questions_(std::move(questions))
 {
     ui_.setupUi(this);
+    ToolBarBevelStyle::InstallOn(ui_.toolBar, this);
     ui_.deleteAction->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::Delete)});
     ui_.bkBinHeaderAction->setChecked(QSettings().value(kBkBinHeaderKey, true).toBool());
 
