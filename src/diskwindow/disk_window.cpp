@@ -3,6 +3,7 @@
 #include "application.h"
 #include "bkbin_format.h"
 #include "change_texts.h"
+#include "directory_table_header.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
 #include "entry_extraction.h"
@@ -79,6 +80,7 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
     // the first row's height serves them all, and the rest go unmeasured.
     ui_.directoryTree->setUniformRowHeights(true);
     ui_.directoryTree->setModel(&treeModel_);
+    ui_.entryTable->setHorizontalHeader(new DirectoryTableHeader(ui_.entryTable));
     sortedTable_.setSourceModel(&tableModel_);
     ui_.entryTable->setModel(&sortedTable_);
     ui_.entryTable->sortByColumn(DiskTableModel::NameColumn, Qt::AscendingOrder);

@@ -11,6 +11,7 @@
 #include "temp_dir.h"
 
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QSettings>
 #include <QTest>
@@ -151,6 +152,33 @@ INSTANTIATE_TEST_SUITE_P(Images, DiskWindowReadOnlyTest,
                          testing::Values(ReadOnlyCase{"SystemOnlyRead", &PlainMicroDos, false},
                                          ReadOnlyCase{"CheckFindsProblems", &MkDosWithSharedBlocks, true}),
                          [](const testing::TestParamInfo<ReadOnlyCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DiskWindowTest, ClickingAColumnsHeaderSortsByItAndAgainTheOtherWay)
+{
+    Open(NestedMkDos()); // EMPTY/, ИГРЫ/, README.TXT (700 bytes), SYSTEM (1,024 bytes)
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QHeaderView *header = window.Table()->horizontalHeader();
+    // Its labels are not bold, and it is as high as Qt's own header.
+    QHeaderView qtHeader(Qt::Horizontal);
+    qtHeader.setModel(window.Table()->model());
+    EXPECT_EQ(header->sizeHint().height(), qtHeader.sizeHint().height());
+
+    const auto clickSize = [&] {
+        const int size = DiskTableModel::SizeColumn;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(size) + header->sectionSize(size) / 2, header->height() / 2));
+    };
+    const auto rowOf = [&](const char *name) { return RowNamed(QString::fromUtf8(name)).row(); };
+    clickSize();
+    ASSERT_EQ(header->sortIndicatorSection(), DiskTableModel::SizeColumn);
+    const bool ascending = header->sortIndicatorOrder() == Qt::AscendingOrder;
+    EXPECT_EQ(rowOf("README.TXT") < rowOf("SYSTEM"), ascending);
+    EXPECT_LT(std::max(rowOf("EMPTY"), rowOf("ИГРЫ")), std::min(rowOf("README.TXT"), rowOf("SYSTEM")));
+    clickSize();
+    EXPECT_EQ(rowOf("README.TXT") < rowOf("SYSTEM"), !ascending);
+    EXPECT_LT(std::max(rowOf("EMPTY"), rowOf("ИГРЫ")), std::min(rowOf("README.TXT"), rowOf("SYSTEM")));
+}
 
 TEST_F(DiskWindowTest, EnterOpensADirectoryAndBackspaceGoesUpToIt)
 {
