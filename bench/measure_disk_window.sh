@@ -39,4 +39,9 @@ print(f"| tresmolvadin (converter window) | {ms['converter']:.1f} | 1.00 | {kib[
 print(f"| tresmolvadin-disk on the MK-DOS sample | {ms['disk']:.1f} | {ms['disk'] / ms['converter']:.2f} "
       f"| {kib['disk']:.0f} | {kib['disk'] - kib['converter']:.0f} |")
 print(f"\nAbove the converter less the image ({image_kib:.0f} KiB): {kib['disk'] - kib['converter'] - image_kib:.0f} KiB.")
+# Each run starts the converter and then the disk window, so the ratio within
+# a run is measured on the machine as it was then; its median moves less with
+# the machine's load over the whole script than the ratio of the medians does.
+paired = statistics.median(d[0] / c[0] for c, d in zip(samples["converter"], samples["disk"]))
+print(f"Median of the ratios within each run: {paired:.2f}.")
 PY
