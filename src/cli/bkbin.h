@@ -5,6 +5,7 @@
 // through, and the reasons they share.
 
 #include "bkbin_format.h"
+#include "json_text.h"
 #include "process_result.h"
 #include "whole_output.h"
 
@@ -77,6 +78,8 @@ struct OptionSpec {
 };
 
 OptionSpec FlagOption(const char *longName, bool &target);
+// --json (one document) and --json-lines (an object a line), into form.
+std::vector<OptionSpec> JsonOptions(JsonForm &form);
 // An option whose argument is kept in target as it is; check, when given,
 // judges it once the line is read.
 OptionSpec TextOption(const char *longName, std::string &target, std::function<std::string()> check = {});
@@ -113,7 +116,7 @@ struct FileCommandLine {
     bool addressGiven = false;    // -a was on the line
     bool force = false;           // -f: existing outputs may be overwritten
     bool quiet = false;           // -q: no log lines on standard output
-    bool json = false;            // --json: info prints one JSON object per file
+    JsonForm json = JsonForm::None; // --json, --json-lines: info prints a JSON object per file
 };
 // Reads the line of one of them into line; the files come back in the result.
 ScannedLine ScanFileCommandLine(FileCommand command, const Arguments &args, FileCommandLine &line);
@@ -148,6 +151,12 @@ public:
     void FileHeader(const std::string &path);
     // "bkbin: PATH: REASON" for a file that was refused, skipped or failed.
     void Problem(const std::string &path, const std::string &reason);
+    // A problem that the command's own JSON object already carries (check's
+    // findings): said on standard error only, counted like any other.
+    void Finding(const std::string &path, const std::string &reason);
+    // From now on each Problem is also an object {KEY: PATH, "error": REASON}
+    // in json, so that a script reading the JSON sees what failed.
+    void EchoProblemsInto(JsonOutput &json, const char *key);
     // "bkbin: PATH: warning: TEXT" for something done as asked but likely unwanted.
     void Warning(const std::string &path, const std::string &text);
     // The exit status of a run: success only when no problem was reported.
@@ -162,6 +171,8 @@ private:
     bool quiet_;
     bool headerWritten_ = false;
     bool problems_ = false;
+    JsonOutput *json_ = nullptr;
+    const char *jsonKey_ = "file";
 };
 
 // Reports a usage error ("bkbin: MESSAGE" and where to find help) and returns

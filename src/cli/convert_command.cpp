@@ -121,9 +121,9 @@ std::string CheckOptionsFit(FileCommand command, const FileCommandLine &line, co
         return "set-address rewrites files in place and takes no -f";
     if (command == FileCommand::Info && (line.addressGiven || line.force))
         return "info only reads files and takes neither -a nor -f";
-    if (command != FileCommand::Info && line.json)
+    if (command != FileCommand::Info && line.json != JsonForm::None)
         return "--json is an option of info only";
-    if (line.json && line.quiet)
+    if (line.json != JsonForm::None && line.quiet)
         return JsonAndQuietError(name);
     for (const std::string &file : files) {
         if (file == "-" && command != FileCommand::Info)
@@ -137,12 +137,13 @@ std::string CheckOptionsFit(FileCommand command, const FileCommandLine &line, co
 
 ScannedLine ScanFileCommandLine(FileCommand command, const Arguments &args, FileCommandLine &line)
 {
-    const OptionSpec options[] = {
+    std::vector<OptionSpec> options = {
         AddressOption(line.address, line.addressGiven),
         FlagOption("force", line.force),
         FlagOption("quiet", line.quiet),
-        FlagOption("json", line.json),
     };
+    for (OptionSpec &json : JsonOptions(line.json))
+        options.push_back(std::move(json));
     return ScanCommandLine(args, options,
                            [&](const Arguments &files) { return CheckOptionsFit(command, line, files); });
 }

@@ -17,8 +17,21 @@ void Diagnostics::FileHeader(const std::string &path)
 
 void Diagnostics::Problem(const std::string &path, const std::string &reason)
 {
+    if (json_)
+        json_->Add(JsonObject().AddString(jsonKey_, path).AddString("error", reason).Text());
+    Finding(path, reason);
+}
+
+void Diagnostics::Finding(const std::string &path, const std::string &reason)
+{
     problems_ = true;
     ErrorLine(path + ": " + reason);
+}
+
+void Diagnostics::EchoProblemsInto(JsonOutput &json, const char *key)
+{
+    json_ = &json;
+    jsonKey_ = key;
 }
 
 void Diagnostics::Warning(const std::string &path, const std::string &text)

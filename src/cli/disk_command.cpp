@@ -28,7 +28,7 @@ const char *const kSubcommandList = "info, list, extract, check, create, add, de
 // What a disk subcommand's line asks for.
 struct DiskOptions {
     Subcommand subcommand = Subcommand::Info;
-    bool json = false;
+    JsonForm json = JsonForm::None;
     bool force = false;
     bool quiet = false;
     bool raw = false;
@@ -64,7 +64,7 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
     case Subcommand::Info:
     case Subcommand::List:
     case Subcommand::Check:
-        return {FlagOption("json", options.json)};
+        return JsonOptions(options.json);
     case Subcommand::Extract:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
                 FlagOption("raw", options.raw), TextOption("directory", options.destination)};
@@ -216,7 +216,7 @@ std::size_t CountOf(const disk::DiskCatalogue &catalogue, disk::EntryType type)
     return count;
 }
 
-bool Info(const std::string &path, const DiskOptions &options, std::ostream &out, Diagnostics &diagnostics)
+bool Info(const std::string &path, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
 {
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
     if (!disk)
@@ -225,7 +225,7 @@ bool Info(const std::string &path, const DiskOptions &options, std::ostream &out
     const std::vector<disk::DiskProblem> problems = disk::CheckDisk(catalogue);
     const std::size_t files = CountOf(catalogue, disk::EntryType::File);
     const std::size_t directories = CountOf(catalogue, disk::EntryType::Directory);
-    if (options.json) {
+    if (json.Active()) {
         JsonObject object;
         object.AddString("image", path).AddString("system", catalogue.systemName);
         object.AddNumber("size", static_cast<std::int64_t>(disk->image.Size()));
@@ -239,7 +239,7 @@ bool Info(const std::string &path, const DiskOptions &options, std::ostream &out
         else
             object.AddNull("free_entries");
         object.AddBool("bootable", catalogue.bootable).AddJson("problems", ProblemsJson(problems));
-        out << object.Text() << '\n';
+        json.Add(object.Text());
         return true;
     }
     out << path << ": " << catalogue.systemName << '\n'
@@ -280,7 +280,7 @@ std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
     return object.Text();
 }
 
-bool List(const DiskOptions &options, std::ostream &out, Diagnostics &diagnostics)
+bool List(const DiskOptions &options, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
@@ -294,7 +294,10 @@ bool List(const DiskOptions &options, std::ostream &out, Diagnostics &diagnostic
     }
     for (const std::size_t index : *entries) {
         const disk::DiskEntry &entry = disk->catalogue.entries[index];
-        out << (options.json ? ListJson(path, entry) : ListLine(entry)) << '\n';
+        if (json.Active())
+            json.Add(ListJson(path, entry));
+        else
+            out << ListLine(entry) << '\n';
     }
     return ReportLostData(path, disk->catalogue, diagnostics);
 }
@@ -312,13 +315,21 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
     const std::string destination = options.destination.empty() ? "." : options.destination;
-    if (!disk::IsDestinationDirectory(destination)) {
+    const bool makeDestination = disk::IsDestinationMissing(destination);
+    if (!makeDestination && !disk::IsDestinationDirectory(destination)) {
         diagnostics.Problem(destination, disk::DestinationNotDirectory());
         return false;
     }
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
     if (!disk)
         return false;
+    // Made only once the image has been read: a bad image leaves no folder behind.
+    if (makeDestination) {
+        if (const int error = disk::MakeDestination(destination); error != 0) {
+            diagnostics.Problem(destination, IoFailureReason(0, error));
+            return false;
+        }
+    }
     const disk::DiskCatalogue &catalogue = disk->catalogue;
     bool allGood = ReportLostData(path, catalogue, diagnostics);
     const disk::FileSelection selection =
@@ -348,25 +359,24 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
     return allGood;
 }
 
-bool Check(const std::string &path, const DiskOptions &options, std::ostream &out, Diagnostics &diagnostics)
+bool Check(const std::string &path, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
 {
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
     if (!disk)
         return false;
     const std::vector<disk::DiskProblem> problems = disk::CheckDisk(disk->catalogue);
-    if (options.json)
-        out << JsonObject()
-                   .AddString("image", path)
-                   .AddString("system", disk->catalogue.systemName)
-                   .AddJson("problems", ProblemsJson(problems))
-                   .Text()
-            << '\n';
+    if (json.Active())
+        json.Add(JsonObject()
+                     .AddString("image", path)
+                     .AddString("system", disk->catalogue.systemName)
+                     .AddJson("problems", ProblemsJson(problems))
+                     .Text());
     else
         out << path << ": " << disk->catalogue.systemName << ", "
             << (problems.empty() ? "no problems found"
                                 : std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems")) << '\n';
     for (const disk::DiskProblem &problem : problems)
-        diagnostics.Problem(path, ProblemReason(problem));
+        diagnostics.Finding(path, ProblemReason(problem));
     return problems.empty();
 }
 
@@ -476,18 +486,21 @@ int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     if (line.end != LineEnd::Run)
         return FinishWithoutRunning(line, out, err);
     Diagnostics diagnostics(out, err, options.quiet);
+    JsonOutput json(out, options.json);
+    if (json.Active())
+        diagnostics.EchoProblemsInto(json, "image");
     bool allGood = true;
     switch (options.subcommand) {
     case Subcommand::Info:
         for (const std::string &path : options.operands)
-            allGood = Info(path, options, out, diagnostics) && allGood;
+            allGood = Info(path, out, json, diagnostics) && allGood;
         break;
     case Subcommand::Check:
         for (const std::string &path : options.operands)
-            allGood = Check(path, options, out, diagnostics) && allGood;
+            allGood = Check(path, out, json, diagnostics) && allGood;
         break;
     case Subcommand::List:
-        allGood = List(options, out, diagnostics);
+        allGood = List(options, out, json, diagnostics);
         break;
     case Subcommand::Extract:
         allGood = Extract(options, diagnostics);
@@ -505,6 +518,7 @@ int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
         allGood = EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics);
         break;
     }
+    json.Finish();
     out.flush();
     return allGood ? kExitSuccess : kExitFileProblem;
 }

@@ -223,22 +223,23 @@ std::string InvalidReason(const BkBinAnalysis &analysis, bool sizeKnown)
     return HeaderProblemReason(analysis.problem, analysis.fileSize, analysis.length, sizeKnown);
 }
 
-void ReportUnreadable(const std::string &path, const std::string &reason, bool json, Diagnostics &diagnostics)
+void ReportUnreadable(const std::string &path, const std::string &reason, JsonOutput &json, Diagnostics &diagnostics)
 {
-    if (json)
-        diagnostics.Log() << InfoJsonErrorLine(path, reason) << '\n';
+    json.Add(InfoJsonErrorLine(path, reason));
     diagnostics.Problem(path, reason);
 }
 
 // Describes one file; true when it is a valid BK-BIN file.
-bool DescribeFile(const std::string &path, bool json, Diagnostics &diagnostics)
+bool DescribeFile(const std::string &path, JsonOutput &json, Diagnostics &diagnostics)
 {
     try {
         const InputPrefix prefix = ReadPrefix(path);
         const BkBinAnalysis analysis = AnalyseBkBin(prefix.bytes, prefix.size);
         const bool sizeKnown = prefix.complete;
-        diagnostics.Log() << (json ? InfoJsonLine(path, analysis, sizeKnown) : InfoTextLine(path, analysis, sizeKnown))
-                          << '\n';
+        if (json.Active())
+            json.Add(InfoJsonLine(path, analysis, sizeKnown));
+        else
+            diagnostics.Log() << InfoTextLine(path, analysis, sizeKnown) << '\n';
         if (!analysis.Valid())
             diagnostics.Problem(path, InvalidReason(analysis, sizeKnown));
         return analysis.Valid();
@@ -259,8 +260,10 @@ int RunInfoCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     if (scanned.end != LineEnd::Run)
         return FinishWithoutRunning(scanned, out, err);
     Diagnostics diagnostics(out, err, line.quiet);
+    JsonOutput json(out, line.json);
     for (const std::string &path : scanned.files)
-        DescribeFile(path, line.json, diagnostics);
+        DescribeFile(path, json, diagnostics);
+    json.Finish();
     out.flush();
     return diagnostics.Status();
 }

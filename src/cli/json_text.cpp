@@ -124,3 +124,21 @@ JsonObject &JsonObject::AddNull(const std::string &key)
 {
     return AddJson(key, "null");
 }
+
+void JsonOutput::Add(const std::string &object)
+{
+    if (form_ == JsonForm::Lines) {
+        out_ << object << '\n';
+    } else if (form_ == JsonForm::Document) {
+        out_ << (started_ ? ",\n  " : "[\n  ") << object;
+        started_ = true;
+    }
+}
+
+void JsonOutput::Finish()
+{
+    if (form_ != JsonForm::Document || finished_)
+        return;
+    finished_ = true;
+    out_ << (started_ ? "\n]\n" : "[]\n");
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,31 @@ public:
 
 private:
     std::string members_;
+};
+
+// How a command prints its JSON objects: --json makes one JSON document of
+// the whole call (an array of the objects), which json.tool and jq read;
+// --json-lines prints each object on a line of its own as it comes, for streams.
+enum class JsonForm { None, Document, Lines };
+
+// The objects of one call, in the form asked for. The array of a document is
+// written as the objects come, so nothing is held back; Finish closes it.
+class JsonOutput {
+public:
+    JsonOutput(std::ostream &out, JsonForm form) : out_(out), form_(form) {}
+    JsonOutput(const JsonOutput &) = delete;
+    JsonOutput &operator=(const JsonOutput &) = delete;
+    ~JsonOutput() { Finish(); }
+
+    bool Active() const { return form_ != JsonForm::None; }
+    // object must be one JSON object's text on one line (JsonObject::Text()).
+    void Add(const std::string &object);
+    // Ends the document; once, and only when JSON was asked for.
+    void Finish();
+
+private:
+    std::ostream &out_;
+    JsonForm form_;
+    bool started_ = false;
+    bool finished_ = false;
 };

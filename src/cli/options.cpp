@@ -32,13 +32,18 @@ const OptionInfo kOptions[] = {
      "delete: remove protected files too"},
     {"quiet", 'q', nullptr, "print no log lines; problems still go to standard error"},
     {"json", 0, nullptr,
-     "info: print one JSON object per file and line;\n"
-     "unwav: one JSON object per program or problem and line;\n"
-     "disk: one per image (info, check) or entry (list)"},
+     "info, unwav, disk info, list, check: print one JSON\n"
+     "document, an array of objects: one per file (info), per\n"
+     "program (unwav), per image (disk info, check) or per\n"
+     "entry (disk list); what could not be read is an object\n"
+     "{\"file\" or \"image\": ..., \"error\": ...} in it as well"},
+    {"json-lines", 0, nullptr, "the same objects, one per line as they come (for streams)"},
     {"raw", 0, nullptr,
      "disk extract: write the data alone, without a BK-BIN\n"
      "header and without adding .bin"},
-    {"directory", 'C', "DIR", "disk extract: write under DIR (default: the current one)"},
+    {"directory", 'C', "DIR",
+     "disk extract: write under DIR (default: the current one),\n"
+     "made with the folders above it when missing"},
     {"name", 'n', "NAME",
      "wav: the name on tape, at most 16 characters (Latin,\n"
      "digits, punctuation, Cyrillic); default: the base name;\n"
@@ -166,6 +171,19 @@ std::string OptionHelpLines()
         }
     }
     return text;
+}
+
+std::vector<OptionSpec> JsonOptions(JsonForm &form)
+{
+    const auto take = [&form](JsonForm chosen) {
+        return [&form, chosen](const std::string &) {
+            if (form != JsonForm::None && form != chosen)
+                return std::string("--json and --json-lines do not go together");
+            form = chosen;
+            return std::string();
+        };
+    };
+    return {{"json", take(JsonForm::Document)}, {"json-lines", take(JsonForm::Lines)}};
 }
 
 OptionSpec FlagOption(const char *longName, bool &target)

@@ -19,7 +19,7 @@ namespace {
 struct UnwavLine {
     bool force = false;
     bool quiet = false;
-    bool json = false;
+    JsonForm json = JsonForm::None;
     bool keepBad = false;
     tape::ChannelChoice channel = tape::ChannelChoice::Mix;
 };
@@ -106,8 +106,9 @@ WholeOutputResult WriteBkBin(const std::string &path, const tape::TapeProgram &p
 
 class RecordingReport {
 public:
-    RecordingReport(const std::string &path, const UnwavLine &options, RunOutputs &outputs, Diagnostics &diagnostics)
-        : path_(path), options_(options), outputs_(outputs), diagnostics_(diagnostics),
+    RecordingReport(const std::string &path, const UnwavLine &options, RunOutputs &outputs, JsonOutput &json,
+                    Diagnostics &diagnostics)
+        : path_(path), options_(options), outputs_(outputs), json_(json), diagnostics_(diagnostics),
           names_(DirectoryPart(path), BaseName(path), options.force, outputs)
     {
     }
@@ -152,7 +153,7 @@ public:
                       OctalDisplay(decoded.storedChecksum) + ", computed " +
                       OctalDisplay(tape::TapeChecksum(program.data)) + ")" +
                       (output.empty() ? "; not written, --keep-bad writes it" : "; written all the same");
-        if (options_.json) {
+        if (json_.Active()) {
             JsonObject object;
             object.AddString("file", path_).AddJson("position_seconds", Seconds(decoded.positionSeconds));
             object.AddString("name", name).AddNumber("address", program.address);
@@ -164,7 +165,7 @@ public:
                 object.AddNull("output");
             else
                 object.AddString("output", output);
-            diagnostics_.Out() << object.Text() << '\n';
+            json_.Add(object.Text());
         } else {
             diagnostics_.Log() << path_ << ": " << Seconds(decoded.positionSeconds) << " s: \"" << name << "\", address "
                  << OctalDisplay(program.address) << ", length " << OctalDisplay(program.data.size()) << " ("
@@ -183,8 +184,7 @@ public:
     // from a script's view unexplained.
     void Problem(const std::string &text)
     {
-        if (options_.json)
-            diagnostics_.Out() << JsonObject().AddString("file", path_).AddString("error", text).Text() << '\n';
+        json_.Add(JsonObject().AddString("file", path_).AddString("error", text).Text());
         diagnostics_.Problem(path_, text);
     }
 
@@ -192,14 +192,16 @@ private:
     std::string path_;
     const UnwavLine &options_;
     RunOutputs &outputs_;
+    JsonOutput &json_;
     Diagnostics &diagnostics_;
     TapeOutputNames names_;
     std::optional<FileIdentity> recording_;
 };
 
-bool ReadOneRecording(const std::string &path, const UnwavLine &options, RunOutputs &outputs, Diagnostics &diagnostics)
+bool ReadOneRecording(const std::string &path, const UnwavLine &options, RunOutputs &outputs, JsonOutput &json,
+                      Diagnostics &diagnostics)
 {
-    RecordingReport report(path, options, outputs, diagnostics);
+    RecordingReport report(path, options, outputs, json, diagnostics);
     tape::TapeRecording recording;
     try {
         const InputLook look = LookAtInput(path);
@@ -247,19 +249,23 @@ int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     const OptionSpec options[] = {
         FlagOption("force", line.force),
         FlagOption("quiet", line.quiet),
-        FlagOption("json", line.json),
         FlagOption("keep-bad", line.keepBad),
         {"channel", [&](const std::string &channel) { return TakeChannel(channel, line.channel); }},
     };
-    const ScannedLine scanned = ScanCommandLine(args, options, [&](const Arguments &) {
-        return line.json && line.quiet ? JsonAndQuietError("unwav") : std::string();
+    std::vector<OptionSpec> allOptions(std::begin(options), std::end(options));
+    for (OptionSpec &json : JsonOptions(line.json))
+        allOptions.push_back(std::move(json));
+    const ScannedLine scanned = ScanCommandLine(args, allOptions, [&](const Arguments &) {
+        return line.json != JsonForm::None && line.quiet ? JsonAndQuietError("unwav") : std::string();
     });
     if (scanned.end != LineEnd::Run)
         return FinishWithoutRunning(scanned, out, err);
     Diagnostics diagnostics(out, err, line.quiet);
     RunOutputs outputs;
+    JsonOutput json(out, line.json);
     for (const std::string &path : scanned.files)
-        ReadOneRecording(path, line, outputs, diagnostics);
+        ReadOneRecording(path, line, outputs, json, diagnostics);
+    json.Finish();
     out.flush();
     return diagnostics.Status();
 }

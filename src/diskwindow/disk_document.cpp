@@ -1,6 +1,7 @@
 #include "disk_document.h"
 
 #include "disk_check.h"
+#include "disk_edit.h"
 #include "disk_systems.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ DiskDocument::DiskDocument(std::string path)
     // The reader's findings are part of the check's; keep each once.
     catalogue_.problems = disk::CheckDisk(catalogue_);
     tree_ = DiskTree(catalogue_);
+    fileTakesEdits_ = disk::ImageFileTakesEdits(path_);
 }
 
 ReadOnlyReason DiskDocument::ReadOnly() const
@@ -52,6 +54,8 @@ ReadOnlyReason DiskDocument::ReadOnly() const
                                      [](const disk::DiskProblem &problem) { return problem.kind != disk::ProblemKind::LostSpace; });
     if (harmful)
         return ReadOnlyReason::Problems;
+    if (!fileTakesEdits_)
+        return ReadOnlyReason::FileNotWritable;
     return ReadOnlyReason::None;
 }
 

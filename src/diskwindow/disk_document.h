@@ -17,6 +17,7 @@ enum class ReadOnlyReason {
     None,
     SystemNotWritable, // no writer for its system (CSIDOS, RT-11, NORD...)
     Problems,          // the check found inconsistencies: writing could make them worse
+    FileNotWritable,   // a read-only file, or a folder or medium that takes no files
 };
 
 class DiskDocument {
@@ -41,6 +42,7 @@ private:
     disk::DiskImage image_;
     disk::DiskCatalogue catalogue_;
     DiskTree tree_;
+    bool fileTakesEdits_ = true;
 };
 
 // Whether this program can write disks of the system.

@@ -382,6 +382,8 @@ QString DiskWindow::ReadOnlyText() const
             .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)));
     case ReadOnlyReason::Problems:
         return tr("The check finds problems on this image, so it is only read (see View, Problems)");
+    case ReadOnlyReason::FileNotWritable:
+        return tr("The image file cannot be written (a read-only file, folder or medium), so it is only read");
     }
     return {};
 }

@@ -192,7 +192,7 @@ class UsageTest(BkBinTestCase):
         self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "channel", "dir", "directory", "force", "help", "json", "keep", "label", "name",
+                         ["address", "channel", "dir", "directory", "force", "help", "json", "json", "keep", "label", "name",
                           "quiet", "rate", "raw", "size", "system", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
@@ -249,7 +249,9 @@ class InfoTest(BkBinTestCase):
         result = self.run_bkbin("info", "--json", *names, "missing.bin")
         self.assertEqual(result.returncode, 1)
         self.assertEqual(self.snapshot(), before, "info must not change any file")
-        objects = [json.loads(line) for line in result.stdout.splitlines()]
+        objects = json.loads(result.stdout)  # one document: the array of the files' objects
+        self.assertEqual(objects, [json.loads(line) for line in
+                                   self.run_bkbin("info", "--json-lines", *names, "missing.bin").stdout.splitlines()])
         by_name = {o["file"]: o for o in objects}
         self.assertEqual([o["file"] for o in objects], names + ["missing.bin"])
 
@@ -309,11 +311,11 @@ class InfoTest(BkBinTestCase):
         cases = [  # row, arguments, bytes on standard input, status, text expected on stdout
             ("valid image", ["info", "-"], image(0o1000, b"\x01\x02\x03"), 0,
              "-: valid BK-BIN; address 1000, length 3 (3 bytes), end 1003; checksum 6\n"),
-            ("as JSON", ["info", "--json", "-"], image(0o2000, b""), 0, '{"file": "-", "size": 4, "valid": true,'),
+            ("as JSON", ["info", "--json-lines", "-"], image(0o2000, b""), 0, '{"file": "-", "size": 4, "valid": true,'),
             ("more than a BK-BIN file holds", ["info", "-"], bytes(70000), 1,
              "-: not a valid BK-BIN file: at least 65558 bytes, more than a BK-BIN file may hold (65535);"),
             ("its size not known", ["info", "--json", "-"], bytes(70000), 1,
-             '{"file": "-", "size": null, "valid": false, "problem": "too-large",'),
+             '[\n  {"file": "-", "size": null, "valid": false, "problem": "too-large",'),
             ("quiet", ["info", "-q", "-"], b"\x00\x02\x05\x00", 1, ""),
         ]
         for row, args, data, status, text in cases:
@@ -337,7 +339,7 @@ class InfoTest(BkBinTestCase):
         for name in names:
             with open(os.path.join(os.fsencode(self.dir), name), "wb") as f:
                 f.write(image(0o1000, b"x"))
-        result = subprocess.run([BKBIN, "info", "--json", *names], cwd=self.dir, capture_output=True, timeout=30)
+        result = subprocess.run([BKBIN, "info", "--json-lines", *names], cwd=self.dir, capture_output=True, timeout=30)
         self.assertEqual(result.returncode, 0, result.stderr)
         lines = result.stdout.decode("utf-8").splitlines()
         self.assertTrue(lines[0].startswith('{"file": "\\udcff\\udcfe.bin", '), lines[0])
@@ -462,7 +464,8 @@ class CompletionTest(BkBinTestCase):
             ("options before a command", ["bkbin", "--"], ["--help", "--version"]),
             ("convert's long options", ["bkbin", "convert", "--"],
              ["--address", "--force", "--help", "--quiet", "--version"]),
-            ("info's options", ["bkbin", "info", "-"], ["--help", "--json", "--quiet", "--version", "-h", "-q"]),
+            ("info's options", ["bkbin", "info", "-"],
+             ["--help", "--json", "--json-lines", "--quiet", "--version", "-h", "-q"]),
             ("set-address: BK-BIN files and folders", ["bkbin", "set-address", "-a", "1000", ""],
              ["GAME2.BIN", "game.bin", "sub"]),
             ("convert: every file", ["bkbin", "convert", "-f", ""],
@@ -480,7 +483,7 @@ class CompletionTest(BkBinTestCase):
              ["--force", "--help", "--label", "--quiet", "--size", "--system", "--version"]),
             ("disk extract's options", ["bkbin", "disk", "extract", "--"],
              ["--directory", "--force", "--help", "--quiet", "--raw", "--version"]),
-            ("disk list's options", ["bkbin", "disk", "list", "--"], ["--help", "--json", "--version"]),
+            ("disk list's options", ["bkbin", "disk", "list", "--"], ["--help", "--json", "--json-lines", "--version"]),
             ("only folders after -C", ["bkbin", "disk", "extract", "-C", ""], ["sub"]),
             ("disk images: every file", ["bkbin", "disk", "info", "--json", "t"], ["tape.wav"]),
         ]

@@ -59,9 +59,29 @@ TEST(CommandLineTest, ReadsUsableLines)
         EXPECT_EQ(line.address, c.address);
         EXPECT_EQ(line.force, c.force);
         EXPECT_EQ(line.quiet, c.quiet);
-        EXPECT_EQ(line.json, c.json);
+        EXPECT_EQ(line.json != JsonForm::None, c.json);
         EXPECT_EQ(scanned.files, c.files);
     }
+}
+
+TEST(CommandLineTest, JsonIsOneDocumentOrOneObjectALine)
+{
+    const std::pair<Args, JsonForm> cases[] = {
+        {{"--json", "x.bin"}, JsonForm::Document},
+        {{"--json-lines", "x.bin"}, JsonForm::Lines},
+        {{"--json", "--json", "x.bin"}, JsonForm::Document},
+        {{"x.bin"}, JsonForm::None},
+    };
+    for (const auto &[args, form] : cases) {
+        SCOPED_TRACE(args.front());
+        FileCommandLine line;
+        EXPECT_EQ(ScanFileCommandLine(FileCommand::Info, args, line).end, LineEnd::Run);
+        EXPECT_EQ(line.json, form);
+    }
+    FileCommandLine both;
+    const ScannedLine refused = ScanFileCommandLine(FileCommand::Info, {"--json", "--json-lines", "x.bin"}, both);
+    EXPECT_EQ(refused.end, LineEnd::UsageError);
+    EXPECT_EQ(refused.error, "--json and --json-lines do not go together");
 }
 
 struct UsageError {

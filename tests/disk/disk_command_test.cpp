@@ -59,10 +59,28 @@ TEST_F(DiskCommand, ListsEveryEntryWithFlagsSizeAddressAndBlocks)
     EXPECT_EQ(run.out, "d--        0      -     0 GAMES\n"
                        "-p-      700   1000     2 GAMES/PAC\n"
                        "---       20 160000     1 ЧИТАЙ\n");
-    const CommandRun below = Disk({"list", "--json", image_, "GAMES"});
+    const CommandRun below = Disk({"list", "--json-lines", image_, "GAMES"});
     EXPECT_EQ(below.out, "{\"image\": " + JsonString(image_) +
                              ", \"path\": \"GAMES/PAC\", \"type\": \"file\", \"size\": 700, \"address\": 512, "
                              "\"address_octal\": \"1000\", \"blocks\": 2, \"protected\": true, \"hidden\": false}\n");
+}
+
+TEST_F(DiskCommand, JsonIsOneDocumentWithWhatCouldNotBeRead)
+{
+    const std::string missing = dir_.file("missing.img");
+    const CommandRun run = Disk({"info", "--json", image_, missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.substr(0, 15), "[\n  {\"image\": \"") << run.out;
+    EXPECT_NE(run.out.find("},\n  {\"image\": " + JsonString(missing) + ", \"error\": \"No such file or directory\"}\n]\n"),
+              std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "bkbin: " + missing + ": No such file or directory\n");
+    // A list that cannot be made is still a document, and check's findings stay inside its object.
+    EXPECT_EQ(Disk({"list", "--json", missing}).out,
+              "[\n  {\"image\": " + JsonString(missing) + ", \"error\": \"No such file or directory\"}\n]\n");
+    Damage(2, MicroDosImageBuilder::kFirstFileBlock + 1);
+    const CommandRun check = Disk({"check", "--json", image_});
+    EXPECT_EQ(check.out.find("\"error\""), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.back(), '\n');
 }
 
 TEST_F(DiskCommand, InfoGivesTheSystemCountsAndSpace)
@@ -77,11 +95,15 @@ TEST_F(DiskCommand, InfoGivesTheSystemCountsAndSpace)
 
 TEST_F(DiskCommand, ExtractWritesBkBinFilesAndRefusesToReplaceWithoutForce)
 {
-    const std::string out = dir_.file("out");
-    const CommandRun nowhere = Disk({"extract", "-C", out, image_});
-    EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "bkbin: " + out + ": not a directory\n");
-    std::filesystem::create_directory(out);
+    const std::string out = dir_.file("made/out");
+    disk_test::WriteUtf8File(dir_.file("plain"), {0x78});
+    const CommandRun onAFile = Disk({"extract", "-C", dir_.file("plain"), image_});
+    EXPECT_EQ(onAFile.status, 1);
+    EXPECT_EQ(onAFile.err, "bkbin: " + dir_.file("plain") + ": not a directory\n");
+    const CommandRun badImage = Disk({"extract", "-C", out, dir_.file("plain")});
+    EXPECT_EQ(badImage.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("made"))) << "a folder made for an image that cannot be read";
+    // A missing -C folder is made, with the folders above it, as unzip -d does.
     const CommandRun first = Disk({"extract", "-q", "-C", out, image_});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "");

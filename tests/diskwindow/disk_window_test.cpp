@@ -101,6 +101,7 @@ struct ReadOnlyCase {
     const char *name;
     std::vector<std::uint8_t> (*image)();
     bool problemsListed;
+    bool fileReadOnly = false; // the image file is made read-only (mode 444) before it is opened
 };
 
 void PrintTo(const ReadOnlyCase &c, std::ostream *out) { *out << c.name; }
@@ -109,7 +110,15 @@ class DiskWindowReadOnlyTest : public DiskWindowTest, public testing::WithParamI
 
 TEST_P(DiskWindowReadOnlyTest, TitleSaysReadOnlyAndTheWriteActionsSayWhy)
 {
-    Open(GetParam().image());
+    if (GetParam().fileReadOnly) {
+        WriteBytes(imagePath, AsBytes(GetParam().image()));
+        std::filesystem::permissions(imagePath, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+        window.OpenImage(QString::fromStdString(imagePath));
+        ASSERT_NE(window.Document(), nullptr);
+    } else {
+        Open(GetParam().image());
+    }
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("disk.img (read-only) \u2014")))
         << window.windowTitle().toStdString();
     for (QAction *action : {window.Ui().addFilesAction, window.Ui().newFolderAction, window.Ui().deleteAction}) {
@@ -148,9 +157,16 @@ std::vector<std::uint8_t> MkDosWithSharedBlocks()
     return builder.Finish();
 }
 
+std::vector<std::uint8_t> WritableMkDos()
+{
+    const Bytes bytes = NestedMkDos();
+    return {bytes.begin(), bytes.end()};
+}
+
 INSTANTIATE_TEST_SUITE_P(Images, DiskWindowReadOnlyTest,
                          testing::Values(ReadOnlyCase{"SystemOnlyRead", &PlainMicroDos, false},
-                                         ReadOnlyCase{"CheckFindsProblems", &MkDosWithSharedBlocks, true}),
+                                         ReadOnlyCase{"CheckFindsProblems", &MkDosWithSharedBlocks, true},
+                                         ReadOnlyCase{"FileReadOnly", &WritableMkDos, false, true}),
                          [](const testing::TestParamInfo<ReadOnlyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DiskWindowTest, ClickingAColumnsHeaderSortsByItAndAgainTheOtherWay)

@@ -3,7 +3,7 @@
 # window manager: the drag source starts an XDND drag of a BK-BIN file and a
 # plain file, xdotool carries the pointer onto the window's table and
 # releases it; the plain file's address question is answered with typed keys.
-# The image is then read with `bkbin disk list --json`.
+# The image is then read with `bkbin disk list --json-lines`.
 # Usage: drop_onto_disk_window.sh TRESMOLVADIN-DISK DRAG_SOURCE WRITE_BLANK_DISK BKBIN
 set -euo pipefail
 
@@ -68,7 +68,7 @@ xdotool key Return
 
 wait "$source_pid" || fail "the drop was not accepted"
 for _ in $(seq 100); do
-    "$bkbin" disk list --json "$work/disk.img" > "$work/list.json" 2>&1 || true
+    "$bkbin" disk list --json-lines "$work/disk.img" > "$work/list.json" 2>&1 || true
     grep -q '"path": "МУЗЫКА"' "$work/list.json" && break
     sleep 0.1
 done

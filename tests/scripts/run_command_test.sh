@@ -23,7 +23,7 @@ run bkbin convert -q -a 2000 game.img || fail "bkbin convert exited with $?"
 # The converter window, with a relative path that climbs out of the directory.
 mkdir ../other
 printf '\000\002\003\000abc' > ../other/demo.bin
-run ../other/demo.bin & window=$!
+"$source_dir/scripts/run" ../other/demo.bin 2>"$work/build.log" & window=$! # the script becomes the program
 for _ in $(seq 100); do [[ -e ../other/demo ]] && break; sleep 0.2; done
 kill "$window" 2>/dev/null || true
 wait "$window" 2>/dev/null || true

@@ -179,7 +179,7 @@ TEST(UnwavCommand, NumbersNamesThatAreEmptyOrTaken)
     }
     WriteBytes(dir.file("tape.wav"), WavBytes(recording, 1, 44100, 16));
     WriteBytes(dir.file("TWIN.bin"), Bytes{'k', 'e', 'e', 'p'});
-    const CommandRun run = Bkbin({"unwav", "--json", dir.file("tape.wav")});
+    const CommandRun run = Bkbin({"unwav", "--json-lines", dir.file("tape.wav")});
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"TWIN-2.bin", "TWIN-3.bin", "TWIN.bin", "tape-1.bin", "tape.wav"}));
     EXPECT_EQ(ReadBytes(dir.file("TWIN.bin")), (Bytes{'k', 'e', 'e', 'p'}));
@@ -207,7 +207,7 @@ TEST(UnwavCommand, WritesABadChecksumOnlyWhenAskedTo)
                                ": at 0.5 s: \"BAD\" has a bad checksum (stored 7, computed 6); not written, --keep-bad writes it\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"bad.wav"});
 
-    const CommandRun json = Bkbin({"unwav", "--json", dir.file("bad.wav")});
+    const CommandRun json = Bkbin({"unwav", "--json-lines", dir.file("bad.wav")});
     EXPECT_NE(json.out.find("\"checksum_good\": false, \"output\": null}\n{\"file\": "), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"error\": \"at 0.5 s: \\\"BAD\\\" has a bad checksum"), std::string::npos) << json.out;
 

@@ -146,6 +146,19 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
     return result;
 }
 
+bool ImageFileTakesEdits(const std::string &path)
+{
+    try {
+        const OutputLook look = LookAtOutput(path);
+        if (look.exists && (look.attributes < 0 || (look.attributes & FileAttr::ReadOnly)))
+            return false;
+        OutputFile output(look);
+        return !output.DirectoryRefusesWrites();
+    } catch (const EInOutError &) {
+        return false;
+    }
+}
+
 std::string EditOutcomeText(const EditResult &result)
 {
     switch (result.outcome) {

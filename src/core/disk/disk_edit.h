@@ -98,6 +98,11 @@ EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, co
 // The steps applied to an image file: read once, edited in memory, put in place once.
 EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps);
 
+// The image file could be put in place as an edit does: it is not read-only
+// (mode, attribute, or what the running user may do), and its folder and
+// medium take new files. An edit of any other image ends ImageProtected.
+bool ImageFileTakesEdits(const std::string &path);
+
 // The English words for an outcome other than Written, NothingChanged,
 // Inconsistent and FaultAfterChange (whose problems are listed instead) and
 // NoImage (worded from look, as every missing input is).

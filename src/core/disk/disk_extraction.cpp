@@ -225,6 +225,19 @@ bool IsDestinationDirectory(const std::string &destination)
     return fs::is_directory(FsPath(destination), error);
 }
 
+bool IsDestinationMissing(const std::string &destination)
+{
+    std::error_code error;
+    return fs::symlink_status(FsPath(destination), error).type() == fs::file_type::not_found;
+}
+
+int MakeDestination(const std::string &destination)
+{
+    std::error_code error;
+    fs::create_directories(FsPath(destination), error);
+    return error.value();
+}
+
 std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCatalogue &catalogue,
                                           const std::vector<PlannedOutput> &plan, const std::string &destination,
                                           const WholeOutputRules &rules)

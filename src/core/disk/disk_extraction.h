@@ -67,6 +67,11 @@ std::string OutcomeText(const OutputResult &result);
 
 // The destination names an existing directory (a path in UTF-8).
 bool IsDestinationDirectory(const std::string &destination);
+// Nothing at all is at the destination's name (not even a dangling link).
+bool IsDestinationMissing(const std::string &destination);
+// Makes the missing destination and the folders above it that are missing,
+// as unzip -d does; 0, or the system's error number.
+int MakeDestination(const std::string &destination);
 
 // Writes the planned outputs under destination (which must exist), each
 // whole or not at all, and flushes each directory once at the end. One

@@ -381,6 +381,10 @@
         <translation>Проверка находит на образе ошибки, поэтому он только читается (см. Вид, Ошибки)</translation>
     </message>
     <message>
+        <source>The image file cannot be written (a read-only file, folder or medium), so it is only read</source>
+        <translation>Файл образа нельзя записать (файл, папка или носитель только для чтения), поэтому он только читается</translation>
+    </message>
+    <message>
         <source>Select the files to extract first.</source>
         <translation>Сначала выберите файлы для извлечения.</translation>
     </message>
