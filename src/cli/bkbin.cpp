@@ -47,7 +47,11 @@ const CommandEntry kCommands[] = {
      "add [-f] [-q] [-a ADDR] [-n NAME] [--dir DIR] IMAGE FILE... puts\n"
      "files on it (a BK-BIN file with its own address);\n"
      "delete [-f] [-q] IMAGE PATH... removes files and empty\n"
-     "directories; mkdir IMAGE DIR... makes directories",
+     "directories; mkdir IMAGE DIR... makes directories;\n"
+     "rename IMAGE OLD NEW renames an entry or moves it into another\n"
+     "directory of the disk; set-address IMAGE PATH ADDR gives a file\n"
+     "a new load address; protect|unprotect IMAGE PATH... sets or\n"
+     "clears the protected flag",
      RunDiskCommand},
 };
 

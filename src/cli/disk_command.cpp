@@ -21,9 +21,12 @@
 
 namespace {
 
-enum class Subcommand { Info, List, Extract, Check, Create, Add, Delete, MakeDirectory };
+enum class Subcommand {
+    Info, List, Extract, Check, Create, Add, Delete, MakeDirectory, Rename, SetAddress, Protect, Unprotect
+};
 
-const char *const kSubcommandList = "info, list, extract, check, create, add, delete or mkdir";
+const char *const kSubcommandList =
+    "info, list, extract, check, create, add, delete, mkdir, rename, set-address, protect or unprotect";
 
 // What a disk subcommand's line asks for.
 struct DiskOptions {
@@ -50,7 +53,9 @@ std::optional<Subcommand> SubcommandNamed(const std::string &word)
         {"info", Subcommand::Info},       {"list", Subcommand::List},
         {"extract", Subcommand::Extract}, {"check", Subcommand::Check},
         {"create", Subcommand::Create},   {"add", Subcommand::Add},
-        {"delete", Subcommand::Delete},   {"mkdir", Subcommand::MakeDirectory}};
+        {"delete", Subcommand::Delete},   {"mkdir", Subcommand::MakeDirectory},
+        {"rename", Subcommand::Rename},   {"set-address", Subcommand::SetAddress},
+        {"protect", Subcommand::Protect}, {"unprotect", Subcommand::Unprotect}};
     for (const auto &[name, subcommand] : kWords)
         if (word == name)
             return subcommand;
@@ -90,6 +95,10 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
     case Subcommand::Delete:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet)};
     case Subcommand::MakeDirectory:
+    case Subcommand::Rename:
+    case Subcommand::SetAddress:
+    case Subcommand::Protect:
+    case Subcommand::Unprotect:
         return {FlagOption("quiet", options.quiet)};
     }
     return {};
@@ -105,8 +114,17 @@ std::string OperandsFit(const DiskOptions &options, const std::string &word, con
         return "disk list: one image and at most one directory, not " + std::to_string(operands.size()) + " names";
     if (options.subcommand == Subcommand::Create && operands.size() > 1)
         return "disk create: one image, not " + std::to_string(operands.size()) + " names";
+    if (options.subcommand == Subcommand::Rename && operands.size() != 3)
+        return "disk rename: the image, the old path and the new one are needed";
+    if (options.subcommand == Subcommand::SetAddress) {
+        if (operands.size() != 3)
+            return "disk set-address: the image, the path and the octal address are needed";
+        if (const AddressArgument address = CheckAddressArgument(operands[2]); !address.valid)
+            return "disk set-address: " + address.error;
+    }
     const bool namesNeeded = options.subcommand == Subcommand::Add || options.subcommand == Subcommand::Delete ||
-                             options.subcommand == Subcommand::MakeDirectory;
+                             options.subcommand == Subcommand::MakeDirectory || options.subcommand == Subcommand::Protect ||
+                             options.subcommand == Subcommand::Unprotect;
     if (namesNeeded && operands.size() < 2)
         return "disk " + word + ": the image and at least one name are needed";
     if (!options.name.empty() && operands.size() > 2)
@@ -477,6 +495,39 @@ bool EditNames(const DiskOptions &options, disk::EditStepKind kind, const char *
     return Edit(options.operands[0], steps, labels, diagnostics);
 }
 
+// rename, set-address, protect and unprotect: one change of an entry each.
+bool ChangeEntries(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::vector<std::string> &operands = options.operands;
+    std::vector<disk::EditStep> steps;
+    std::vector<std::string> labels;
+    const auto step = [&](const std::string &path, disk::EntryChange change, std::string label) {
+        disk::EditStep edit{disk::EditStepKind::Change, path, {}, false};
+        edit.change = std::move(change);
+        steps.push_back(std::move(edit));
+        labels.push_back(std::move(label));
+    };
+    switch (options.subcommand) {
+    case Subcommand::Rename:
+        step(operands[1], {.newPath = operands[2]},
+             "renamed " + disk::NormalisedDiskPath(operands[1]) + " -> " + disk::NormalisedDiskPath(operands[2]));
+        break;
+    case Subcommand::SetAddress: {
+        const std::uint16_t address = CheckAddressArgument(operands[2]).value;
+        step(operands[1], {.address = address},
+             disk::NormalisedDiskPath(operands[1]) + " now loads at " + OctalDisplay(address));
+        break;
+    }
+    default: {
+        const bool protect = options.subcommand == Subcommand::Protect;
+        for (auto path = operands.begin() + 1; path != operands.end(); ++path)
+            step(*path, {.isProtected = protect}, (protect ? "protected " : "unprotected ") + disk::NormalisedDiskPath(*path));
+        break;
+    }
+    }
+    return Edit(operands[0], steps, labels, diagnostics);
+}
+
 } // namespace
 
 int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
@@ -516,6 +567,12 @@ int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
         break;
     case Subcommand::MakeDirectory:
         allGood = EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics);
+        break;
+    case Subcommand::Rename:
+    case Subcommand::SetAddress:
+    case Subcommand::Protect:
+    case Subcommand::Unprotect:
+        allGood = ChangeEntries(options, diagnostics);
         break;
     }
     json.Finish();

@@ -32,6 +32,9 @@ QString ChangeTexts::StepReason(const disk::StepResult &step)
     case StepOutcome::TooLargeForSystem: return tr("too large for the disk: %1").arg(Detail(step.detail));
     case StepOutcome::NoDirectoryNumber: return tr("every directory number is taken");
     case StepOutcome::DosDirectory: return tr("a directory in the DOS layout, which is read but not written");
+    case StepOutcome::NameTaken: return tr("another file of that name is in the directory");
+    case StepOutcome::IntoItself: return tr("a directory cannot move into itself or a directory below it");
+    case StepOutcome::FlagNotKept: return Detail(step.detail);
     }
     return Detail(step.detail);
 }

@@ -186,7 +186,9 @@ TEST(DiskCommandLine, WrongUsageStopsBeforeAnyImageIsRead)
              {}, {"format", "x.img"}, {"list"}, {"list", "a.img", "DIR", "more"}, {"info", "-f", "x.img"},
              {"add", "a.img"}, {"add", "-n", "X", "a.img", "f1", "f2"}, {"add", "-a", "200000", "a.img", "f"},
              {"create", "--system", "rt11", "a.img"}, {"create", "--size", "720", "a.img"}, {"create", "a.img", "b.img"},
-             {"mkdir", "a.img"}, {"delete", "--raw", "a.img", "X"}}) {
+             {"mkdir", "a.img"}, {"delete", "--raw", "a.img", "X"}, {"rename", "a.img", "X"},
+             {"rename", "a.img", "X", "Y", "Z"}, {"set-address", "a.img", "X"}, {"set-address", "a.img", "X", "9"},
+             {"protect", "a.img"}, {"unprotect", "-f", "a.img", "X"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_EQ(Disk(args).status, 2);
     }
@@ -235,6 +237,28 @@ TEST_F(DiskCommand, DeletesAProtectedFileOnlyWithForceThenAddsIntoTheHole)
     EXPECT_EQ(listed.out, "d--        0      -     0 GAMES\n"
                           "---      300   2000     1 GAMES/NEW\n"
                           "---       20 160000     1 ЧИТАЙ\n");
+    EXPECT_EQ(Disk({"check", image_}).status, 0);
+}
+
+TEST_F(DiskCommand, RenamesMovesSetsAddressesAndProtectsEntries)
+{
+    const CommandRun changed = Disk({"unprotect", image_, "GAMES/PAC"});
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(changed.out, image_ + ": unprotected GAMES/PAC\n");
+    EXPECT_EQ(Disk({"rename", "-q", image_, "GAMES/PAC", "PACMAN"}).status, 0);
+    EXPECT_EQ(Disk({"set-address", image_, "PACMAN", "2000"}).out, image_ + ": PACMAN now loads at 2000\n");
+    EXPECT_EQ(Disk({"protect", "-q", image_, "ЧИТАЙ", "PACMAN"}).status, 0);
+    EXPECT_EQ(Disk({"list", image_}).out, "d--        0      -     0 GAMES\n"
+                                          "-p-      700   2000     2 PACMAN\n"
+                                          "-p-       20 160000     1 ЧИТАЙ\n");
+    // One refused change leaves the image byte for byte, and says why.
+    const Bytes before = ReadBytes(image_);
+    const CommandRun refused = Disk({"rename", image_, "PACMAN", "ЧИТАЙ"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "bkbin: " + image_ + ": PACMAN: another file of that name is in the directory\n");
+    EXPECT_EQ(Disk({"protect", image_, "GAMES"}).err,
+              "bkbin: " + image_ + ": GAMES: MK-DOS directories have no protected flag\n");
+    EXPECT_EQ(ReadBytes(image_), before);
     EXPECT_EQ(Disk({"check", image_}).status, 0);
 }
 

@@ -39,6 +39,12 @@ EditStep AddStep(const std::string &name, Bytes data, std::uint16_t address = 01
 
 EditStep DeleteStep(const std::string &path, bool force = false) { return {EditStepKind::Delete, path, {}, force}; }
 EditStep MkdirStep(const std::string &path) { return {EditStepKind::MakeDirectory, path, {}, false}; }
+EditStep ChangeStep(const std::string &path, EntryChange change)
+{
+    EditStep step{EditStepKind::Change, path, {}, false};
+    step.change = std::move(change);
+    return step;
+}
 
 DiskCatalogue Catalogue(const DiskImage &image)
 {
@@ -238,6 +244,22 @@ const RefusalCase kRefusals[] = {
     {"MkDosMkdirExists", DiskSystem::MkDos, MkdirStep("DIR"), StepOutcome::IsDirectory},
     {"AndosMkdirExists", DiskSystem::Andos, MkdirStep("DIR"), StepOutcome::IsDirectory},
     {"AndosMkdirTooLong", DiskSystem::Andos, MkdirStep("TWELVE_CHARS"), StepOutcome::NameTooLong},
+    {"MkDosRenameOntoAFile", DiskSystem::MkDos, ChangeStep("DIR/INNER", {.newPath = "GAME"}), StepOutcome::NameTaken},
+    {"AndosRenameOntoAFile", DiskSystem::Andos, ChangeStep("GAME", {.newPath = "DIR/INNER"}), StepOutcome::NameTaken},
+    {"MkDosRenameOntoADirectory", DiskSystem::MkDos, ChangeStep("GAME", {.newPath = "DIR"}), StepOutcome::IsDirectory},
+    {"AndosRenameTooLong", DiskSystem::Andos, ChangeStep("GAME", {.newPath = "NINELONGS"}), StepOutcome::NameTooLong},
+    {"MkDosRenameNoCode", DiskSystem::MkDos, ChangeStep("GAME", {.newPath = "€"}), StepOutcome::NameHasNoCode},
+    {"MkDosMoveIntoItself", DiskSystem::MkDos, ChangeStep("DIR", {.newPath = "DIR/DIR"}), StepOutcome::IntoItself},
+    {"AndosMoveIntoItself", DiskSystem::Andos, ChangeStep("DIR", {.newPath = "DIR/SUB"}), StepOutcome::IntoItself},
+    {"AndosMoveIntoMissing", DiskSystem::Andos, ChangeStep("GAME", {.newPath = "NONE/GAME"}), StepOutcome::NotFound},
+    {"MkDosChangeMissing", DiskSystem::MkDos, ChangeStep("NONE", {.address = 02000}), StepOutcome::NotFound},
+    {"MkDosAddressOfADirectory", DiskSystem::MkDos, ChangeStep("DIR", {.address = 02000}), StepOutcome::IsDirectory},
+    {"MkDosHiddenFlag", DiskSystem::MkDos, ChangeStep("GAME", {.hidden = true}), StepOutcome::FlagNotKept},
+    {"MkDosProtectADirectory", DiskSystem::MkDos, ChangeStep("DIR", {.isProtected = true}), StepOutcome::FlagNotKept},
+    {"AndosProtectADirectory", DiskSystem::Andos, ChangeStep("DIR", {.isProtected = true}), StepOutcome::FlagNotKept},
+    // A refused part refuses the whole change: the address is not set either.
+    {"MkDosHalfAChange", DiskSystem::MkDos, ChangeStep("GAME", {.newPath = "DIR", .address = 02000}),
+     StepOutcome::IsDirectory},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriterRefusalTest, testing::ValuesIn(kRefusals),
@@ -289,6 +311,36 @@ TEST_P(DiskWriterTest, DeletedSpaceIsReusedFirstFit)
         EXPECT_EQ(ReadFileData(image, *Find(catalogue, name)).size(), Find(catalogue, name)->size) << name;
     EXPECT_EQ(ReadFileData(image, *Find(catalogue, "B")), Pattern(2 * unit, 2));
     EXPECT_EQ(catalogue.freeBlocks, freeBefore);
+}
+
+// Renames, moves between directories, new addresses and flags, read back
+// through the reader; the data stays where it was.
+TEST_P(DiskWriterTest, EntriesAreRenamedMovedAndTheirFieldsChanged)
+{
+    DiskImage image = Blank(GetParam());
+    EditAll(image, {AddStep("GAME", Pattern(700, 1)), MkdirStep("DIR"), MkdirStep("DIR/SUB"),
+                    AddStep("NOTE", Pattern(10, 2), 01000, "DIR")});
+    const std::uint64_t dataAt = Find(Catalogue(image), "GAME")->data.front().offset;
+    const bool andos = GetParam() == DiskSystem::Andos;
+    EditAll(image, {ChangeStep("GAME", {.newPath = "DIR/SUB/ИГРА"}), ChangeStep("DIR/SUB/ИГРА", {.address = 0160000}),
+                    ChangeStep("DIR/SUB/ИГРА", {.isProtected = true}), ChangeStep("DIR/SUB", {.newPath = "TOP"}),
+                    ChangeStep("DIR/NOTE", {.newPath = "DIR/NOTE"})}); // a name onto itself changes nothing
+    if (andos)
+        EditAll(image, {ChangeStep("TOP/ИГРА", {.hidden = true})});
+    const DiskCatalogue catalogue = Catalogue(image);
+    const DiskEntry *game = Find(catalogue, "TOP/ИГРА");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->address, 0160000);
+    EXPECT_TRUE(game->isProtected);
+    EXPECT_EQ(game->hidden, andos);
+    EXPECT_EQ(game->data.front().offset, dataAt);
+    EXPECT_EQ(ReadFileData(image, *game), Pattern(700, 1));
+    EXPECT_TRUE(Find(catalogue, "DIR/NOTE"));
+    EXPECT_FALSE(Find(catalogue, "GAME"));
+    EXPECT_FALSE(Find(catalogue, "DIR/SUB"));
+    // Unprotected, the file is deleted again without force.
+    EditAll(image, {ChangeStep("TOP/ИГРА", {.isProtected = false}), DeleteStep("TOP/ИГРА")});
+    EXPECT_FALSE(Find(Catalogue(image), "TOP/ИГРА"));
 }
 
 // Directories get the lowest number no directory has, as the DOS numbers them.
@@ -350,6 +402,7 @@ public:
     }
     StepResult Delete(const std::string &path, bool force) override { return inner_->Delete(path, force); }
     StepResult MakeDirectory(const std::string &path) override { return inner_->MakeDirectory(path); }
+    StepResult Change(const std::string &path, const EntryChange &change) override { return inner_->Change(path, change); }
 
 private:
     DiskImage &image_;

@@ -116,6 +116,7 @@ public:
     StepResult Add(const std::string &directory, const FileToAdd &file, bool replace) override;
     StepResult Delete(const std::string &path, bool force) override;
     StepResult MakeDirectory(const std::string &path) override;
+    StepResult Change(const std::string &path, const EntryChange &change) override;
 
 private:
     std::uint64_t EntryOffset(std::uint32_t index) const { return layout_.rootOffset + std::uint64_t{index} * kFatEntrySize; }
@@ -134,6 +135,10 @@ private:
     void RemoveFile(std::uint32_t index);
     // Splits a path into its directory's number and its last name.
     StepResult Locate(const std::string &path, DirectoryFound &parent, std::string &last) const;
+    // The directory numbered inner is directory outer or lies below it.
+    bool IsWithin(std::uint8_t inner, std::uint8_t outer) const;
+    // Sets the entry's name and parent to those of newPath.
+    StepResult Move(std::uint32_t index, Entry &entry, const std::string &newPath) const;
 
     DiskImage &image_;
     Fat12Layout layout_;
@@ -376,6 +381,91 @@ StepResult AndosWriter::MakeDirectory(const std::string &path)
     entry[kDirectoryNumberAt] = static_cast<std::uint8_t>(number - taken.begin());
     entry[kParentNumberAt] = parent.number;
     image_.SetBytes(EntryOffset(*slot), entry);
+    return {};
+}
+
+bool AndosWriter::IsWithin(std::uint8_t inner, std::uint8_t outer) const
+{
+    const std::vector<std::uint32_t> inUse = EntriesInUse();
+    // At most one step a directory number: a damaged chain cannot loop here.
+    for (unsigned steps = 0; inner != kRootNumber && steps <= kLastDirectoryNumber; ++steps) {
+        if (inner == outer)
+            return true;
+        const auto parent = std::find_if(inUse.begin(), inUse.end(), [&](std::uint32_t i) {
+            const Entry entry = EntryAt(i);
+            return IsNumberedDirectory(entry) && entry[kDirectoryNumberAt] == inner;
+        });
+        if (parent == inUse.end())
+            return false;
+        inner = EntryAt(*parent)[kParentNumberAt];
+    }
+    return false;
+}
+
+StepResult AndosWriter::Move(std::uint32_t index, Entry &entry, const std::string &newPath) const
+{
+    const bool directory = IsNumberedDirectory(entry);
+    DirectoryFound destination;
+    std::string last;
+    if (StepResult located = Locate(newPath, destination, last); located.outcome != StepOutcome::Done)
+        return located.outcome == StepOutcome::NotFound && PathNames(newPath).empty()
+                   ? StepResult{StepOutcome::NameInvalid, "the name is empty"}
+                   : located;
+    StoredName stored;
+    if (directory) {
+        const DiskName name = EncodeDiskName(last, kWholeNameSize, kDirectoryNameLimit);
+        if (name.refusal.outcome != StepOutcome::Done)
+            return name.refusal;
+        stored = WholeName(name.codes);
+    } else {
+        const DiskName name = EncodeDiskName(last, kWholeNameSize + 1, kFileNameLimit);
+        if (name.refusal.outcome != StepOutcome::Done)
+            return name.refusal;
+        if (StepResult split = FileName(name.codes, stored); split.outcome != StepOutcome::Done)
+            return split;
+    }
+    if (directory && IsWithin(destination.number, entry[kDirectoryNumberAt]))
+        return {StepOutcome::IntoItself, ""};
+    if (const auto existing = FindEntry(destination.number, last); existing && *existing != index)
+        return {IsNumberedDirectory(EntryAt(*existing)) ? StepOutcome::IsDirectory : StepOutcome::NameTaken, ""};
+    if (HoldsDosDirectory(destination.number, last))
+        return {StepOutcome::IsDirectory, ""};
+    std::copy(stored.begin(), stored.end(), entry.begin());
+    entry[kParentNumberAt] = destination.number;
+    return {};
+}
+
+StepResult AndosWriter::Change(const std::string &path, const EntryChange &change)
+{
+    DirectoryFound parent;
+    std::string last;
+    if (StepResult located = Locate(path, parent, last); located.outcome != StepOutcome::Done)
+        return located;
+    const std::optional<std::uint32_t> index = FindEntry(parent.number, last);
+    if (!index)
+        return {Missing(parent.number, last), ""};
+    Entry entry = EntryAt(*index);
+    const bool directory = IsNumberedDirectory(entry);
+    if (directory && (change.isProtected || change.hidden))
+        return {StepOutcome::FlagNotKept, "ANDOS directories have no protected or hidden flag"};
+    if (change.address) {
+        if (directory)
+            return {StepOutcome::IsDirectory, ""};
+        SetWordOf(entry, kLoadAddressAt, *change.address);
+    }
+    const auto setFlag = [&entry](std::optional<bool> wanted, std::uint8_t flag) {
+        if (wanted)
+            entry[kAttributesAt] = static_cast<std::uint8_t>(*wanted ? entry[kAttributesAt] | flag : entry[kAttributesAt] & ~flag);
+    };
+    setFlag(change.isProtected, kFatReadOnly);
+    setFlag(change.hidden, kFatHidden);
+    if (change.newPath)
+        if (StepResult moved = Move(*index, entry, *change.newPath); moved.outcome != StepOutcome::Done)
+            return moved;
+    // A first byte 0345 is stored as 005, as a name's is when it is written.
+    if (entry[0] == kDeleted)
+        entry[0] = kStoredE5;
+    image_.SetBytes(EntryOffset(*index), entry);
     return {};
 }
 

@@ -35,6 +35,7 @@ StepResult ApplyStep(DiskWriter &writer, const EditStep &step)
     case EditStepKind::Add: return writer.Add(step.path, step.file, step.force);
     case EditStepKind::Delete: return writer.Delete(step.path, step.force);
     case EditStepKind::MakeDirectory: return writer.MakeDirectory(step.path);
+    case EditStepKind::Change: return writer.Change(step.path, step.change);
     }
     return {StepOutcome::NotFound, ""};
 }

@@ -53,13 +53,14 @@ CreateResult CreateImage(const std::string &path, const BlankImageRequest &reque
 
 // --- Editing an image ---
 
-enum class EditStepKind { Add, Delete, MakeDirectory };
+enum class EditStepKind { Add, Delete, MakeDirectory, Change };
 
 struct EditStep {
     EditStepKind kind = EditStepKind::Add;
     std::string path;   // Add: the directory to add to ("" for the top); otherwise the entry
     FileToAdd file;     // Add only
     bool force = false; // Add: replace a file of that name; Delete: remove a protected file
+    EntryChange change = {}; // Change only
 };
 
 enum class EditOutcome {

@@ -23,6 +23,9 @@ std::string StepText(const StepResult &result)
     case StepOutcome::TooLargeForSystem: return "too large for the disk: " + result.detail;
     case StepOutcome::NoDirectoryNumber: return "every directory number is taken";
     case StepOutcome::DosDirectory: return "a directory in the DOS layout, which is read but not written";
+    case StepOutcome::NameTaken: return "another file of that name is in the directory";
+    case StepOutcome::IntoItself: return "a directory cannot move into itself or a directory below it";
+    case StepOutcome::FlagNotKept: return result.detail;
     }
     return result.detail;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ enum class StepOutcome {
     TooLargeForSystem,  // detail: the largest size the system keeps
     NoDirectoryNumber,  // every directory number is taken
     DosDirectory,       // the path is or goes through a directory in the DOS layout, which is read but not written
+    NameTaken,          // a rename's new name is that of another file in the directory
+    IntoItself,         // a directory would move into itself or a directory below it
+    FlagNotKept,        // detail: the flag or field the entry has no room for ("MK-DOS keeps no hidden flag")
+};
+
+// What an edit of an entry changes besides its data: each part given is set.
+struct EntryChange {
+    std::optional<std::string> newPath = std::nullopt;   // a new name, or a move into another directory of the same disk
+    std::optional<std::uint16_t> address = std::nullopt; // a file's load address
+    std::optional<bool> isProtected = std::nullopt;
+    std::optional<bool> hidden = std::nullopt;
 };
 
 struct StepResult {
@@ -55,6 +67,9 @@ public:
     // Removes a file, or a directory that holds nothing; a protected file only when forced.
     virtual StepResult Delete(const std::string &path, bool force) = 0;
     virtual StepResult MakeDirectory(const std::string &path) = 0;
+    // Renames or moves an entry, sets a file's address or flags: all of the
+    // change or none of it.
+    virtual StepResult Change(const std::string &path, const EntryChange &change) = 0;
 };
 
 // A name for a disk in BK codes, or why it cannot be one: empty, holding '/'

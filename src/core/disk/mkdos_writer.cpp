@@ -78,12 +78,17 @@ public:
     StepResult Add(const std::string &directory, const FileToAdd &file, bool replace) override;
     StepResult Delete(const std::string &path, bool force) override;
     StepResult MakeDirectory(const std::string &path) override;
+    StepResult Change(const std::string &path, const EntryChange &change) override;
 
     // Writes the records, the end entry and the header's counts.
     void Store();
 
 private:
     DirectoryFound FindDirectory(const std::vector<std::string> &names) const;
+    // The directory numbered inner is directory outer or lies below it.
+    bool IsWithin(std::uint8_t inner, std::uint8_t outer) const;
+    // Sets the record's name and directory to those of newPath.
+    StepResult Move(std::size_t index, Record &record, const std::string &newPath) const;
     std::optional<std::size_t> FindListed(const std::vector<Record> &records, std::uint8_t directory,
                                           const std::string &name) const;
     std::uint32_t TailStart(const std::vector<Record> &records) const;
@@ -278,6 +283,86 @@ StepResult MkDosWriter::MakeDirectory(const std::string &path)
     PutName(record, kNameOffset + 1, name.codes);
     SetWordOf(record, kFirstBlockOffset, static_cast<std::uint16_t>(TailStart(records_)));
     records_.push_back(record);
+    Store();
+    return {};
+}
+
+bool MkDosWriter::IsWithin(std::uint8_t inner, std::uint8_t outer) const
+{
+    // At most one step a directory number: a damaged chain cannot loop here.
+    for (int steps = 0; inner != 0 && steps <= 0377; ++steps) {
+        if (inner == outer)
+            return true;
+        const auto parent = std::find_if(records_.begin(), records_.end(), [inner](const Record &record) {
+            return IsDirectory(record) && record[kStatusOffset] == inner;
+        });
+        if (parent == records_.end())
+            return false;
+        inner = (*parent)[kDirectoryOffset];
+    }
+    return false;
+}
+
+StepResult MkDosWriter::Move(std::size_t index, Record &record, const std::string &newPath) const
+{
+    const bool directory = IsDirectory(record);
+    std::vector<std::string> names = PathNames(newPath);
+    if (names.empty())
+        return {StepOutcome::NameInvalid, "the name is empty"};
+    const std::string last = names.back();
+    names.pop_back();
+    const DiskName name = directory ? EncodeDiskName(last, kNameSize - 1, kDirectoryNameLimit)
+                                    : EncodeDiskName(last, kNameSize, kFileNameLimit);
+    if (name.refusal.outcome != StepOutcome::Done)
+        return name.refusal;
+    if (!directory && name.codes.front() == kDirectoryMark)
+        return {StepOutcome::NameInvalid, "a name that starts with code 0177 is a directory's"};
+    const DirectoryFound destination = FindDirectory(names);
+    if (destination.outcome != StepOutcome::Done)
+        return {destination.outcome, ""};
+    if (directory && IsWithin(destination.number, record[kStatusOffset]))
+        return {StepOutcome::IntoItself, ""};
+    if (const auto existing = FindListed(records_, destination.number, last); existing && *existing != index)
+        return {IsDirectory(records_[*existing]) ? StepOutcome::IsDirectory : StepOutcome::NameTaken, ""};
+    record[kDirectoryOffset] = destination.number;
+    PutName(record, directory ? kNameOffset + 1 : kNameOffset, name.codes);
+    return {};
+}
+
+StepResult MkDosWriter::Change(const std::string &path, const EntryChange &change)
+{
+    std::vector<std::string> names = PathNames(path);
+    if (names.empty())
+        return {StepOutcome::NotFound, ""};
+    const std::string last = names.back();
+    names.pop_back();
+    const DirectoryFound parent = FindDirectory(names);
+    if (parent.outcome != StepOutcome::Done)
+        return {parent.outcome, ""};
+    const std::optional<std::size_t> index = FindListed(records_, parent.number, last);
+    if (!index)
+        return {StepOutcome::NotFound, ""};
+    Record record = records_[*index];
+    const bool directory = IsDirectory(record);
+    if (change.hidden)
+        return {StepOutcome::FlagNotKept, "MK-DOS keeps no hidden flag"};
+    if (change.address) {
+        if (directory)
+            return {StepOutcome::IsDirectory, ""};
+        SetWordOf(record, kAddressOffset, *change.address);
+    }
+    if (change.isProtected) {
+        if (directory)
+            return {StepOutcome::FlagNotKept, "MK-DOS directories have no protected flag"};
+        // The status byte is the flag; a logical disk's status leaves it no room.
+        if (record[kStatusOffset] != 0 && record[kStatusOffset] != kStatusProtected)
+            return {StepOutcome::FlagNotKept, "the entry holds a logical disk, which has no protected flag"};
+        record[kStatusOffset] = *change.isProtected ? kStatusProtected : 0;
+    }
+    if (change.newPath)
+        if (StepResult moved = Move(*index, record, *change.newPath); moved.outcome != StepOutcome::Done)
+            return moved;
+    records_[*index] = record;
     Store();
     return {};
 }

@@ -60,6 +60,14 @@
         <translation>каталог в формате DOS: его можно читать, но не изменять</translation>
     </message>
     <message>
+        <source>another file of that name is in the directory</source>
+        <translation>в каталоге уже есть другой файл с этим именем</translation>
+    </message>
+    <message>
+        <source>a directory cannot move into itself or a directory below it</source>
+        <translation>каталог нельзя переместить в него самого или во вложенный в него каталог</translation>
+    </message>
+    <message>
         <source>no known disk system on the image; nothing was written</source>
         <translation>на образе нет известной дисковой системы; ничего не записано</translation>
     </message>
