@@ -163,6 +163,8 @@ void DiskWindow::ConnectActions()
     ConnectGuarded(ui_.addFilesAction, &QAction::triggered, &DiskWindow::AddFilesAsked);
     ConnectGuarded(ui_.newFolderAction, &QAction::triggered, &DiskWindow::NewFolderAsked);
     ConnectGuarded(ui_.deleteAction, &QAction::triggered, &DiskWindow::DeleteSelected);
+    ConnectGuarded(ui_.renameAction, &QAction::triggered, &DiskWindow::RenameAsked);
+    ConnectGuarded(ui_.propertiesAction, &QAction::triggered, &DiskWindow::PropertiesAsked);
     ConnectGuarded(ui_.upAction, &QAction::triggered, &DiskWindow::UpAsked);
     ConnectGuarded(ui_.bkBinHeaderAction, &QAction::toggled, &DiskWindow::BkBinHeaderToggled);
     connect(ui_.quitAction, &QAction::triggered, this, &QWidget::close);
@@ -360,7 +362,8 @@ void DiskWindow::UpdateActions()
 {
     const bool open = document_ != nullptr;
     const QString readOnly = ReadOnlyText();
-    for (QAction *action : {ui_.addFilesAction, ui_.newFolderAction, ui_.deleteAction}) {
+    for (QAction *action : {ui_.addFilesAction, ui_.newFolderAction, ui_.deleteAction, ui_.renameAction,
+                            ui_.propertiesAction}) {
         action->setEnabled(open && readOnly.isEmpty());
         // A disabled action says why on its tooltip and in the status bar.
         action->setStatusTip(readOnly);
@@ -462,6 +465,63 @@ void DiskWindow::NewFolderAsked()
 {
     if (const std::optional<QString> name = questions_->NewFolderName(this))
         MakeFolder(*name);
+}
+
+void DiskWindow::RenameAsked()
+{
+    const std::optional<std::size_t> entry = CurrentEntry();
+    if (!entry)
+        return;
+    const QString current = QString::fromStdString(EntryNames(document_->Catalogue().entries[*entry]).back());
+    if (const std::optional<QString> name = questions_->NewName(this, current); name && *name != current)
+        RenameCurrent(*name);
+}
+
+void DiskWindow::PropertiesAsked()
+{
+    const std::optional<std::size_t> entry = CurrentEntry();
+    if (!entry)
+        return;
+    const disk::DiskEntry &shown = document_->Catalogue().entries[*entry];
+    const disk::FlagsKept kept = disk::ChangeableFlags(document_->Catalogue().system, shown);
+    EntryProperties properties;
+    properties.name = QString::fromStdString(shown.path);
+    properties.isDirectory = shown.type == disk::EntryType::Directory;
+    properties.address = properties.isDirectory ? std::nullopt : shown.address;
+    properties.isProtected = shown.isProtected;
+    properties.hidden = shown.hidden;
+    properties.protectedKept = kept.isProtected;
+    properties.hiddenKept = kept.hidden;
+    if (const std::optional<EntryProperties> changed = questions_->EditProperties(this, properties))
+        ChangeCurrent(*changed);
+}
+
+std::optional<std::size_t> DiskWindow::CurrentEntry() const
+{
+    if (!document_)
+        return std::nullopt;
+    const QModelIndex current = ui_.entryTable->currentIndex();
+    if (current.isValid() && ui_.entryTable->selectionModel()->isRowSelected(current.row(), current.parent()))
+        return static_cast<std::size_t>(current.data(DiskTableModel::EntryRole).toULongLong());
+    const std::vector<std::size_t> selected = SelectedEntries();
+    if (selected.empty())
+        return std::nullopt;
+    return selected.front();
+}
+
+void DiskWindow::SelectEntryAt(const std::string &path)
+{
+    const QAbstractItemModel *model = ui_.entryTable->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const auto entry = static_cast<std::size_t>(index.data(DiskTableModel::EntryRole).toULongLong());
+        if (entry < document_->Catalogue().entries.size() && document_->Catalogue().entries[entry].path == path) {
+            ui_.entryTable->setCurrentIndex(index);
+            ui_.entryTable->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            ui_.entryTable->scrollTo(index);
+            return;
+        }
+    }
 }
 
 void DiskWindow::BkBinHeaderToggled()
@@ -645,6 +705,50 @@ void DiskWindow::MakeFolder(const QString &name)
     step.kind = disk::EditStepKind::MakeDirectory;
     step.path = path.toStdString();
     ApplyChange({step}, {path}, {});
+    SelectEntryAt(disk::NormalisedDiskPath(step.path));
+}
+
+void DiskWindow::RenameCurrent(const QString &newName)
+{
+    const std::optional<std::size_t> entry = CurrentEntry();
+    if (!entry)
+        return;
+    RequireWritable();
+    const std::string path = document_->Catalogue().entries[*entry].path;
+    const QString directory = CurrentDirectoryPath();
+    disk::EditStep step;
+    step.kind = disk::EditStepKind::Change;
+    step.path = path;
+    // A name with '/' moves the entry, from the top of the disk as the command line takes it.
+    step.change.newPath = newName.contains(QLatin1Char('/')) || directory.isEmpty()
+                              ? newName.toStdString()
+                              : (directory + QLatin1Char('/') + newName).toStdString();
+    ApplyChange({step}, {QString::fromStdString(path)}, {});
+    SelectEntryAt(disk::NormalisedDiskPath(*step.change.newPath));
+}
+
+void DiskWindow::ChangeCurrent(const EntryProperties &properties)
+{
+    const std::optional<std::size_t> entry = CurrentEntry();
+    if (!entry)
+        return;
+    RequireWritable();
+    const disk::DiskEntry &shown = document_->Catalogue().entries[*entry];
+    disk::EditStep step;
+    step.kind = disk::EditStepKind::Change;
+    step.path = shown.path;
+    // Only what the user changed: a field left as it was is not written.
+    if (properties.address && properties.address != shown.address)
+        step.change.address = properties.address;
+    if (properties.isProtected != shown.isProtected)
+        step.change.isProtected = properties.isProtected;
+    if (properties.hidden != shown.hidden)
+        step.change.hidden = properties.hidden;
+    if (!step.change.address && !step.change.isProtected && !step.change.hidden)
+        return;
+    const std::string path = shown.path;
+    ApplyChange({step}, {QString::fromStdString(path)}, {});
+    SelectEntryAt(path);
 }
 
 void DiskWindow::DeleteSelected()

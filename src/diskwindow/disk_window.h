@@ -44,6 +44,10 @@ public:
     void AddFiles(const QStringList &paths);
     void MakeFolder(const QString &name);
     void DeleteSelected();
+    // The entry at the table's current row renamed, or given what its
+    // Properties dialog was left holding.
+    void RenameCurrent(const QString &newName);
+    void ChangeCurrent(const EntryProperties &properties);
     void CreateImage(const NewImageChoice &choice);
     void CheckImage();
 
@@ -84,6 +88,12 @@ private:
     void ExtractAsked();
     void AddFilesAsked();
     void NewFolderAsked();
+    void RenameAsked();
+    void PropertiesAsked();
+    // The entry at the table's current row (or the first selected); nothing when none.
+    std::optional<std::size_t> CurrentEntry() const;
+    // After a change, the table's current row is the entry at path, when it is in the directory shown.
+    void SelectEntryAt(const std::string &path);
     void UpAsked() { GoUp(); }
     void CheckAsked() { CheckImage(); }
     void BkBinHeaderToggled();

@@ -86,3 +86,21 @@ bool DialogQuestions::ConfirmDelete(QWidget *parent, const QStringList &names)
     return QMessageBox::question(parent, tr("Delete"), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
+
+std::optional<QString> DialogQuestions::NewName(QWidget *parent, const QString &current)
+{
+    bool given = false;
+    const QString name = QInputDialog::getText(parent, tr("Rename"), tr("New name of \"%1\":").arg(current),
+                                               QLineEdit::Normal, current, &given);
+    if (!given || name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+std::optional<EntryProperties> DialogQuestions::EditProperties(QWidget *parent, const EntryProperties &current)
+{
+    EntryPropertiesDialog dialog(current, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Properties();
+}

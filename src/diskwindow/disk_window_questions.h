@@ -4,6 +4,7 @@
 // program asks through Qt's dialogs, and the tests answer from a script.
 
 #include "disk_image.h"
+#include "entry_properties_dialog.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -34,6 +35,10 @@ public:
     virtual bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) = 0;
     virtual std::optional<QString> NewFolderName(QWidget *parent) = 0;
     virtual bool ConfirmDelete(QWidget *parent, const QStringList &names) = 0;
+    // The entry's new name; nothing when the user cancels.
+    virtual std::optional<QString> NewName(QWidget *parent, const QString &current) = 0;
+    // The entry's properties as the user leaves them; nothing when cancelled.
+    virtual std::optional<EntryProperties> EditProperties(QWidget *parent, const EntryProperties &current) = 0;
 };
 
 // The questions as dialogs.
@@ -48,6 +53,8 @@ public:
     bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) override;
     std::optional<QString> NewFolderName(QWidget *parent) override;
     bool ConfirmDelete(QWidget *parent, const QStringList &names) override;
+    std::optional<QString> NewName(QWidget *parent, const QString &current) override;
+    std::optional<EntryProperties> EditProperties(QWidget *parent, const EntryProperties &current) override;
 
 private:
     static QString ImageFilter();

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -320,6 +321,69 @@ TEST_F(DiskWindowTest, NewFolderAppearsInTheTreeAndOnTheDisk)
     EXPECT_TRUE(back.Has("ИГРЫ/НОВАЯ/"));
     EXPECT_TRUE(window.Document()->Tree().NodeOfNames({"ИГРЫ", "НОВАЯ"}));
     EXPECT_TRUE(RowNamed(QStringLiteral("НОВАЯ")).data(DiskTableModel::IsDirectoryRole).toBool());
+    // The new folder is the table's current, selected row, not the first one.
+    EXPECT_EQ(window.Table()->currentIndex().data().toString(), QStringLiteral("НОВАЯ"));
+    EXPECT_TRUE(window.Table()->selectionModel()->isRowSelected(window.Table()->currentIndex().row(), {}));
+}
+
+TEST_F(DiskWindowTest, RenameAndPropertiesChangeTheEntryAndKeepItSelected)
+{
+    Open(NestedMkDos());
+    EXPECT_EQ(window.Ui().renameAction->shortcut(), QKeySequence(Qt::Key_F2));
+    Select({QStringLiteral("README.TXT")});
+    questions->newName = QStringLiteral("ЧИТАЙ.ТХТ");
+    window.Ui().renameAction->trigger();
+    ASSERT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    EXPECT_EQ(questions->renameAsked, std::vector<QString>{QStringLiteral("README.TXT")});
+    EXPECT_EQ(window.Table()->currentIndex().data().toString(), QStringLiteral("ЧИТАЙ.ТХТ"));
+
+    // The dialog shows what MK-DOS keeps of a file: an address and a protected flag, no hidden flag.
+    questions->properties = [](const EntryProperties &shown) {
+        EntryProperties changed = shown;
+        changed.address = 02000;
+        changed.isProtected = true;
+        return std::optional<EntryProperties>(changed);
+    };
+    window.Ui().propertiesAction->trigger();
+    ASSERT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    ASSERT_EQ(questions->propertiesAsked.size(), 1u);
+    const EntryProperties &shown = questions->propertiesAsked[0];
+    EXPECT_EQ(shown.address, std::optional<std::uint16_t>(01000));
+    EXPECT_TRUE(shown.protectedKept);
+    EXPECT_FALSE(shown.hiddenKept);
+    const auto back = ReadImageFile(imagePath);
+    ExpectClean(back);
+    EXPECT_FALSE(back.Has("README.TXT"));
+    EXPECT_EQ(back.Entry("ЧИТАЙ.ТХТ").address, std::optional<std::uint16_t>(02000));
+    EXPECT_TRUE(back.Entry("ЧИТАЙ.ТХТ").isProtected);
+
+    // A name taken by another entry is refused with the reason, and nothing is written.
+    const Bytes before = ReadBytes(imagePath);
+    questions->newName = QStringLiteral("SYSTEM");
+    window.Ui().renameAction->trigger();
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("another file of that name is in the directory")))
+        << errors.boxes[0].text.toStdString();
+    EXPECT_EQ(ReadBytes(imagePath), before);
+}
+
+TEST(EntryPropertiesDialogTest, TakesOnlyWholeOctalAddressesAndShowsOnlyTheFlagsKept)
+{
+    EntryPropertiesDialog dialog({QStringLiteral("GAME"), false, 01000, true, false, true, false});
+    EXPECT_EQ(dialog.Form().addressEdit->text(), QStringLiteral("1000"));
+    EXPECT_TRUE(dialog.Form().protectedBox->isChecked());
+    EXPECT_FALSE(dialog.Form().hiddenBox->isEnabled());
+    QPushButton *ok = dialog.Form().buttons->button(QDialogButtonBox::Ok);
+    for (const auto &[text, usable] : std::vector<std::pair<QString, bool>>{
+             {QStringLiteral("177777"), true}, {QStringLiteral("200000"), false}, {QStringLiteral("18"), false},
+             {QString(), false}, {QStringLiteral("0"), true}}) {
+        dialog.Form().addressEdit->setText(text);
+        EXPECT_EQ(ok->isEnabled(), usable) << text.toStdString();
+    }
+    EXPECT_EQ(dialog.Properties().address, std::optional<std::uint16_t>(0));
+    EntryPropertiesDialog directory({QStringLiteral("DIR"), true, std::nullopt, false, false, false, false});
+    EXPECT_FALSE(directory.Form().addressEdit->isEnabled());
+    EXPECT_FALSE(directory.Form().protectedBox->isEnabled());
 }
 
 TEST_F(DiskWindowTest, DeleteAsksThenRemovesFilesAndDirectoriesWithWhatTheyHold)

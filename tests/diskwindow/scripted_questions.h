@@ -6,6 +6,7 @@
 #include "disk_window_questions.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
     std::vector<std::string> addressDefaults; // the default text of each address question
     std::vector<int> forTheRestAsked;         // the number of other plain files, each time
     std::vector<QStringList> deleteAsked;
+    std::optional<QString> newName;                 // the answer to a rename
+    std::vector<QString> renameAsked;               // the current name, each time
+    // What the Properties dialog is left holding, made from what it showed.
+    std::function<std::optional<EntryProperties>(const EntryProperties &)> properties;
+    std::vector<EntryProperties> propertiesAsked;
 
     QString ImageToOpen(QWidget *, const QString &) override { return {}; }
     std::optional<NewImageChoice> NewImage(QWidget *, const QString &) override { return std::nullopt; }
@@ -43,5 +49,15 @@ public:
     {
         deleteAsked.push_back(names);
         return confirmDelete;
+    }
+    std::optional<QString> NewName(QWidget *, const QString &current) override
+    {
+        renameAsked.push_back(current);
+        return newName;
+    }
+    std::optional<EntryProperties> EditProperties(QWidget *, const EntryProperties &current) override
+    {
+        propertiesAsked.push_back(current);
+        return properties ? properties(current) : std::nullopt;
     }
 };

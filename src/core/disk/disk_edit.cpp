@@ -42,6 +42,16 @@ StepResult ApplyStep(DiskWriter &writer, const EditStep &step)
 
 } // namespace
 
+FlagsKept ChangeableFlags(DiskSystem system, const DiskEntry &entry)
+{
+    const bool file = entry.type == EntryType::File && !entry.logicalDisk;
+    switch (system) {
+    case DiskSystem::MkDos: return {file, false};
+    case DiskSystem::Andos: return {file, file};
+    default: return {};
+    }
+}
+
 std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image)
 {
     switch (system) {

@@ -88,6 +88,14 @@ struct EditResult {
     std::vector<StepResult> steps;      // one a step, when the steps were tried
 };
 
+// Which flags of an entry a change may set on its system's disks: MK-DOS keeps
+// a protected flag for files; ANDOS a protected and a hidden flag for files.
+struct FlagsKept {
+    bool isProtected = false;
+    bool hidden = false;
+};
+FlagsKept ChangeableFlags(DiskSystem system, const DiskEntry &entry);
+
 // Opens the writer of a catalogue's system; nothing for a system that is only read.
 using WriterOpener = std::function<std::unique_ptr<DiskWriter>(DiskSystem, DiskImage &)>;
 std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image);

@@ -218,6 +218,14 @@
         <source>Delete</source>
         <translation>Удаление</translation>
     </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименование</translation>
+    </message>
+    <message>
+        <source>New name of &quot;%1&quot;:</source>
+        <translation>Новое имя для «%1»:</translation>
+    </message>
 </context>
 <context>
     <name>DiskTableModel</name>
@@ -427,6 +435,57 @@
     <message>
         <source>the address must not be larger than 177777 (octal)</source>
         <translation>адрес должен быть не больше 177777 (восьмеричный)</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Переименовать...</translation>
+    </message>
+    <message>
+        <source>Rename the selected file or directory, or move it into another directory of the image</source>
+        <translation>Переименовать выбранный файл или каталог либо перенести его в другой каталог образа</translation>
+    </message>
+    <message>
+        <source>P&amp;roperties...</source>
+        <translation>&amp;Свойства...</translation>
+    </message>
+    <message>
+        <source>Show and change the selected file&apos;s load address and flags</source>
+        <translation>Показать и изменить адрес загрузки и признаки выбранного файла</translation>
+    </message>
+</context>
+<context>
+    <name>EntryPropertiesDialog</name>
+    <message>
+        <source>Properties</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>Load &amp;address (octal):</source>
+        <translation>&amp;Адрес загрузки (восьмеричный):</translation>
+    </message>
+    <message>
+        <source>&amp;Protected</source>
+        <translation>&amp;Защищён</translation>
+    </message>
+    <message>
+        <source>&amp;Hidden</source>
+        <translation>&amp;Скрытый</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Каталог</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
     </message>
 </context>
 </TS>
