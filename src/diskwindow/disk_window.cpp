@@ -4,6 +4,7 @@
 #include "bkbin_format.h"
 #include "change_texts.h"
 #include "directory_table_header.h"
+#include "elided_label.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
 #include "entry_extraction.h"
@@ -103,6 +104,9 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
         return urls;
     });
 
+    warningLabel_ = new ElidedLabel(this);
+    warningLabel_->setObjectName(QStringLiteral("warningLabel"));
+    statusBar()->addWidget(warningLabel_, 1);
     systemLabel_ = new QLabel(this);
     freeLabel_ = new QLabel(this);
     entriesLabel_ = new QLabel(this);
@@ -202,6 +206,9 @@ void DiskWindow::OpenImage(const QString &path, std::future<std::shared_ptr<Disk
     }
     ShowDocument(std::move(document), {});
     lastFolder_ = QFileInfo(absolute).absolutePath();
+    // What keeps the image from being written is listed at once, not only on asking.
+    if (document_->ReadOnly() == ReadOnlyReason::Problems)
+        ProblemsDock()->show();
     // Written once the window has shown the image: the settings file is
     // nothing the user waits for, and writing it waits for the disk.
     AfterFirstPaint([this, absolute] { RememberRecent(absolute); });
@@ -292,6 +299,11 @@ void DiskWindow::UpdateTitle()
     setWindowTitle(name + QStringLiteral(" \u2014 ") + program);
 }
 
+QString DiskWindow::StatusWarning() const
+{
+    return warningLabel_->FullText();
+}
+
 QString DiskWindow::StatusText() const
 {
     return QStringList{systemLabel_->text(), freeLabel_->text(), entriesLabel_->text()}.join(QStringLiteral(" | "));
@@ -371,8 +383,8 @@ void DiskWindow::UpdateActions()
     ui_.extractAction->setEnabled(open);
     ui_.checkAction->setEnabled(open);
     ui_.upAction->setEnabled(open && CurrentDirectory() != DiskTree::kTop);
-    if (!readOnly.isEmpty())
-        statusBar()->showMessage(readOnly);
+    // Set for every image shown, so that another image's warning never stays.
+    warningLabel_->SetFullText(readOnly);
 }
 
 QString DiskWindow::ReadOnlyText() const

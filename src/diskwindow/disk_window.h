@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class ElidedLabel;
 class QDockWidget;
 class QLabel;
 class QListWidget;
@@ -62,6 +63,8 @@ public:
     QListWidget *ProblemsList();
     // The three parts of the status bar, joined by " | ".
     QString StatusText() const;
+    // The status bar's warning, whole (it is shown cut to the bar's room, whole in its tooltip).
+    QString StatusWarning() const;
     bool WithBkBinHeader() const { return ui_.bkBinHeaderAction->isChecked(); }
     // Files extracted for a drag out of the table; the window keeps them while it is open.
     QList<QUrl> ExtractForDrag(const std::vector<std::size_t> &entries);
@@ -127,6 +130,7 @@ private:
     QLabel *systemLabel_ = nullptr;
     QLabel *freeLabel_ = nullptr;
     QLabel *entriesLabel_ = nullptr;
+    ElidedLabel *warningLabel_ = nullptr; // why the image is only read, cut to the room the bar has
     QDockWidget *problemsDock_ = nullptr;
     QListWidget *problemsList_ = nullptr;
     std::unique_ptr<QTemporaryDir> dragFolder_;

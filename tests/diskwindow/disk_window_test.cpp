@@ -127,9 +127,12 @@ TEST_P(DiskWindowReadOnlyTest, TitleSaysReadOnlyAndTheWriteActionsSayWhy)
         EXPECT_FALSE(action->statusTip().isEmpty());
     }
     EXPECT_TRUE(window.Ui().extractAction->isEnabled());
+    EXPECT_EQ(window.StatusWarning(), window.Ui().addFilesAction->statusTip());
     const QListWidget *problems = window.ProblemsList();
     const bool listed = problems->count() > 0 && problems->item(0)->text() != QStringLiteral("No problems found.");
     EXPECT_EQ(listed, GetParam().problemsListed);
+    // Problems that keep the image from being written are shown without asking.
+    EXPECT_EQ(!window.ProblemsDock()->isHidden(), GetParam().problemsListed);
 
     // A file dropped onto the table of such an image is refused with the reason.
     const Bytes before = ReadBytes(imagePath);
@@ -156,6 +159,29 @@ std::vector<std::uint8_t> MkDosWithSharedBlocks()
                       1024);
     (void)first;
     return builder.Finish();
+}
+
+TEST_F(DiskWindowTest, TheStatusWarningFitsTheBarAndGoesWithItsImage)
+{
+    Open(MkDosWithSharedBlocks());
+    window.resize(760, 400); // the window's default width
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto *label = window.findChild<QLabel *>(QStringLiteral("warningLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(window.StatusWarning().isEmpty());
+    EXPECT_EQ(label->toolTip(), window.StatusWarning());
+    // Cut to the room left beside the system and space, with "..." at the cut.
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_TRUE(label->text() == window.StatusWarning() || label->text().endsWith(QChar(0x2026)))
+        << label->text().toStdString();
+    EXPECT_EQ(window.width(), 760) << "the warning widened the window";
+
+    Open(NestedMkDos());
+    EXPECT_TRUE(window.StatusWarning().isEmpty());
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 std::vector<std::uint8_t> WritableMkDos()
@@ -574,7 +600,9 @@ TEST_F(DiskWindowTest, OpenedImagesAreListedNewestFirstAndOpenFromTheRecentMenu)
 TEST_F(DiskWindowTest, CheckImageOpensTheProblemsPanel)
 {
     Open(MkDosWithSharedBlocks());
-    EXPECT_TRUE(window.ProblemsDock()->isHidden());
+    // Opened by itself with the image, whose problems keep it from being written.
+    EXPECT_FALSE(window.ProblemsDock()->isHidden());
+    window.ProblemsDock()->hide();
     window.Ui().checkAction->trigger();
     EXPECT_FALSE(window.ProblemsDock()->isHidden());
     // One line for each problem the core's check finds, the entry's path first.
@@ -597,13 +625,13 @@ TEST_F(DiskWindowTest, TheViewMenuShowsAndHidesTheProblemsPanelOnceTheWindowIsUp
     QTRY_COMPARE(window.Ui().viewMenu->actions().size(), 1);
     QAction *toggle = window.Ui().viewMenu->actions().front();
     EXPECT_EQ(toggle->text(), QStringLiteral("Problems"));
-    EXPECT_TRUE(window.ProblemsDock()->isHidden());
+    EXPECT_FALSE(window.ProblemsDock()->isHidden()) << "the image's problems are shown with it";
     EXPECT_GT(window.ProblemsList()->count(), 0);
     EXPECT_NE(window.ProblemsList()->item(0)->text(), QStringLiteral("No problems found."));
     toggle->trigger();
-    EXPECT_FALSE(window.ProblemsDock()->isHidden());
-    toggle->trigger();
     EXPECT_TRUE(window.ProblemsDock()->isHidden());
+    toggle->trigger();
+    EXPECT_FALSE(window.ProblemsDock()->isHidden());
 }
 
 TEST_F(DiskWindowTest, AnImageThatCannotBeReadGoesToTheErrorBoxWithItsPath)
