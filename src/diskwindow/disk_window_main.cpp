@@ -4,6 +4,7 @@
 #include "command_line_intake.h"
 #include "disk_program_texts.h"
 #include "disk_window.h"
+#include "disk_window_startup.h"
 #include "disk_window_translation.h"
 #include "font_configuration_warm_up.h"
 #include "version.h"
@@ -13,6 +14,7 @@
 
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,17 +56,14 @@ int main(int argc, char *argv[])
 
     fontConfiguration.Wait();
     const auto questions = std::make_shared<DialogQuestions>();
-    std::vector<std::unique_ptr<DiskWindow>> windows;
-    const auto openWindow = [&] {
-        windows.push_back(std::make_unique<DiskWindow>(questions));
-        windows.back()->show();
-        return windows.back().get();
-    };
-    if (images.empty())
-        openWindow();
-    for (std::size_t index = 0; index < imagePaths.size(); ++index) {
-        DiskWindow *window = openWindow();
-        RunGuarded([&] { window->OpenImage(imagePaths[index], std::move(readings[index])); });
-    }
+    StartupWindows startup;
+    RunGuarded([&] { startup = OpenStartupWindows(imagePaths, std::move(readings), questions); });
+    if (startup.windows.empty())
+        startup.windows.push_back(std::make_unique<DiskWindow>(questions));
+    for (const std::unique_ptr<DiskWindow> &window : startup.windows)
+        window->show();
+    // The images that could not be read, in one box over the windows of those that could.
+    if (!startup.failures.isEmpty())
+        RunGuarded([&] { throw std::runtime_error(startup.failures.join(QLatin1Char('\n')).toStdString()); });
     return application.exec();
 }

@@ -4,6 +4,7 @@
 #include "built_disks.h"
 #include "disk_check.h"
 #include "disk_window.h"
+#include "disk_window_startup.h"
 #include "drop_events.h"
 #include "error_box_recorder.h"
 #include "microdos_images.h"
@@ -391,6 +392,37 @@ TEST_F(DiskWindowTest, RenameAndPropertiesChangeTheEntryAndKeepItSelected)
     EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("another file of that name is in the directory")))
         << errors.boxes[0].text.toStdString();
     EXPECT_EQ(ReadBytes(imagePath), before);
+}
+
+TEST(DiskWindowStartupTest, ImagesThatCannotBeReadGetNoWindowAndAreNamedTogether)
+{
+    TempDir folder;
+    const std::string good = folder.file("good.img");
+    WriteBytes(good, NestedMkDos());
+    WriteBytes(folder.file("bad.img"), PatternBytes(1000, 1));
+    const auto questions = std::make_shared<ScriptedQuestions>();
+    const auto start = [&](const std::vector<std::string> &names) {
+        std::vector<QString> paths;
+        std::vector<std::future<std::shared_ptr<DiskDocument>>> readings;
+        for (const std::string &name : names) {
+            paths.push_back(QString::fromStdString(folder.file(name)));
+            readings.push_back(std::async(std::launch::deferred, ReadImageDocument, paths.back()));
+        }
+        return OpenStartupWindows(paths, std::move(readings), questions);
+    };
+    const StartupWindows mixed = start({"bad.img", "good.img", "missing.img"});
+    ASSERT_EQ(mixed.windows.size(), 1u);
+    ASSERT_NE(mixed.windows[0]->Document(), nullptr);
+    EXPECT_EQ(mixed.windows[0]->Document()->Path(), good);
+    ASSERT_EQ(mixed.failures.size(), 2);
+    EXPECT_TRUE(mixed.failures[0].startsWith(QString::fromStdString(folder.file("bad.img")) + QStringLiteral(": not a disk image")))
+        << mixed.failures[0].toStdString();
+    EXPECT_TRUE(mixed.failures[1].startsWith(QString::fromStdString(folder.file("missing.img")) + QStringLiteral(": ")));
+    // With nothing readable, one empty window to open another image from.
+    const StartupWindows none = start({"bad.img"});
+    ASSERT_EQ(none.windows.size(), 1u);
+    EXPECT_EQ(none.windows[0]->Document(), nullptr);
+    EXPECT_EQ(none.failures.size(), 1);
 }
 
 TEST(EntryPropertiesDialogTest, TakesOnlyWholeOctalAddressesAndShowsOnlyTheFlagsKept)
