@@ -47,7 +47,9 @@ const CommandEntry kCommands[] = {
      "add [-f] [-q] [-a ADDR] [-n NAME] [--dir DIR] IMAGE FILE... puts\n"
      "files on it (a BK-BIN file with its own address);\n"
      "delete [-f] [-q] IMAGE PATH... removes files and empty\n"
-     "directories; mkdir IMAGE DIR... makes directories",
+     "directories; mkdir IMAGE DIR... makes directories;\n"
+     "a hard-disk image (.hdi or raw) is described and listed\n"
+     "whole, and IMAGE@N names its logical disk N (from 0)",
      RunDiskCommand},
 };
 

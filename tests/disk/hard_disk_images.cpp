@@ -88,7 +88,8 @@ Bytes AltProTableBlock(const HardDiskSpec &spec)
 
 Bytes BuildHardDisk(const HardDiskSpec &spec)
 {
-    Bytes disk(static_cast<std::size_t>(spec.geometry.Blocks() * disk::kBlockSize), 0);
+    // At least up to the table, even for a geometry of zero.
+    Bytes disk(static_cast<std::size_t>(std::max<std::uint64_t>(spec.geometry.Blocks(), 8) * disk::kBlockSize), 0);
     const Bytes table = AltProTableBlock(spec);
     std::copy(table.begin(), table.end(), disk.begin() + 7 * disk::kBlockSize);
     for (const LogicalDiskSpec &logical : spec.disks) {
