@@ -188,7 +188,7 @@ TEST(AltProTable, FaultsAreClearProblems)
         }
     }
     const HardDiskSpec many = TableSpec({6, 16, 40}, {{1, 10}}, 200);
-    EXPECT_EQ(ReadAltProTable(disk_test::AltProTableBlock(many)).disks.size(), kMostLogicalDisks);
+    EXPECT_TRUE(ReadAltProTable(disk_test::AltProTableBlock(many)).disks.empty());
 }
 
 TEST(LogicalDiskName, AnExistingFileOfThatExactNameWins)

@@ -107,17 +107,18 @@ AltProTable ReadAltProTable(std::span<const std::uint8_t> block)
                                               std::to_string(kHeadsInStartWord)));
     if (table.count == 0)
         table.problems.push_back(TableProblem("no logical disks"));
+    // A count the table cannot hold means its words are not a table: none
+    // of them is taken for a logical disk.
     if (table.count > kMostLogicalDisks)
-        table.problems.push_back(TableProblem(std::to_string(table.count) + " logical disks counted; the table holds at most " +
-                                              std::to_string(kMostLogicalDisks) + ", the first " +
-                                              std::to_string(kMostLogicalDisks) + " are read"));
-    const unsigned held = std::min(table.count, kMostLogicalDisks);
+        table.problems.push_back(TableProblem(std::to_string(table.count) + " logical disks counted; it holds at most " +
+                                              std::to_string(kMostLogicalDisks) + ", so none is read"));
+    const unsigned held = table.count > kMostLogicalDisks ? 0 : table.count;
     for (unsigned number = 0; number < held; ++number) {
         table.disks.push_back(EntryAt(block, number, geometry));
         JudgeEntry(table.disks.back(), geometry, table.problems);
     }
     JudgeOverlaps(table.disks, table.problems);
-    if (held < kMostLogicalDisks)
+    if (held > 0 && held < kMostLogicalDisks)
         table.checksum = WordAt(block, kFirstEntryWord - 2 * held);
     return table;
 }

@@ -31,7 +31,7 @@ struct LogicalDiskEntry {
 
 struct AltProTable {
     DriveGeometry geometry;
-    unsigned count = 0;     // as the table says, even beyond what it can hold
+    unsigned count = 0;     // as the table says, even beyond what it can hold (then no disk is read)
     unsigned bootDrive = 0;
     std::uint16_t checksum = 0; // kept as found: its rule is not known, so it is never judged
     std::vector<LogicalDiskEntry> disks;
