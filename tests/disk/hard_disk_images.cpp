@@ -53,6 +53,7 @@ Bytes IdentificationBlock(const disk::DriveGeometry &geometry)
     Bytes block(disk::kIdentificationSize, 0);
     PutLe16(block, 2 * 1, static_cast<std::uint16_t>(geometry.cylinders));
     PutLe16(block, 2 * 3, static_cast<std::uint16_t>(geometry.heads));
+    PutLe16(block, 2 * 5, 512); // bytes a sector
     PutLe16(block, 2 * 6, static_cast<std::uint16_t>(geometry.sectors));
     const std::uint64_t sectors = geometry.Blocks();
     PutLe16(block, 2 * 60, static_cast<std::uint16_t>(sectors & 0xFFFF));

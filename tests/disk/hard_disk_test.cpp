@@ -282,6 +282,38 @@ TEST_P(LogicalDiskEdit, RefusalsLeaveTheImageAsItWas)
     EXPECT_EQ(ReadBytes(path), original);
 }
 
+// The window's view names entries "N/PATH": a call goes to one logical disk.
+TEST(HardDiskViewEdit, PathsNameTheLogicalDiskAndOneCallChangesOne)
+{
+    TempDir dir;
+    const std::string path = dir.file("disk.hdi");
+    WriteBytes(path, BuildHardDisk(disk_test::SampleHardDiskSpec()));
+    const EditStep add{EditStepKind::Add, "0", {"NEW", 01000, {1, 2, 3}}, false};
+    EditStep other = add;
+    other.path = "2";
+    const struct {
+        const char *name;
+        std::vector<EditStep> steps;
+        EditOutcome outcome;
+    } kRows[] = {
+        {"the image's top", {{EditStepKind::MakeDirectory, "DIR", {}, false}}, EditOutcome::NoSuchLogicalDisk},
+        {"a logical disk itself", {{EditStepKind::Delete, "0", {}, true}}, EditOutcome::NoSuchLogicalDisk},
+        {"two logical disks", {add, other}, EditOutcome::NoSuchLogicalDisk},
+        {"a protected one", {{EditStepKind::Delete, "1/BETA.TXT", {}, true}}, EditOutcome::LogicalDiskProtected},
+    };
+    const disk_test::Bytes before = ReadBytes(path);
+    for (const auto &row : kRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(EditHardDiskView(path, row.steps).outcome, row.outcome);
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    ASSERT_EQ(EditHardDiskView(path, {add, {EditStepKind::Delete, "0/ALPHA", {}, false}}).outcome, EditOutcome::Written);
+    const std::optional<DiskCatalogue> catalogue = CatalogueOf(path, 0);
+    ASSERT_TRUE(catalogue);
+    EXPECT_TRUE(HasEntry(*catalogue, "NEW"));
+    EXPECT_FALSE(HasEntry(*catalogue, "ALPHA"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Replacements, LogicalDiskEdit,
                          ::testing::Values(ImageReplacement::CloneWhereSupported, ImageReplacement::Copy),
                          [](const auto &info) { return info.param == ImageReplacement::Copy ? "Copy" : "Clone"; });

@@ -3,6 +3,7 @@
 #include "disk_systems.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace disk {
@@ -101,6 +102,55 @@ std::string CutText(const LogicalDiskPlace &place)
 {
     return "cut short by the end of the image: " + std::to_string(place.readable / kBlockSize) + " of " +
            std::to_string(place.entry.blocks) + " blocks are in it";
+}
+
+HardDiskView ReadHardDiskView(InputFile &input, const HardDiskLayout &layout)
+{
+    HardDiskView view;
+    view.disks = layout.disks;
+    view.catalogue.systemName = "hard disk";
+    view.catalogue.problems = layout.problems;
+    std::vector<LogicalVolume> volumes;
+    std::uint64_t total = 0;
+    for (const LogicalDiskPlace &place : layout.disks) {
+        volumes.push_back(ReadLogicalVolume(input, place));
+        view.systemNames.push_back(volumes.back().catalogue ? std::optional(volumes.back().catalogue->systemName)
+                                                           : std::nullopt);
+        total += volumes.back().image.Size();
+    }
+    ImageBytes bytes(static_cast<std::size_t>(total));
+    std::uint64_t at = 0;
+    for (const LogicalVolume &volume : volumes) {
+        if (volume.image.Size() > 0)
+            std::memcpy(bytes.data() + at, volume.image.All().data(), volume.image.Size());
+        const std::string number = std::to_string(volume.place.entry.number);
+        if (volume.catalogue) {
+            DiskEntry top;
+            top.path = number;
+            top.names = {number};
+            top.type = EntryType::Directory;
+            top.isProtected = volume.place.entry.writeProtected;
+            view.catalogue.entries.push_back(top);
+            for (DiskEntry entry : volume.catalogue->entries) {
+                entry.names = EntryNames(entry);
+                entry.names.insert(entry.names.begin(), number);
+                entry.path = number + "/" + entry.path;
+                for (Extent &extent : entry.data)
+                    extent.offset += at;
+                view.catalogue.entries.push_back(std::move(entry));
+            }
+            for (DiskProblem problem : volume.catalogue->problems) {
+                problem.path = problem.path.empty() ? number : number + "/" + problem.path;
+                view.catalogue.problems.push_back(std::move(problem));
+            }
+            view.catalogue.totalBlocks += volume.catalogue->totalBlocks;
+            view.catalogue.usedBlocks += volume.catalogue->usedBlocks;
+            view.catalogue.freeBlocks += volume.catalogue->freeBlocks;
+        }
+        at += volume.image.Size();
+    }
+    view.image = DiskImage(std::move(bytes));
+    return view;
 }
 
 } // namespace disk

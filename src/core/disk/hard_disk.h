@@ -68,6 +68,19 @@ struct LogicalVolume {
 };
 LogicalVolume ReadLogicalVolume(InputFile &input, const LogicalDiskPlace &place);
 
+// The whole hard disk as one volume for a browser: each logical disk that a
+// system is found on is a top-level directory named by its number, holding
+// its entries; the logical disks' bytes lie end to end in one image, and
+// every entry's data points into it. An entry "N/PATH" is PATH on logical
+// disk N.
+struct HardDiskView {
+    DiskImage image{ImageBytes{}};
+    DiskCatalogue catalogue;              // problems: the table's and every logical disk's, paths prefixed "N/"
+    std::vector<LogicalDiskPlace> disks;  // every logical disk of the table
+    std::vector<std::optional<std::string>> systemNames; // per logical disk: the system found, none when none is
+};
+HardDiskView ReadHardDiskView(InputFile &input, const HardDiskLayout &layout);
+
 // "cut short by the end of the image: 300 of 800 blocks are in it"
 std::string CutText(const LogicalDiskPlace &place);
 

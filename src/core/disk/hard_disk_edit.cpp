@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace disk {
 namespace {
@@ -127,6 +129,42 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         result.failure = FailureOf(error);
     }
     return result;
+}
+
+namespace {
+
+// The logical disk's number at the head of a view's path, and the rest of it.
+std::optional<std::pair<unsigned, std::string>> SplitViewPath(const std::string &path)
+{
+    const std::size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    if (head.empty() || head.size() > 3 || !std::all_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::pair<unsigned, std::string>(static_cast<unsigned>(std::stoul(head)),
+                                            slash == std::string::npos ? "" : path.substr(slash + 1));
+}
+
+} // namespace
+
+EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps)
+{
+    std::optional<unsigned> number;
+    for (EditStep &step : steps) {
+        const std::optional<std::pair<unsigned, std::string>> split = SplitViewPath(step.path);
+        // Adding needs a directory; the rest need an entry inside a logical disk.
+        const bool named = split && (step.kind == EditStepKind::Add || !split->second.empty());
+        if (!named || (number && *number != split->first)) {
+            EditResult refused;
+            refused.outcome = EditOutcome::NoSuchLogicalDisk;
+            refused.detail = step.path.empty() ? "at the top of the image" : "for " + step.path;
+            return refused;
+        }
+        number = split->first;
+        step.path = split->second;
+    }
+    if (!number)
+        return EditResult{EditOutcome::NothingChanged};
+    return EditLogicalDisk(path, *number, steps);
 }
 
 } // namespace disk
