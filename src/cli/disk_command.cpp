@@ -370,6 +370,15 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
 
 bool Check(const std::string &path, const DiskOptions &options, std::ostream &out, Diagnostics &diagnostics)
 {
+    // A whole hard disk: its table's problems, then each logical disk's check.
+    if (const std::optional<disk::HardDiskLayout> layout = IsWholeHardDisk(path) ? HardDiskAt(path) : std::nullopt) {
+        bool allGood = layout->problems.empty();
+        for (const disk::DiskProblem &problem : layout->problems)
+            diagnostics.Problem(path, problem.text);
+        for (const disk::LogicalDiskPlace &place : layout->disks)
+            allGood = Check(disk::LogicalDiskOperand(path, place.entry.number), options, out, diagnostics) && allGood;
+        return allGood;
+    }
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
     if (!disk)
         return false;

@@ -95,6 +95,10 @@ TEST_F(HardDiskCommand, OneLogicalDiskListsExtractsAndChecksAsAnImage)
     const CommandRun check = ::Disk({"check", Disk(0)});
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_EQ(check.out, Disk(0) + ": MK-DOS, no problems found\n");
+    const CommandRun all = ::Disk({"check", image_});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out.substr(0, all.out.find('\n') + 1), Disk(0) + ": MK-DOS, no problems found\n");
+    EXPECT_TRUE(Has(all.err, "bkbin: " + Disk(2) + ": cut short by the end of the image")) << all.err;
     const CommandRun whole = ::Disk({"extract", "-C", out, image_});
     EXPECT_EQ(whole.status, 1);
     EXPECT_EQ(whole.err, "bkbin: " + image_ + ": a hard-disk image: name one of its logical disks as " + image_ + "@N\n");
