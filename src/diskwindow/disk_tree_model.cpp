@@ -74,15 +74,18 @@ int DiskTreeModel::columnCount(const QModelIndex &) const
     return 1;
 }
 
-// "3: ANDOS 3.30, 819 KB", with a lock when the table protects it.
+// "3: ANDOS 3.30, 819 KB", with a lock when the table protects it, and
+// what keeps it from being read.
 QString DiskTreeModel::LogicalDiskLabel(std::size_t logical) const
 {
     const disk::HardDiskView &view = *document_->HardDisk();
     const disk::LogicalDiskPlace &place = view.disks[logical];
-    QString label = tr("%1: %2, %3 KB")
-                        .arg(place.entry.number)
-                        .arg(QString::fromStdString(view.systemNames[logical].value_or("?")))
-                        .arg(place.size / 1024);
+    const QString system = view.systemNames[logical] ? QString::fromStdString(*view.systemNames[logical])
+                           : place.readable == 0      ? tr("past the end of the image")
+                                                      : tr("no known system");
+    QString label = tr("%1: %2, %3 KB").arg(place.entry.number).arg(system).arg(place.size / 1024);
+    if (place.Cut() && place.readable > 0)
+        label += tr(", cut short");
     if (place.entry.writeProtected)
         label += QStringLiteral(" \U0001F512");
     return label;

@@ -47,6 +47,7 @@ TEST_F(HardDiskWindow, LogicalDisksAreTheTreesTopLevel)
         const QString label = tree.index(row, 0, root).data().toString();
         EXPECT_TRUE(label.startsWith(QString::fromUtf8(kRows[row].label))) << label.toStdString();
         EXPECT_EQ(label.endsWith(lock), kRows[row].locked) << label.toStdString();
+        EXPECT_EQ(label.contains(QStringLiteral("cut short")), row == 2) << label.toStdString();
         EXPECT_EQ(document->LogicalDiskOfNode(tree.NodeOf(tree.index(row, 0, root))), std::size_t(row));
     }
     const DiskTree::Node &first = document->Tree().At(tree.NodeOf(tree.index(0, 0, root)));

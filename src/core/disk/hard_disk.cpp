@@ -124,13 +124,13 @@ HardDiskView ReadHardDiskView(InputFile &input, const HardDiskLayout &layout)
         if (volume.image.Size() > 0)
             std::memcpy(bytes.data() + at, volume.image.All().data(), volume.image.Size());
         const std::string number = std::to_string(volume.place.entry.number);
+        DiskEntry top;
+        top.path = number;
+        top.names = {number};
+        top.type = EntryType::Directory;
+        top.isProtected = volume.place.entry.writeProtected;
+        view.catalogue.entries.push_back(top);
         if (volume.catalogue) {
-            DiskEntry top;
-            top.path = number;
-            top.names = {number};
-            top.type = EntryType::Directory;
-            top.isProtected = volume.place.entry.writeProtected;
-            view.catalogue.entries.push_back(top);
             for (DiskEntry entry : volume.catalogue->entries) {
                 entry.names = EntryNames(entry);
                 entry.names.insert(entry.names.begin(), number);

@@ -68,9 +68,9 @@ struct LogicalVolume {
 };
 LogicalVolume ReadLogicalVolume(InputFile &input, const LogicalDiskPlace &place);
 
-// The whole hard disk as one volume for a browser: each logical disk that a
-// system is found on is a top-level directory named by its number, holding
-// its entries; the logical disks' bytes lie end to end in one image, and
+// The whole hard disk as one volume for a browser: each logical disk is a
+// top-level directory named by its number, holding the entries of the
+// system found on it (none when none is); the logical disks' bytes lie end to end in one image, and
 // every entry's data points into it. An entry "N/PATH" is PATH on logical
 // disk N.
 struct HardDiskView {

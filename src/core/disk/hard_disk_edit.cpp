@@ -162,8 +162,11 @@ EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps
         number = split->first;
         step.path = split->second;
     }
-    if (!number)
-        return EditResult{EditOutcome::NothingChanged};
+    if (!number) {
+        EditResult nothing;
+        nothing.outcome = EditOutcome::NothingChanged;
+        return nothing;
+    }
     return EditLogicalDisk(path, *number, steps);
 }
 

@@ -264,6 +264,18 @@
         <source>%1: %2, %3 KB</source>
         <translation>%1: %2, %3 КБ</translation>
     </message>
+    <message>
+        <source>past the end of the image</source>
+        <translation>за концом образа</translation>
+    </message>
+    <message>
+        <source>no known system</source>
+        <translation>система не распознана</translation>
+    </message>
+    <message>
+        <source>, cut short</source>
+        <translation>, обрезан</translation>
+    </message>
 </context>
 <context>
     <name>DiskWindow</name>
