@@ -23,11 +23,6 @@ std::size_t FileCount(const disk::DiskCatalogue &catalogue)
     return count;
 }
 
-std::string ProblemLine(const disk::DiskProblem &problem)
-{
-    return problem.text;
-}
-
 std::string LayoutProblemsJson(const std::vector<disk::DiskProblem> &problems)
 {
     std::string array = "[";
@@ -183,7 +178,7 @@ bool HardDiskInfo(const std::string &path, bool json, std::ostream &out, Diagnos
         out << LogicalDiskRow(volume) << '\n';
     out << "  problems: " << (layout->problems.empty() ? "none" : std::to_string(layout->problems.size())) << '\n';
     for (const disk::DiskProblem &problem : layout->problems)
-        diagnostics.Warning(path, ProblemLine(problem));
+        diagnostics.Warning(path, problem.text);
     return true;
 }
 
