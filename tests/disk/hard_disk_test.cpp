@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -135,6 +136,15 @@ TEST(HardDiskLayout, IdentificationBlockIsCheckedButNeverRefusesTheDisk)
     EXPECT_NE(ProblemTexts(layout->problems).find("integrity byte"), std::string::npos);
     EXPECT_EQ(layout->disks.size(), 3u);
 
+    file[2 * 61] = 1; // the sector count disagrees with the geometry, the integrity byte kept: said, and still read
+    file[511] = static_cast<std::uint8_t>(-std::accumulate(file.begin(), file.begin() + 511, 0u) & 0xFF);
+    layout = LayoutOf(file);
+    ASSERT_TRUE(layout);
+    EXPECT_NE(ProblemTexts(layout->problems).find("its sector count (69376) differs from its geometry's (3840)"),
+              std::string::npos)
+        << ProblemTexts(layout->problems);
+
+    file[2 * 61] = 0;
     file[2 * 60] ^= 1; // and now the sector count disagrees too, and the signature is gone: no identification block
     file[510] = 0;
     EXPECT_FALSE(ReadHdiHeader(file));

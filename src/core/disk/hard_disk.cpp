@@ -27,6 +27,10 @@ void ContainerProblems(const HardDiskLayout &layout, std::vector<DiskProblem> &p
         return;
     if (!container.integrityKept)
         problems.push_back({ProblemKind::Unreadable, "", "identification block: the integrity byte is wrong"});
+    if (container.sectorCount != container.geometry.Blocks())
+        problems.push_back({ProblemKind::CountMismatch, "",
+                            "identification block: its sector count (" + std::to_string(container.sectorCount) +
+                                ") differs from its geometry's (" + std::to_string(container.geometry.Blocks()) + ")"});
     if (container.geometry != layout.table.geometry && layout.table.geometry.Blocks() != 0)
         problems.push_back({ProblemKind::CountMismatch, "",
                             "identification block: its geometry (" + std::to_string(container.geometry.cylinders) + "/" +
