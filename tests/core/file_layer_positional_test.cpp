@@ -42,7 +42,9 @@ TEST(FileLayerPositional, ReplacementFromACloneOrACopyWithChangedBytesWrittenAt)
     if (!output.CloneOf(input))
         output.Write(old.data(), old.size()); // no cloning here: the copy stands in for it
     output.WriteAt(70000, patch.data(), patch.size());
-    ASSERT_EQ(output.PutInPlace(look, input.Identity()), Placement::Placed);
+    const FileIdentity asRead = input.Identity();
+    input.Close(); // as the edits do: Windows renames nothing over a file held open
+    ASSERT_EQ(output.PutInPlace(look, asRead), Placement::Placed);
     EXPECT_EQ(ReadBytes(path), wanted);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"image"});
 }

@@ -121,6 +121,9 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         } else {
             CopyWithLogicalDisk(input, output, place, stored);
         }
+        // Closed before the new image takes its name: Windows renames
+        // nothing over a file that is held open without sharing deletion.
+        input.Close();
         // Only over the very file that was read: a newer version is never lost.
         if (output.PutInPlace(look, asRead) != Placement::Placed)
             result.outcome = EditOutcome::ImageChanged;
