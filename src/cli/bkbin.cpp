@@ -51,7 +51,9 @@ const CommandEntry kCommands[] = {
      "rename IMAGE OLD NEW renames an entry or moves it into another\n"
      "directory of the disk; set-address IMAGE PATH ADDR gives a file\n"
      "a new load address; protect|unprotect IMAGE PATH... sets or\n"
-     "clears the protected flag",
+     "clears the protected flag;\n"
+     "a hard-disk image (.hdi or raw) is described and listed\n"
+     "whole, and IMAGE@N names its logical disk N (from 0)",
      RunDiskCommand},
 };
 

@@ -11,6 +11,9 @@
 #include "disk_problems.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
+#include "hard_disk_command.h"
+#include "hard_disk_edit.h"
+#include "logical_disk_name.h"
 #include "json_text.h"
 #include "octal_text.h"
 
@@ -184,16 +187,19 @@ std::string ProblemsJson(const std::vector<disk::DiskProblem> &problems)
 }
 
 // The image read and its catalogue; nothing, having said why, when either fails.
-struct ReadDisk {
-    disk::DiskImage image{disk::ImageBytes{}};
-    disk::DiskCatalogue catalogue;
-};
+using ReadDisk = DiskRead;
 
 std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnostics)
 {
+    if (const disk::ImageOperand operand = disk::SplitImageOperand(path); operand.logicalDisk)
+        return ReadNamedLogicalDisk(path, operand.path, *operand.logicalDisk, diagnostics);
     const InputLook look = LookAtInput(path);
     if (look.kind != InputKind::Regular) {
         diagnostics.Problem(path, InputKindReason(look.kind, look.systemError));
+        return std::nullopt;
+    }
+    if (HardDiskAt(path)) {
+        diagnostics.Problem(path, "a hard-disk image: name one of its logical disks as " + path + "@N");
         return std::nullopt;
     }
     try {
@@ -234,8 +240,16 @@ std::size_t CountOf(const disk::DiskCatalogue &catalogue, disk::EntryType type)
     return count;
 }
 
+// A hard disk named whole, not as IMAGE@N.
+bool IsWholeHardDisk(const std::string &path)
+{
+    return !disk::SplitImageOperand(path).logicalDisk && HardDiskAt(path);
+}
+
 bool Info(const std::string &path, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
 {
+    if (IsWholeHardDisk(path))
+        return HardDiskInfo(path, json, out, diagnostics);
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
     if (!disk)
         return false;
@@ -301,6 +315,15 @@ std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
 bool List(const DiskOptions &options, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
+    if (options.operands.size() == 1 && IsWholeHardDisk(path))
+        return HardDiskList(path,
+                            [&](const std::string &image, const disk::DiskEntry &entry) {
+                                if (json.Active())
+                                    json.Add(ListJson(image, entry));
+                                else
+                                    out << ListLine(entry) << '\n';
+                            },
+                            diagnostics);
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
     if (!disk)
         return false;
@@ -379,6 +402,15 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
 
 bool Check(const std::string &path, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
 {
+    // A whole hard disk: its table's problems, then each logical disk's check.
+    if (const std::optional<disk::HardDiskLayout> layout = IsWholeHardDisk(path) ? HardDiskAt(path) : std::nullopt) {
+        bool allGood = layout->problems.empty();
+        for (const disk::DiskProblem &problem : layout->problems)
+            diagnostics.Problem(path, problem.text);
+        for (const disk::LogicalDiskPlace &place : layout->disks)
+            allGood = Check(disk::LogicalDiskOperand(path, place.entry.number), out, json, diagnostics) && allGood;
+        return allGood;
+    }
     const std::optional<ReadDisk> disk = ReadImage(path, diagnostics);
     if (!disk)
         return false;
@@ -421,7 +453,10 @@ bool Create(const DiskOptions &options, Diagnostics &diagnostics)
 bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, const std::vector<std::string> &labels,
           Diagnostics &diagnostics)
 {
-    const disk::EditResult result = disk::EditImage(image, steps);
+    const disk::ImageOperand operand = disk::SplitImageOperand(image);
+    const disk::EditResult result = operand.logicalDisk
+                                        ? disk::EditLogicalDisk(operand.path, *operand.logicalDisk, steps)
+                                        : disk::EditImage(image, steps);
     for (const disk::DiskProblem &problem : result.leftAlone)
         diagnostics.Warning(image, ProblemReason(problem) + " (left as it is)");
     const bool stepsTaken = result.outcome == disk::EditOutcome::Written || result.outcome == disk::EditOutcome::NothingChanged;

@@ -86,6 +86,20 @@ void InputFile::Read(void *buffer, std::size_t count)
     }
 }
 
+void InputFile::ReadAt(std::uint64_t offset, void *buffer, std::size_t count)
+{
+    auto *bytes = static_cast<char *>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::ptrdiff_t got = platform::ReadSomeAt(handle_, bytes + done, count - done, offset + done);
+        if (got < 0)
+            RaiseSystemError(platform::LastError());
+        if (got == 0)
+            throw EInOutError(IoCode::ReadBeyondEnd);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
 void InputFile::Close()
 {
     const std::intptr_t handle = handle_;
@@ -181,6 +195,32 @@ void OutputFile::Write(const void *head, std::size_t headSize, const void *data,
         }
     }
     flushed_ = platform::WritesAreSynchronous(*platform_);
+}
+
+void OutputFile::WriteAt(std::uint64_t offset, const void *data, std::size_t count)
+{
+    Create();
+    const auto *bytes = static_cast<const char *>(data);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::ptrdiff_t put = platform::WriteSomeAt(*platform_, bytes + done, count - done, offset + done);
+        if (put < 0)
+            RaiseSystemError(platform::LastError());
+        if (put == 0)
+            throw EInOutError(IoCode::DiskFull);
+        done += static_cast<std::size_t>(put);
+    }
+    flushed_ = platform::WritesAreSynchronous(*platform_);
+}
+
+bool OutputFile::CloneOf(const InputFile &input)
+{
+    Create();
+    const platform::Step step = platform::CloneInput(*platform_, input.handle_);
+    if (step == platform::Step::Failed)
+        RaiseSystemError(platform::LastError());
+    flushed_ = false;
+    return step == platform::Step::Done;
 }
 
 void OutputFile::FlushTogether(const std::vector<OutputFile *> &files)

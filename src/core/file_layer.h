@@ -64,9 +64,13 @@ public:
     const std::shared_ptr<const HeldDirectory> &Directory() const { return directory_; }
     // Reads exactly count bytes; fewer raise "Read beyond end of file".
     void Read(void *buffer, std::size_t count);
+    // Reads exactly count bytes from offset on, leaving Read's position as it was.
+    void ReadAt(std::uint64_t offset, void *buffer, std::size_t count);
     void Close();
 
 private:
+    friend class OutputFile; // CloneOf shares the open file's blocks
+
     std::shared_ptr<const HeldDirectory> directory_;
     FileIdentity identity_; // before handle_: the open fills it in
     std::intptr_t handle_;
@@ -161,6 +165,12 @@ public:
     // Writes all bytes of head, then of data, in one call where the system allows.
     void Write(const void *head, std::size_t headSize, const void *data, std::size_t dataSize);
     void Write(const void *data, std::size_t count) { Write(nullptr, 0, data, count); }
+    // Writes count bytes at offset, the file growing as needed.
+    void WriteAt(std::uint64_t offset, const void *data, std::size_t count);
+    // Makes the new file hold the open input's bytes by sharing its blocks,
+    // where the file system can (FICLONE on btrfs and XFS); false, with the
+    // output still empty, where it cannot. Only before any Write.
+    bool CloneOf(const InputFile &input);
     // Waits until what was written is on disk (PutInPlace does it when it
     // was not done).
     void Flush();

@@ -38,6 +38,8 @@ std::intptr_t OpenInput(const HeldDirectory &directory, const std::string &path,
 // Bytes read, 0 at the end, below 0 on an error (LastError()).
 std::ptrdiff_t ReadSome(std::intptr_t handle, void *buffer, std::size_t count);
 bool CloseInput(std::intptr_t handle);
+// Bytes read from offset on, without moving the file's position: as ReadSome.
+std::ptrdiff_t ReadSomeAt(std::intptr_t handle, void *buffer, std::size_t count, std::uint64_t offset);
 
 OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory);
 // The directory a look's output goes into.
@@ -78,6 +80,12 @@ struct WritePart {
 };
 // Bytes written from the parts in order, below 0 on an error.
 std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int count);
+// Bytes written at offset, the file growing as needed: as WriteSome.
+std::ptrdiff_t WriteSomeAt(PlatformOutput &output, const char *bytes, std::size_t count, std::uint64_t offset);
+// Makes the output's file share the input's blocks, where the file system
+// can (Linux's FICLONE on btrfs and XFS): the output then holds the input's
+// bytes without their being copied. Unsupported elsewhere.
+Step CloneInput(PlatformOutput &output, std::intptr_t input);
 int Flush(PlatformOutput &output);
 // Starts sending the file's written bytes to the disk without waiting for
 // them, so that the Flush of many files waits for the disk once (best effort).

@@ -17,9 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h> // FICLONE
+#endif
 
 int InOutCodeFromSystemError(int systemError)
 {
@@ -367,6 +371,15 @@ std::ptrdiff_t ReadSome(std::intptr_t handle, void *buffer, std::size_t count)
     }
 }
 
+std::ptrdiff_t ReadSomeAt(std::intptr_t handle, void *buffer, std::size_t count, std::uint64_t offset)
+{
+    for (;;) {
+        const ssize_t got = ::pread(static_cast<int>(handle), buffer, count, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 bool CloseInput(std::intptr_t handle)
 {
     return ::close(static_cast<int>(handle)) == 0;
@@ -502,6 +515,31 @@ std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int cou
         if (put >= 0 || errno != EINTR)
             return put;
     }
+}
+
+std::ptrdiff_t WriteSomeAt(PlatformOutput &output, const char *bytes, std::size_t count, std::uint64_t offset)
+{
+    for (;;) {
+        const ssize_t put = ::pwrite(output.fd, bytes, count, static_cast<off_t>(offset));
+        if (put >= 0 || errno != EINTR)
+            return put;
+    }
+}
+
+Step CloneInput(PlatformOutput &output, std::intptr_t input)
+{
+#ifdef FICLONE
+    if (::ioctl(output.fd, FICLONE, static_cast<int>(input)) == 0)
+        return Step::Done;
+    // Not a file system that shares blocks, or not between these two files.
+    if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EXDEV || errno == EINVAL || errno == ENOSYS)
+        return Step::Unsupported;
+    return Step::Failed;
+#else
+    (void)output;
+    (void)input;
+    return Step::Unsupported;
+#endif
 }
 
 int Flush(PlatformOutput &output)

@@ -262,6 +262,18 @@ std::ptrdiff_t ReadSome(std::intptr_t handle, void *buffer, std::size_t count)
     return static_cast<std::ptrdiff_t>(got);
 }
 
+std::ptrdiff_t ReadSomeAt(std::intptr_t handle, void *buffer, std::size_t count, std::uint64_t offset)
+{
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(handle), buffer, wanted, &got, &at))
+        return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return static_cast<std::ptrdiff_t>(got);
+}
+
 bool CloseInput(std::intptr_t handle)
 {
     return ::CloseHandle(reinterpret_cast<HANDLE>(handle)) != 0;
@@ -378,6 +390,24 @@ std::ptrdiff_t WriteSome(PlatformOutput &output, const WritePart *parts, int)
     if (!::WriteFile(output.file, parts[0].bytes, given, &put, nullptr))
         return -1;
     return static_cast<std::ptrdiff_t>(put);
+}
+
+std::ptrdiff_t WriteSomeAt(PlatformOutput &output, const char *bytes, std::size_t count, std::uint64_t offset)
+{
+    const DWORD given = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD put = 0;
+    if (!::WriteFile(output.file, bytes, given, &put, &at))
+        return -1;
+    return static_cast<std::ptrdiff_t>(put);
+}
+
+Step CloneInput(PlatformOutput &, std::intptr_t)
+{
+    // Block cloning on Windows (ReFS) is not used: the file is copied.
+    return Step::Unsupported;
 }
 
 int Flush(PlatformOutput &output)

@@ -58,6 +58,16 @@ QString ChangeTexts::EditReason(const disk::EditResult &result)
         return tr("the changed image would fail the check, which is a fault in this program; nothing was written");
     case EditOutcome::ImageChanged: return tr("the image was changed by another program; nothing was written");
     case EditOutcome::ImageProtected: return tr("the image or its folder may not be written; nothing was written");
+    case EditOutcome::NotAHardDisk:
+    case EditOutcome::NoSuchLogicalDisk:
+        return tr("changes go into one of the hard disk's logical disks; nothing was written");
+    case EditOutcome::LogicalDiskProtected:
+        return tr("logical disk %1 is write-protected in the partition table; nothing was written").arg(Detail(result.detail));
+    case EditOutcome::LogicalDiskCut:
+        return tr("logical disk %1 is cut short by the end of the image and is only read; nothing was written")
+            .arg(Detail(result.detail));
+    case EditOutcome::LogicalDiskMisplaced:
+        return tr("the partition table places logical disk %1 wrongly; nothing was written").arg(Detail(result.detail));
     }
     return Detail(result.detail);
 }

@@ -13,12 +13,17 @@ namespace {
 
 // The image read whole through one opened file, so that its identity is that
 // of the bytes read.
-disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity)
+disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity,
+                               std::optional<disk::HardDiskView> &hardDisk)
 {
     if (!IsRegularFile(path))
         throw std::runtime_error(FileExists(path) ? "not a regular file" : "File not found");
     InputFile input(path);
     identity = input.Identity();
+    if (const std::optional<disk::HardDiskLayout> layout = disk::ReadHardDiskLayout(input)) {
+        hardDisk = disk::ReadHardDiskView(input, *layout);
+        return std::move(hardDisk->image);
+    }
     const std::uint64_t size = input.Size();
     if (!disk::IsReadableShape(disk::ShapeOfSize(size)))
         throw std::runtime_error("not a disk image: " + disk::DescribeGeometry(size));
@@ -32,9 +37,10 @@ disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity)
 
 DiskDocument::DiskDocument(std::string path)
     : path_(std::move(path))
-    , image_(ReadWholeImage(path_, identity_))
+    , image_(ReadWholeImage(path_, identity_, hardDisk_))
 {
-    std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(image_);
+    std::optional<disk::DiskCatalogue> catalogue =
+        hardDisk_ ? std::optional(std::move(hardDisk_->catalogue)) : disk::ReadCatalogue(image_);
     if (!catalogue)
         throw std::runtime_error("no disk system found on the image");
     catalogue_ = std::move(*catalogue);
@@ -44,8 +50,23 @@ DiskDocument::DiskDocument(std::string path)
     fileTakesEdits_ = disk::ImageFileTakesEdits(path_);
 }
 
+std::optional<std::size_t> DiskDocument::LogicalDiskOfNode(std::size_t node) const
+{
+    if (!hardDisk_ || node >= tree_.NodeCount() || tree_.At(node).parent != DiskTree::kTop)
+        return std::nullopt;
+    const std::string &number = tree_.At(node).names.front();
+    for (std::size_t i = 0; i < hardDisk_->disks.size(); ++i)
+        if (std::to_string(hardDisk_->disks[i].entry.number) == number)
+            return i;
+    return std::nullopt;
+}
+
 ReadOnlyReason DiskDocument::ReadOnly() const
 {
+    // Each logical disk is judged by the core when it is written, and a
+    // refusal names its reason (protected, cut short, placed wrongly).
+    if (hardDisk_)
+        return ReadOnlyReason::None;
     if (!SystemIsWritable(catalogue_.system))
         return ReadOnlyReason::SystemNotWritable;
     // As the core's edit decides: space that no file owns harms nothing and

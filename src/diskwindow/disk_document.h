@@ -8,6 +8,7 @@
 #include "disk_image.h"
 #include "disk_tree.h"
 #include "file_layer.h"
+#include "hard_disk.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +33,12 @@ public:
     const DiskTree &Tree() const { return tree_; }
     const FileIdentity &ReadIdentity() const { return identity_; }
 
+    // A hard disk: its logical disks are the top-level directories, named
+    // by their numbers; none for a floppy image.
+    const std::optional<disk::HardDiskView> &HardDisk() const { return hardDisk_; }
+    // The logical disk whose top-level directory the node is, for a hard disk.
+    std::optional<std::size_t> LogicalDiskOfNode(std::size_t node) const;
+
     ReadOnlyReason ReadOnly() const;
     // The file at the path is no longer the one that was read.
     bool ChangedOnDisk() const;
@@ -39,6 +46,7 @@ public:
 private:
     std::string path_;
     FileIdentity identity_;
+    std::optional<disk::HardDiskView> hardDisk_;
     disk::DiskImage image_;
     disk::DiskCatalogue catalogue_;
     DiskTree tree_;

@@ -74,6 +74,23 @@ int DiskTreeModel::columnCount(const QModelIndex &) const
     return 1;
 }
 
+// "3: ANDOS 3.30, 819 KB", with a lock when the table protects it, and
+// what keeps it from being read.
+QString DiskTreeModel::LogicalDiskLabel(std::size_t logical) const
+{
+    const disk::HardDiskView &view = *document_->HardDisk();
+    const disk::LogicalDiskPlace &place = view.disks[logical];
+    const QString system = view.systemNames[logical] ? QString::fromStdString(*view.systemNames[logical])
+                           : place.readable == 0      ? tr("past the end of the image")
+                                                      : tr("no known system");
+    QString label = tr("%1: %2, %3 KB").arg(place.entry.number).arg(system).arg(place.size / 1024);
+    if (place.Cut() && place.readable > 0)
+        label += tr(", cut short");
+    if (place.entry.writeProtected)
+        label += QStringLiteral(" \U0001F512");
+    return label;
+}
+
 QVariant DiskTreeModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -81,11 +98,13 @@ QVariant DiskTreeModel::data(const QModelIndex &index, int role) const
     const std::size_t node = NodeOf(index);
     switch (role) {
     case Qt::DisplayRole: {
+        if (const std::optional<std::size_t> logical = document_->LogicalDiskOfNode(node))
+            return LogicalDiskLabel(*logical);
         const DiskTree::Node &treeNode = document_->Tree().At(node);
         return treeNode.names.empty() ? rootName_ : QString::fromStdString(treeNode.names.back());
     }
     case Qt::DecorationRole:
-        return node == DiskTree::kTop ? diskIcon_ : directoryIcon_;
+        return node == DiskTree::kTop || document_->LogicalDiskOfNode(node) ? diskIcon_ : directoryIcon_;
     case NodeRole:
         return QVariant::fromValue(static_cast<qulonglong>(node));
     default:

@@ -28,6 +28,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    QString LogicalDiskLabel(std::size_t logical) const;
+
     std::shared_ptr<const DiskDocument> document_;
     QString rootName_;
     QIcon diskIcon_;

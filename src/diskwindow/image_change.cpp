@@ -1,5 +1,7 @@
 #include "image_change.h"
 
+#include "hard_disk_edit.h"
+
 ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps)
 {
     ImageChange change;
@@ -9,7 +11,8 @@ ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::Ed
         change.verdict = ImageChange::Verdict::ChangedOnDisk;
         return change;
     }
-    change.result = disk::EditImage(document.Path(), steps);
+    change.result = document.HardDisk() ? disk::EditHardDiskView(document.Path(), steps)
+                                        : disk::EditImage(document.Path(), steps);
     switch (change.result.outcome) {
     case disk::EditOutcome::Written:
         change.verdict = ImageChange::Verdict::Written;

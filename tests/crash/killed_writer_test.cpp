@@ -7,6 +7,7 @@
 // or between the swap and removing that name again (it holds the old one);
 // such leftovers are counted.
 #include "child_process.h"
+#include "hard_disk_images.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,34 @@ TEST(KilledWriter, DiskImageIsAlwaysOldOrNewAndNothingIsLeftBehind)
         EXPECT_EQ(RunProgram(addCommand(reference, file)).exitStatus, 0);
         return KillRound{addCommand(image, file), ReadBytes(reference)};
     }, "disk add");
+}
+
+// A write into one logical disk of a hard-disk image makes a new image (a
+// clone or a copy) and puts it in place once: a killed `disk add IMAGE@0`
+// leaves the whole image before or after the add.
+TEST(KilledWriter, HardDiskImageIsAlwaysOldOrNewAndNothingIsLeftBehind)
+{
+    TempDir dir;
+    TempDir scratch;
+    const std::string image = dir.file("drive.hdi");
+    const std::string reference = scratch.file("drive.hdi");
+    const disk_test::Bytes built = disk_test::BuildHardDisk(disk_test::SampleHardDiskSpec());
+    WriteBytes(image, Bytes(built.begin(), built.end()));
+    const auto addCommand = [](const std::string &target, const std::string &file) {
+        return std::vector<std::string>{BKBIN_PATH, "disk", "add", "-f", "-q", "-n", "GAME", target + "@0", file};
+    };
+    const auto fileOfRound = [&](unsigned round) {
+        const std::string file = scratch.file("game" + std::to_string(round % 2));
+        WriteBytes(file, PatternBytes(1000 + (round * 977) % 6000, round));
+        return file;
+    };
+    const microseconds typical = TypicalRunTime([&](unsigned i) { return addCommand(image, fileOfRound(i)); });
+    KillRounds(dir, "drive.hdi", 13579, typical, [&](int round, const Bytes &current) {
+        const std::string file = fileOfRound(static_cast<unsigned>(round) + 5);
+        WriteBytes(reference, current);
+        EXPECT_EQ(RunProgram(addCommand(reference, file)).exitStatus, 0);
+        return KillRound{addCommand(image, file), ReadBytes(reference)};
+    }, "hard disk add");
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 // extraction plan. Nothing may read outside the image, and what a reader
 // reports must fit the image it was given. Then a file is added to the image
 // and one deleted: the edit is refused, leaving the image as it was, or
-// leaves an image that check passes.
+// leaves an image that check passes. The same bytes are also taken as a
+// hard-disk image: its container and partition table must place every
+// logical disk inside the file or call it cut, name every fault of the table
+// as a problem, and each logical disk found is read like a floppy.
 #include "disk/disk_check.h"
 #include "disk/disk_edit.h"
 #include "disk/disk_extraction.h"
 #include "disk/disk_selection.h"
 #include "disk/disk_systems.h"
+#include "disk/hard_disk.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -84,13 +88,61 @@ void CheckEdit(const disk::DiskImage &image)
         Require(problem.kind == disk::ProblemKind::LostSpace, *after, "an edited image fails check");
 }
 
+void RequireOfHardDisk(bool holds, const char *rule)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "hard disk: %s\n", rule);
+    std::abort();
+}
+
+// The bytes as a hard-disk file: the layout keeps to the file, a table that
+// is not sound says why, and the logical disks read as volumes.
+void CheckHardDisk(const std::vector<std::uint8_t> &file)
+{
+    const std::span<const std::uint8_t> head(file.data(), std::min(file.size(), disk::kHardDiskHeadSize));
+    const std::optional<disk::HardDiskLayout> layout = disk::HardDiskLayoutOf(head, file.size());
+    if (!layout)
+        return;
+    const disk::AltProTable &table = layout->table;
+    RequireOfHardDisk(table.disks.size() <= disk::kMostLogicalDisks, "more logical disks than the table holds");
+    const bool faultless = table.geometry.Blocks() != 0 && table.count >= 1 && table.count <= disk::kMostLogicalDisks;
+    RequireOfHardDisk(faultless || !table.problems.empty(), "a faulty table without a problem");
+    for (const disk::DiskProblem &problem : layout->problems)
+        RequireOfHardDisk(!problem.text.empty(), "a problem without words");
+    std::size_t read = 0;
+    for (const disk::LogicalDiskPlace &place : layout->disks) {
+        RequireOfHardDisk(place.readable <= place.size, "more of a logical disk readable than it has");
+        RequireOfHardDisk(place.readable == 0 || place.offset + place.readable <= file.size(),
+                          "a logical disk read past the end of the file");
+        RequireOfHardDisk(place.readable % disk::kBlockSize == 0, "part of a block read");
+        const bool inside = place.entry.firstBlock + place.entry.blocks <= table.geometry.Blocks();
+        RequireOfHardDisk(!place.entry.sound || inside, "a sound logical disk outside the disk");
+        for (const disk::LogicalDiskPlace &other : layout->disks)
+            if (&other != &place && place.entry.sound && other.entry.sound)
+                RequireOfHardDisk(place.entry.firstBlock >= other.entry.firstBlock + other.entry.blocks ||
+                                      other.entry.firstBlock >= place.entry.firstBlock + place.entry.blocks,
+                                  "sound logical disks overlap");
+        if (place.readable == 0 || ++read > 2)
+            continue;
+        std::vector<std::uint8_t> bytes(file.begin() + static_cast<std::ptrdiff_t>(place.offset),
+                                        file.begin() + static_cast<std::ptrdiff_t>(place.offset + place.readable));
+        disk::InvertBytes(bytes);
+        const disk::DiskImage volume(std::move(bytes));
+        if (const std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(volume))
+            CheckCatalogue(volume, *catalogue);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    const disk::DiskImage image(ImageOf(data, size));
+    const std::vector<std::uint8_t> bytes = ImageOf(data, size);
+    CheckHardDisk(bytes);
+    const disk::DiskImage image(bytes);
     for (const disk::DiskSystemReader &reader : disk::DiskSystemReaders()) {
         reader.recognise(image);
         CheckCatalogue(image, reader.read(image)); // every reader, even on a disk it would not claim

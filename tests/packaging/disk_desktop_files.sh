@@ -3,7 +3,8 @@
 # entry by desktop-file-validate, the metadata by appstreamcli, the MIME type
 # by shared-mime-info (update-mime-database refuses a malformed package) and
 # then by GIO, which detects types as file managers do: .bkd by its name, an
-# MK-DOS disk by its label words whatever its name, other images not.
+# MK-DOS disk by its label words whatever its name, other images not; a
+# hard disk by .hdi, or by its identification block whatever its name.
 # Usage: disk_desktop_files.sh DESKTOP_ENTRY METAINFO MIME_XML
 set -euo pipefail
 entry=$1 metainfo=$2 mime_xml=$3
@@ -12,7 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
-grep -qx 'MimeType=application/x-bk-disk-image;' "$entry" || fail "the entry opens no BK disk images"
+grep -qx 'MimeType=application/x-bk-disk-image;application/x-bk-hard-disk-image;' "$entry" ||
+    fail "the entry opens no BK floppy and hard disk images"
 appstreamcli validate --no-net "$metainfo" || fail "the AppStream metadata does not validate"
 xmllint --noout "$mime_xml" || fail "the MIME package is not well-formed XML"
 
@@ -32,12 +34,22 @@ image "$work/game.img" mkdos
 image "$work/GAME" mkdos
 image "$work/other.img" zeros
 image "$work/blank.bkd" zeros
+# A hard disk's start: the identification block (512 bytes a sector in word
+# 5, the signature 0xA5 in byte 510), then disk sectors stored inverted.
+hard_disk() {
+    head -c 65536 /dev/zero | tr '\0' '\377' > "$1"
+    printf '\0\0\050\0\0\0\020\0\0\0\0\002' | dd of="$1" bs=1 conv=notrunc status=none
+    printf '\245' | dd of="$1" bs=1 seek=510 conv=notrunc status=none
+}
+hard_disk "$work/DRIVE"
+head -c 65536 /dev/zero > "$work/blank.hdi"
 type_of() {
     XDG_DATA_HOME="$work/share" XDG_DATA_DIRS="$work/share" gio info -a standard::content-type "$1" |
         sed -n 's/^ *standard::content-type: //p'
 }
 for case in "game.img application/x-bk-disk-image" "GAME application/x-bk-disk-image" \
-            "blank.bkd application/x-bk-disk-image" "other.img application/x-raw-disk-image"; do
+            "blank.bkd application/x-bk-disk-image" "other.img application/x-raw-disk-image" \
+            "DRIVE application/x-bk-hard-disk-image" "blank.hdi application/x-bk-hard-disk-image"; do
     read -r name expected <<< "$case"
     found=$(type_of "$work/$name")
     [[ $found == "$expected" ]] || fail "$name is taken for $found, not $expected"

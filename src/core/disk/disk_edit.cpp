@@ -188,6 +188,14 @@ std::string EditOutcomeText(const EditResult &result)
         return "the changed image fails check, which is a fault in this program; the image was not written";
     case EditOutcome::ImageChanged: return "the image changed after it was read; not written, so that change is kept";
     case EditOutcome::ImageProtected: return "the image is protected or its directory takes no new files; not written";
+    case EditOutcome::NotAHardDisk: return "not a hard-disk image, so it has no logical disk " + result.detail;
+    case EditOutcome::NoSuchLogicalDisk: return "the partition table has no logical disk " + result.detail;
+    case EditOutcome::LogicalDiskProtected:
+        return "logical disk " + result.detail + " is write-protected in the partition table; not written";
+    case EditOutcome::LogicalDiskCut:
+        return "logical disk " + result.detail + " is cut short by the end of the image; it is only read, never written";
+    case EditOutcome::LogicalDiskMisplaced:
+        return "the partition table places logical disk " + result.detail + " wrongly; not written";
     }
     return result.detail;
 }

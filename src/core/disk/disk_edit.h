@@ -75,6 +75,12 @@ enum class EditOutcome {
     ImageChanged,     // the image changed after it was read: not written, so nothing is lost
     ImageProtected,   // the image file, or its directory, may not be written
     WriteFailed,      // failure: the I/O error
+    // A logical disk of a hard-disk image (hard_disk_edit.h); detail: its number.
+    NotAHardDisk,         // a logical disk was named in an image that has none
+    NoSuchLogicalDisk,    // the partition table has no logical disk of that number
+    LogicalDiskProtected, // the table marks it write-protected
+    LogicalDiskCut,       // the image ends inside it: it is only read
+    LogicalDiskMisplaced, // the table places it wrongly (outside the disk, over another): problems say how
 };
 
 struct EditResult {
@@ -86,6 +92,7 @@ struct EditResult {
     std::vector<DiskProblem> problems;
     std::vector<DiskProblem> leftAlone; // found before, harmless, not repaired (space nothing owns)
     std::vector<StepResult> steps;      // one a step, when the steps were tried
+    bool cloned = false; // a hard disk's new image shares the old one's unchanged blocks
 };
 
 // Which flags of an entry a change may set on its system's disks: MK-DOS keeps

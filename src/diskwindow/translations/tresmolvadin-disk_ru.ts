@@ -92,6 +92,22 @@
         <translation>образ или его папка защищены от записи; ничего не записано</translation>
     </message>
     <message>
+        <source>changes go into one of the hard disk&apos;s logical disks; nothing was written</source>
+        <translation>изменения вносятся в один из логических дисков жёсткого диска; ничего не записано</translation>
+    </message>
+    <message>
+        <source>logical disk %1 is write-protected in the partition table; nothing was written</source>
+        <translation>логический диск %1 защищён от записи в таблице разделов; ничего не записано</translation>
+    </message>
+    <message>
+        <source>logical disk %1 is cut short by the end of the image and is only read; nothing was written</source>
+        <translation>логический диск %1 обрезан концом образа и только читается; ничего не записано</translation>
+    </message>
+    <message>
+        <source>the partition table places logical disk %1 wrongly; nothing was written</source>
+        <translation>таблица разделов неверно размещает логический диск %1; ничего не записано</translation>
+    </message>
+    <message>
         <source>too large for any disk: %1 bytes</source>
         <translation>слишком велик для любого диска: %1 байт</translation>
     </message>
@@ -256,6 +272,25 @@
     <message>
         <source>hidden</source>
         <translation>скрыт</translation>
+    </message>
+</context>
+<context>
+    <name>DiskTreeModel</name>
+    <message>
+        <source>%1: %2, %3 KB</source>
+        <translation>%1: %2, %3 КБ</translation>
+    </message>
+    <message>
+        <source>past the end of the image</source>
+        <translation>за концом образа</translation>
+    </message>
+    <message>
+        <source>no known system</source>
+        <translation>система не распознана</translation>
+    </message>
+    <message>
+        <source>, cut short</source>
+        <translation>, обрезан</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,176 @@
+#include "hard_disk_edit.h"
+
+#include "file_layer.h"
+#include "hard_disk.h"
+#include "in_out_error.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace disk {
+namespace {
+
+constexpr std::size_t kCopyChunk = 1 << 20;
+
+// Runs of changed blocks: [first, end) in bytes from the logical disk's start.
+std::vector<std::pair<std::size_t, std::size_t>> ChangedRuns(std::span<const std::uint8_t> before,
+                                                            std::span<const std::uint8_t> after)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t at = 0; at < after.size(); at += kBlockSize) {
+        const std::size_t length = std::min(kBlockSize, after.size() - at);
+        if (std::memcmp(before.data() + at, after.data() + at, length) == 0)
+            continue;
+        if (!runs.empty() && runs.back().second == at)
+            runs.back().second = at + length;
+        else
+            runs.push_back({at, at + length});
+    }
+    return runs;
+}
+
+// The whole image copied, the logical disk's bytes taken from `stored`.
+void CopyWithLogicalDisk(InputFile &input, OutputFile &output, const LogicalDiskPlace &place,
+                         std::span<const std::uint8_t> stored)
+{
+    std::vector<std::uint8_t> chunk(kCopyChunk);
+    const std::uint64_t size = input.Size();
+    for (std::uint64_t at = 0; at < size; at += chunk.size()) {
+        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
+        input.ReadAt(at, chunk.data(), length);
+        const std::uint64_t from = std::max(at, place.offset);
+        const std::uint64_t to = std::min(at + length, place.offset + stored.size());
+        if (from < to)
+            std::memcpy(chunk.data() + (from - at), stored.data() + (from - place.offset), static_cast<std::size_t>(to - from));
+        output.Write(chunk.data(), length);
+    }
+}
+
+// Why the logical disk may not be written, or Written when it may.
+EditOutcome Writability(const LogicalDiskPlace &place)
+{
+    if (place.entry.writeProtected)
+        return EditOutcome::LogicalDiskProtected;
+    if (!place.entry.sound)
+        return EditOutcome::LogicalDiskMisplaced;
+    if (place.Cut())
+        return EditOutcome::LogicalDiskCut;
+    return EditOutcome::Written;
+}
+
+} // namespace
+
+EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::vector<EditStep> &steps,
+                           ImageReplacement replacement)
+{
+    EditResult result;
+    bool writing = false;
+    try {
+        result.look = LookAtInput(path);
+        if (result.look.kind != InputKind::Regular) {
+            result.outcome = EditOutcome::NoImage;
+            return result;
+        }
+        InputFile input(path);
+        const FileIdentity asRead = input.Identity();
+        const std::optional<HardDiskLayout> layout = ReadHardDiskLayout(input);
+        result.detail = std::to_string(number);
+        if (!layout) {
+            result.outcome = EditOutcome::NotAHardDisk;
+            return result;
+        }
+        if (number >= layout->disks.size()) {
+            result.outcome = EditOutcome::NoSuchLogicalDisk;
+            return result;
+        }
+        const LogicalDiskPlace &place = layout->disks[number];
+        if (const EditOutcome refusal = Writability(place); refusal != EditOutcome::Written) {
+            result.outcome = refusal;
+            for (const DiskProblem &problem : layout->problems)
+                if (problem.path == result.detail)
+                    result.problems.push_back(problem);
+            return result;
+        }
+        DiskImage image = ReadLogicalDisk(input, place);
+        const ImageBytes before(image.All());
+        const InputLook inputLook = result.look;
+        result = EditInMemory(image, steps);
+        result.look = inputLook;
+        if (result.outcome != EditOutcome::Written)
+            return result;
+        ImageBytes stored(image.All());
+        InvertBytes(std::span<std::uint8_t>(stored.data(), stored.size()));
+        writing = true;
+        const OutputLook look = LookAtOutput(path);
+        if (look.exists && (look.attributes < 0 || (look.attributes & FileAttr::ReadOnly))) {
+            result.outcome = EditOutcome::ImageProtected;
+            return result;
+        }
+        // Written whole first and flushed once when it is put in place.
+        OutputFile output(look, DiskWrites::BeforeNaming);
+        if (output.DirectoryRefusesWrites()) {
+            result.outcome = EditOutcome::ImageProtected;
+            return result;
+        }
+        result.cloned = replacement == ImageReplacement::CloneWhereSupported && output.CloneOf(input);
+        if (result.cloned) {
+            for (const auto &[from, to] : ChangedRuns(before, image.All()))
+                output.WriteAt(place.offset + from, stored.data() + from, to - from);
+        } else {
+            CopyWithLogicalDisk(input, output, place, stored);
+        }
+        // Closed before the new image takes its name: Windows renames
+        // nothing over a file that is held open without sharing deletion.
+        input.Close();
+        // Only over the very file that was read: a newer version is never lost.
+        if (output.PutInPlace(look, asRead) != Placement::Placed)
+            result.outcome = EditOutcome::ImageChanged;
+    } catch (const EInOutError &error) {
+        result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
+        result.failure = FailureOf(error);
+    }
+    return result;
+}
+
+namespace {
+
+// The logical disk's number at the head of a view's path, and the rest of it.
+std::optional<std::pair<unsigned, std::string>> SplitViewPath(const std::string &path)
+{
+    const std::size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    if (head.empty() || head.size() > 3 || !std::all_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::pair<unsigned, std::string>(static_cast<unsigned>(std::stoul(head)),
+                                            slash == std::string::npos ? "" : path.substr(slash + 1));
+}
+
+} // namespace
+
+EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps)
+{
+    std::optional<unsigned> number;
+    for (EditStep &step : steps) {
+        const std::optional<std::pair<unsigned, std::string>> split = SplitViewPath(step.path);
+        // Adding needs a directory; the rest need an entry inside a logical disk.
+        const bool named = split && (step.kind == EditStepKind::Add || !split->second.empty());
+        if (!named || (number && *number != split->first)) {
+            EditResult refused;
+            refused.outcome = EditOutcome::NoSuchLogicalDisk;
+            refused.detail = step.path.empty() ? "at the top of the image" : "for " + step.path;
+            return refused;
+        }
+        number = split->first;
+        step.path = split->second;
+    }
+    if (!number) {
+        EditResult nothing;
+        nothing.outcome = EditOutcome::NothingChanged;
+        return nothing;
+    }
+    return EditLogicalDisk(path, *number, steps);
+}
+
+} // namespace disk
