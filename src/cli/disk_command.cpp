@@ -32,6 +32,8 @@ struct DiskOptions {
     bool force = false;
     bool quiet = false;
     bool raw = false;
+    bool all = false;                     // list: the records the DOS does not show as well
+    bool partial = false;                 // extract: a file cut by the image's end, as far as it goes
     std::string destination;              // extract: -C
     std::string system = "mkdos";         // create: --system
     std::string size = "800";             // create: --size
@@ -62,12 +64,14 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
 {
     switch (options.subcommand) {
     case Subcommand::Info:
-    case Subcommand::List:
     case Subcommand::Check:
         return {FlagOption("json", options.json)};
+    case Subcommand::List:
+        return {FlagOption("json", options.json), FlagOption("all", options.all)};
     case Subcommand::Extract:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
-                FlagOption("raw", options.raw), TextOption("directory", options.destination)};
+                FlagOption("raw", options.raw), FlagOption("partial", options.partial),
+                TextOption("directory", options.destination)};
     case Subcommand::Create:
         return {TextOption("system", options.system,
                            [&options] {
@@ -181,7 +185,7 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
     try {
         ReadDisk disk{disk::LoadDiskImage(path), {}};
         const std::uint64_t size = disk.image.Size();
-        if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
+        if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks || disk::ShapeOfSize(size) == disk::ImageShape::PartSector)
             diagnostics.Warning(path, disk::NotAStandardSize(size));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
@@ -263,7 +267,7 @@ std::string ListLine(const disk::DiskEntry &entry)
     char line[64];
     std::snprintf(line, sizeof line, "%s %8lu %6s %5lu ", flags.c_str(), static_cast<unsigned long>(entry.size),
                   address.c_str(), static_cast<unsigned long>(entry.blocks));
-    return line + entry.path;
+    return line + entry.path + (entry.cut ? " [cut]" : "") + (entry.deleted ? " [deleted]" : "");
 }
 
 std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
@@ -277,6 +281,10 @@ std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
     else
         object.AddNull("address").AddNull("address_octal");
     object.AddNumber("blocks", entry.blocks).AddBool("protected", entry.isProtected).AddBool("hidden", entry.hidden);
+    if (entry.cut)
+        object.AddBool("cut", true);
+    if (entry.deleted)
+        object.AddBool("deleted", true);
     return object.Text();
 }
 
@@ -296,6 +304,9 @@ bool List(const DiskOptions &options, std::ostream &out, Diagnostics &diagnostic
         const disk::DiskEntry &entry = disk->catalogue.entries[index];
         out << (options.json ? ListJson(path, entry) : ListLine(entry)) << '\n';
     }
+    if (options.all && directory.empty())
+        for (const disk::DiskEntry &entry : disk->catalogue.deletedEntries)
+            out << (options.json ? ListJson(path, entry) : ListLine(entry)) << '\n';
     return ReportLostData(path, disk->catalogue, diagnostics);
 }
 
@@ -321,12 +332,21 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
         return false;
     const disk::DiskCatalogue &catalogue = disk->catalogue;
     bool allGood = ReportLostData(path, catalogue, diagnostics);
-    const disk::FileSelection selection =
+    disk::FileSelection selection =
         disk::SelectFiles(catalogue, std::vector<std::string>(options.operands.begin() + 1, options.operands.end()));
     for (const std::string &missing : selection.missing) {
         diagnostics.Problem(path, missing + ": " + disk::NotOnTheDisk());
         allGood = false;
     }
+    if (!options.partial)
+        std::erase_if(selection.files, [&](std::size_t index) {
+            const disk::DiskEntry &entry = catalogue.entries[index];
+            if (entry.cut) {
+                diagnostics.Problem(path, entry.path + ": " + disk::CutFileRefused(entry.size, disk::ReadFileData(disk->image, entry).size()));
+                allGood = false;
+            }
+            return entry.cut;
+        });
     const std::vector<disk::PlannedOutput> plan = disk::PlanExtraction(catalogue, selection.files, options.raw);
     RunOutputs outputs;
     const std::vector<disk::OutputResult> results =

@@ -12,6 +12,8 @@ namespace disk {
 
 // The entry's data lies wholly or partly outside the image.
 DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, std::uint64_t imageSize);
+// The image ends inside the entry's data: present of its size bytes are there.
+DiskProblem CutByImageEnd(const std::string &path, std::uint64_t present, std::uint64_t size);
 // Two files claim the same bytes.
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath);
 // A header's count of something disagrees with what the catalogue holds.
@@ -39,5 +41,7 @@ std::string NoKnownSystem(std::uint64_t imageSize);      // with the geometry fo
 std::string NotAStandardSize(std::uint64_t imageSize);   // a warning: the image is read all the same
 std::string NotOnTheDisk();                              // a path that names nothing on the disk
 std::string DestinationNotDirectory();                   // -C names no directory
+// extract without --partial: a file cut by the image's end is not written.
+std::string CutFileRefused(std::uint64_t size, std::uint64_t present);
 
 } // namespace disk

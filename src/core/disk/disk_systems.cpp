@@ -1,15 +1,18 @@
 #include "disk_systems.h"
 
 #include "andos.h"
+#include "aodos.h"
 #include "microdos.h"
 #include "rt11.h"
 
 namespace disk {
 namespace {
 
-// The most specific signatures first: MK-DOS's two labels, ANDOS's
-// parameter block, RT-11's home block, and last the MicroDOS label alone.
+// The most specific signatures first: AO-DOS's way with MK-DOS's two
+// labels, then MK-DOS, ANDOS's parameter block, RT-11's home block, and
+// last the MicroDOS label alone.
 const DiskSystemReader kReaders[] = {
+    {DiskSystem::AoDos, RecogniseAoDos, ReadAoDos},
     {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
     {DiskSystem::Andos, RecogniseAndos, ReadAndos},
     {DiskSystem::Rt11, RecogniseRt11, ReadRt11},

@@ -53,7 +53,26 @@ inline constexpr std::uint8_t kStatusLogicalDisk = 2;
 inline constexpr std::uint8_t kStatusBadBlocks = 0200;
 inline constexpr std::uint8_t kStatusDeleted = 0377;
 inline constexpr std::uint8_t kDirectoryMark = 0177;
+// A record whose directory byte is 0377 is not shown: deleted records keep it.
+inline constexpr std::uint8_t kDirectoryDeleted = 0377;
 } // namespace microdos
+
+// How one system of the family keeps the shared catalogue.
+struct MicroDosFamilyLayout {
+    DiskSystem system = DiskSystem::MkDos;
+    bool subdirectories = true;
+    bool countExcludesDeleted = false; // the header's count leaves deleted records out (AO-DOS)
+    std::uint32_t catalogueBlocks = 0; // 0: up to the header's first file block; else a fixed area (NORD)
+    bool filledEndMark = false;        // the catalogue may also end at a record filled with 0377 (NORD)
+    std::string version;               // added to the name where the disk records one
+};
+
+// The catalogue as one system of the family keeps it.
+DiskCatalogue ReadMicroDosFamily(const DiskImage &image, const MicroDosFamilyLayout &layout);
+// How many entries a catalogue area of a fixed number of blocks holds.
+std::uint64_t FixedCatalogueCapacity(const DiskImage &image, std::uint32_t blocks);
+// NORD's end of the catalogue: status, directory and name filled with 0377.
+bool IsFilledEndMark(std::span<const std::uint8_t> record);
 
 // The name a catalogue entry shows (its 030 bytes): the padding dropped, a
 // directory's mark left out; undecodable: the first code without a character.
