@@ -3,19 +3,21 @@
 #include "andos.h"
 #include "aodos.h"
 #include "microdos.h"
+#include "nord.h"
 #include "rt11.h"
 
 namespace disk {
 namespace {
 
 // The most specific signatures first: AO-DOS's way with MK-DOS's two
-// labels, then MK-DOS, ANDOS's parameter block, RT-11's home block, and
-// last the MicroDOS label alone.
+// labels, then MK-DOS, ANDOS's parameter block, RT-11's home block, NORD's
+// boot name or copied catalogue, and last the MicroDOS label alone.
 const DiskSystemReader kReaders[] = {
     {DiskSystem::AoDos, RecogniseAoDos, ReadAoDos},
     {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
     {DiskSystem::Andos, RecogniseAndos, ReadAndos},
     {DiskSystem::Rt11, RecogniseRt11, ReadRt11},
+    {DiskSystem::Nord, RecogniseNord, ReadNord},
     {DiskSystem::MicroDos, RecogniseMicroDos, ReadMicroDos},
 };
 
