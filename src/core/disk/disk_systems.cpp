@@ -2,6 +2,7 @@
 
 #include "andos.h"
 #include "aodos.h"
+#include "csidos.h"
 #include "microdos.h"
 #include "nord.h"
 #include "rt11.h"
@@ -10,12 +11,14 @@ namespace disk {
 namespace {
 
 // The most specific signatures first: AO-DOS's way with MK-DOS's two
-// labels, then MK-DOS, ANDOS's parameter block, RT-11's home block, NORD's
-// boot name or copied catalogue, and last the MicroDOS label alone.
+// labels, then MK-DOS, ANDOS's parameter block, CSIDOS 3's catalogue mark,
+// RT-11's home block, NORD's boot name or copied catalogue, and last the
+// MicroDOS label alone.
 const DiskSystemReader kReaders[] = {
     {DiskSystem::AoDos, RecogniseAoDos, ReadAoDos},
     {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
     {DiskSystem::Andos, RecogniseAndos, ReadAndos},
+    {DiskSystem::CsiDos, RecogniseCsiDos, ReadCsiDos},
     {DiskSystem::Rt11, RecogniseRt11, ReadRt11},
     {DiskSystem::Nord, RecogniseNord, ReadNord},
     {DiskSystem::MicroDos, RecogniseMicroDos, ReadMicroDos},
