@@ -189,7 +189,8 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
             diagnostics.Warning(path, disk::NotAStandardSize(size));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
-            diagnostics.Problem(path, disk::NoKnownSystem(size));
+            const std::string why = disk::WhyNoSystemReads(disk.image);
+            diagnostics.Problem(path, disk::NoKnownSystem(size) + (why.empty() ? "" : ": taken for " + why));
             return std::nullopt;
         }
         disk.catalogue = std::move(*catalogue);

@@ -145,6 +145,8 @@ private:
         for (std::uint64_t block = 0; block < kCatalogueBlocks && !endMark_; ++block) {
             const std::uint64_t start = CatalogueBlockOffset(block);
             if (image_.Word(start) != kFirstCatalogueBlock + block) {
+                if (block == 0)
+                    catalogue_.unreadable = "its first catalogue block does not carry its number";
                 catalogue_.problems.push_back(
                     {ProblemKind::Unreadable, "",
                      "catalogue block " + std::to_string(kFirstCatalogueBlock + block) + " does not carry its number"});

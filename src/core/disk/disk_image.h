@@ -164,6 +164,9 @@ struct DiskCatalogue {
     std::optional<std::uint32_t> freeEntries; // free catalogue entries, where the number is fixed
     bool bootable = false;
     std::vector<DiskProblem> problems; // what keeps part of the disk from being read, and check's findings
+    // Why the catalogue cannot be read as this system at all; empty when it
+    // can. Such a reading is never shown as an empty disk.
+    std::string unreadable;
 };
 
 // The data of one file, gathered from its extents; the extents were checked

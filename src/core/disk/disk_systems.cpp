@@ -48,9 +48,24 @@ std::span<const DiskSystemReader> DiskSystemReaders()
 std::optional<DiskCatalogue> ReadCatalogue(const DiskImage &image)
 {
     for (const DiskSystemReader &reader : kReaders)
-        if (reader.recognise(image))
-            return reader.read(image);
+        if (reader.recognise(image)) {
+            DiskCatalogue catalogue = reader.read(image);
+            if (catalogue.unreadable.empty())
+                return catalogue;
+        }
     return std::nullopt;
+}
+
+std::string WhyNoSystemReads(const DiskImage &image)
+{
+    std::string why;
+    for (const DiskSystemReader &reader : kReaders)
+        if (reader.recognise(image)) {
+            const DiskCatalogue catalogue = reader.read(image);
+            if (!catalogue.unreadable.empty())
+                why += (why.empty() ? "" : "; ") + std::string(DiskSystemName(reader.system)) + ": " + catalogue.unreadable;
+        }
+    return why;
 }
 
 } // namespace disk

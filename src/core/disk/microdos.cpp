@@ -125,6 +125,11 @@ private:
                                            : CatalogueCapacity(image_);
         const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
         firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
+        if (capacity == 0) {
+            catalogue_.unreadable = "the header leaves no room for a catalogue (first file block " +
+                                    std::to_string(firstFileBlock_) + ")";
+            return;
+        }
         // The DOS reads as many records as the header counts. A record with
         // no status and no name before that is shown, as a file without a
         // name, unless it looks as the end mark does: no address or length,
