@@ -187,15 +187,15 @@ private:
     }
 
     // A record the DOS does not show (MK-DOS 3.15 booted on test disks):
-    // status 0377 (deleted) or 0200 (bad blocks), or 0377 in its directory
-    // byte, as deleted records keep it. A directory's status is its number,
-    // so only 0377 hides one.
-    static bool IsDeletedRecord(const Record &record)
+    // status 0377 (deleted) or 0200 (bad blocks), or, where there are
+    // directories, 0377 in its directory byte, as deleted records keep it.
+    // A directory's status is its number, so only 0377 hides one.
+    bool IsDeletedRecord(const Record &record) const
     {
-        return record.status == kStatusDeleted || record.directory == kDirectoryDeleted ||
+        return record.status == kStatusDeleted || (subdirectories_ && record.directory == kDirectoryDeleted) ||
                (!record.isDirectory && record.status == kStatusBadBlocks);
     }
-    static bool IsDeleted(const Record &record) { return IsDeletedRecord(record) || record.beyondCount; }
+    bool IsDeleted(const Record &record) const { return IsDeletedRecord(record) || record.beyondCount; }
 
     bool IsListed(const Record &record) const
     {
@@ -317,8 +317,8 @@ private:
     {
         std::uint64_t used = firstFileBlock_;
         for (const Record &record : records_)
-            if (BlocksCountAsUsed(record.status, record.isDirectory) && record.directory != kDirectoryDeleted &&
-                !record.beyondCount)
+            if (BlocksCountAsUsed(record.status, record.isDirectory) &&
+                !(subdirectories_ && record.directory == kDirectoryDeleted) && !record.beyondCount)
                 used += record.blocks;
         const std::uint32_t headerBlocks = image_.Word(kDiskBlocksOffset).value_or(0);
         catalogue_.totalBlocks = headerBlocks != 0 ? headerBlocks : static_cast<std::uint32_t>(image_.BlockCount());

@@ -17,6 +17,16 @@
 // directory numbered by its status byte. Its statuses are 0 (a file), 1
 // (protected), 2 (a logical disk), 0200 (bad blocks, no file) and 0377
 // (deleted: a hole).
+//
+// What MK-DOS 3.15 itself shows was learned by booting it on test disks made
+// from a system disk, not from a description: it reads as many records as
+// the header's count at 030 says (a record without status or name before
+// that is shown, as a file without a name); it hides status 0377 and 0200,
+// a record with 0377 in its directory byte, and one in a directory the
+// catalogue does not hold (a directory so hidden hides what it holds); it
+// shows any other status (3, say) as a plain file, 2 as a logical disk, and
+// marks nothing hidden. The other systems of the family (aodos, nord) were
+// learned from the bytes of sample disks.
 
 #include "disk_image.h"
 
