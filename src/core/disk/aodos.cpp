@@ -26,7 +26,10 @@
 //   last record and the blocks after it, as in MK-DOS.
 // - The disk records no version of the system.
 // Not known: whether AO-DOS has a protected status other than 1 (the only
-// marked file on the samples has status 1, shown protected).
+// marked file on the samples has status 1, shown protected); whether AO-DOS
+// writes a version anywhere. A disk whose directories were all made before
+// its files and that has no deleted record looks as MK-DOS's does, and is
+// read as MK-DOS (the same reading, under MK-DOS's name).
 
 namespace disk {
 namespace {
