@@ -132,17 +132,15 @@ private:
         }
         // The DOS reads as many records as the header counts. A record with
         // no status and no name before that is shown, as a file without a
-        // name, unless it looks as the end mark does: no address or length,
-        // and its first block where the files end.
+        // name, unless it looks as the end mark does: no address or length.
         bool ended = false;
         std::uint64_t counted = 0;
-        std::uint32_t filesEnd = firstFileBlock_;
         for (std::uint64_t i = 0; i < capacity; ++i) {
             const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
             Record record = ReadRecord(bytes);
             const bool filledEnd = layout_.filledEndMark && IsFilledEndMark(bytes);
-            const bool endLike = IsEndMark(bytes) && (counted >= headerCount || (record.address == 0 && record.length == 0 &&
-                                                                                 record.firstBlock >= filesEnd));
+            const bool endLike =
+                IsEndMark(bytes) && (counted >= headerCount || (record.address == 0 && record.length == 0));
             if (filledEnd || endLike) {
                 ended = true;
                 endMarkFilled_ = filledEnd; // keeps the first free block alone
@@ -152,8 +150,6 @@ private:
             record.beyondCount = counted >= headerCount;
             if (!record.beyondCount && !(layout_.countExcludesDeleted && IsDeletedRecord(record)))
                 ++counted;
-            if (!record.isDirectory)
-                filesEnd = std::max<std::uint32_t>(filesEnd, std::uint32_t{record.firstBlock} + record.blocks);
             records_.push_back(std::move(record));
         }
         if (layout_.catalogueBlocks != 0)
