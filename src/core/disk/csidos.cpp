@@ -98,32 +98,13 @@ Record ReadRecord(std::span<const std::uint8_t> bytes)
     return record;
 }
 
-// "3.2" from "CSIDOS v3.2" in the boot block; empty where it is not there.
-std::string VersionFromBootBlock(const DiskImage &image)
-{
-    constexpr std::string_view kBootName = "CSIDOS v";
-    const auto block = image.Bytes(0, std::min<std::uint64_t>(kBlockSize, image.Size()));
-    if (!block)
-        return "";
-    const std::string_view text(reinterpret_cast<const char *>(block->data()), block->size());
-    const std::size_t at = text.find(kBootName);
-    if (at == std::string_view::npos)
-        return "";
-    std::string version;
-    for (std::size_t i = at + kBootName.size(); i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i)
-        version += text[i];
-    while (!version.empty() && version.back() == '.')
-        version.pop_back();
-    return version.find_first_of("0123456789") == std::string::npos ? "" : version;
-}
-
 class CsiDosReading {
 public:
     explicit CsiDosReading(const DiskImage &image) : image_(image)
     {
         catalogue_.system = DiskSystem::CsiDos;
         catalogue_.systemName = DiskSystemName(DiskSystem::CsiDos);
-        const std::string version = VersionFromBootBlock(image);
+        const std::string version = ReleaseInBootBlock(image, "CSIDOS v");
         if (!version.empty())
             catalogue_.systemName = "CSIDOS " + version;
     }

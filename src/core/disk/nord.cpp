@@ -1,5 +1,6 @@
 #include "nord.h"
 
+#include "boot_block.h"
 #include "microdos.h"
 
 #include <algorithm>
@@ -36,28 +37,6 @@ using namespace microdos;
 inline constexpr std::uint32_t kCatalogueBlocks = 10;
 inline constexpr std::string_view kBootName = "NORD v";
 
-// "3.5" from "NORD v3.5" in the boot block; empty where it is not there.
-std::string VersionFromBootBlock(const DiskImage &image)
-{
-    const auto block = image.Bytes(0, std::min<std::uint64_t>(kBlockSize, image.Size()));
-    if (!block)
-        return "";
-    const std::string_view text(reinterpret_cast<const char *>(block->data()), block->size());
-    const std::size_t at = text.find(kBootName);
-    if (at == std::string_view::npos)
-        return "";
-    std::string version;
-    for (std::size_t i = at + kBootName.size(); i < text.size(); ++i) {
-        const char c = text[i];
-        if (!((c >= '0' && c <= '9') || c == '.'))
-            break;
-        version += c;
-    }
-    while (!version.empty() && version.back() == '.')
-        version.pop_back();
-    return version.find_first_of("0123456789") == std::string::npos ? "" : version;
-}
-
 bool CatalogueIsCopied(const DiskImage &image)
 {
     const std::uint64_t area = std::uint64_t{kCatalogueBlocks} * kBlockSize;
@@ -74,7 +53,7 @@ bool RecogniseNord(const DiskImage &image)
         return false;
     if (image.Word(kFirstFileBlockOffset) != 0)
         return false;
-    return !VersionFromBootBlock(image).empty() || CatalogueIsCopied(image);
+    return !ReleaseInBootBlock(image, kBootName).empty() || CatalogueIsCopied(image);
 }
 
 DiskCatalogue ReadNord(const DiskImage &image)
@@ -83,7 +62,7 @@ DiskCatalogue ReadNord(const DiskImage &image)
     layout.system = DiskSystem::Nord;
     layout.catalogueBlocks = kCatalogueBlocks;
     layout.filledEndMark = true;
-    layout.version = VersionFromBootBlock(image);
+    layout.version = ReleaseInBootBlock(image, kBootName);
     return ReadMicroDosFamily(image, layout);
 }
 
