@@ -222,23 +222,13 @@ private:
         entry.blocks = static_cast<std::uint32_t>((record.length + kBlockSize - 1) / kBlockSize);
         entry.hidden = record.place >= kSystemRecord;
         entry.isProtected = (record.flags & kFlagProtected) != 0;
-        const std::uint64_t offset = std::uint64_t{record.firstBlock} * kBlockSize;
-        std::uint64_t present = entry.size;
-        if (!image_.Contains(offset, entry.size)) {
-            // Cut by the image's end: listed with the part there is, and
-            // marked. One that starts past the end has nothing to show.
-            if (offset >= image_.Size()) {
-                catalogue_.problems.push_back(ExtendsPastImage(entry.path, offset + entry.size, image_.Size()));
-                return;
-            }
-            entry.cut = true;
-            present = image_.Size() - offset;
-            catalogue_.problems.push_back(CutByImageEnd(entry.path, present, entry.size));
-        }
+        const ContiguousPlacement placed = PlaceContiguousData(image_, std::uint64_t{record.firstBlock} * kBlockSize, entry);
+        if (placed.problem)
+            catalogue_.problems.push_back(*placed.problem);
+        if (!placed.listed)
+            return;
         if (entry.size > 0 && record.firstBlock < kFirstDataBlock)
             catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
-        if (present > 0)
-            entry.data.push_back({offset, present});
         usedBlocks_ += entry.blocks;
         catalogue_.entries.push_back(std::move(entry));
     }

@@ -6,6 +6,7 @@
 #include "disk_image.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace disk {
@@ -14,6 +15,14 @@ namespace disk {
 DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, std::uint64_t imageSize);
 // The image ends inside the entry's data: present of its size bytes are there.
 DiskProblem CutByImageEnd(const std::string &path, std::uint64_t present, std::uint64_t size);
+// A file kept in one run of bytes from offset, placed in entry.data: all of
+// it, or the part before the image's end (entry.cut, with the problem). One
+// that starts at or past the end is not listed: nothing placed, and the problem.
+struct ContiguousPlacement {
+    bool listed = true;
+    std::optional<DiskProblem> problem;
+};
+ContiguousPlacement PlaceContiguousData(const DiskImage &image, std::uint64_t offset, DiskEntry &entry);
 // Two files claim the same bytes.
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath);
 // A header's count of something disagrees with what the catalogue holds.

@@ -261,25 +261,14 @@ private:
         entry.blocks = record.blocks;
         entry.isProtected = record.status == kStatusProtected;
         entry.logicalDisk = record.status == kStatusLogicalDisk;
-        const std::uint64_t offset = static_cast<std::uint64_t>(record.firstBlock) * kBlockSize;
-        std::uint64_t present = entry.size;
-        if (!image_.Contains(offset, entry.size)) {
-            // Cut by the image's end: listed with the part there is, and
-            // marked. One that starts past the end has nothing to show.
-            if (offset >= image_.Size()) {
-                if (!deleted)
-                    catalogue_.problems.push_back(ExtendsPastImage(entry.path, offset + entry.size, image_.Size()));
-                return;
-            }
-            entry.cut = true;
-            present = image_.Size() - offset;
-            if (!deleted)
-                catalogue_.problems.push_back(CutByImageEnd(entry.path, present, entry.size));
-        }
+        const ContiguousPlacement placed =
+            PlaceContiguousData(image_, static_cast<std::uint64_t>(record.firstBlock) * kBlockSize, entry);
+        if (placed.problem && !deleted)
+            catalogue_.problems.push_back(*placed.problem);
+        if (!placed.listed)
+            return;
         if (entry.size > 0 && record.firstBlock < firstFileBlock_ && !deleted)
             catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
-        if (present > 0)
-            entry.data.push_back({offset, present});
         into.push_back(std::move(entry));
     }
 
