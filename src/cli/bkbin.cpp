@@ -33,13 +33,15 @@ const CommandEntry kCommands[] = {
      "BK-BIN file named after the program, beside the recording",
      RunUnwavCommand},
     {"disk", "SUBCOMMAND [OPTION]... IMAGE [PATH|FILE|DIR]...",
-     "read BK floppy images (MK-DOS, MicroDOS, ANDOS, RT-11) with its\n"
-     "SUBCOMMAND:\n"
+     "read BK floppy images (MK-DOS, AO-DOS, NORD, MicroDOS, ANDOS,\n"
+     "CSIDOS 3, RT-11) with its SUBCOMMAND:\n"
      "info [--json] IMAGE... describes each image;\n"
-     "list [--json] IMAGE [DIR] shows every file and directory below\n"
-     "DIR (the whole disk by default);\n"
-     "extract [-f] [-q] [--raw] [-C DIR] IMAGE [PATH...] writes files\n"
-     "as BK-BIN files (or raw) under DIR, recreating the directories;\n"
+     "list [--json] [--all] IMAGE [DIR] shows every file and directory\n"
+     "below DIR (the whole disk by default) that the DOS shows, and\n"
+     "with --all what it does not, marked deleted;\n"
+     "extract [-f] [-q] [--raw] [--partial] [-C DIR] IMAGE [PATH...]\n"
+     "writes files as BK-BIN files (or raw) under DIR, recreating the\n"
+     "directories (a file cut by the image's end only with --partial);\n"
      "check [--json] IMAGE... reports every inconsistency;\n"
      "write MK-DOS and ANDOS images:\n"
      "create [--system mkdos|andos] [--size 800|400] [--label TEXT]\n"

@@ -38,6 +38,8 @@ struct DiskOptions {
     bool force = false;
     bool quiet = false;
     bool raw = false;
+    bool all = false;                     // list: the records the DOS does not show as well
+    bool partial = false;                 // extract: a file cut by the image's end, as far as it goes
     std::string destination;              // extract: -C
     std::string system = "mkdos";         // create: --system
     std::string size = "800";             // create: --size
@@ -70,12 +72,17 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
 {
     switch (options.subcommand) {
     case Subcommand::Info:
-    case Subcommand::List:
     case Subcommand::Check:
         return JsonOptions(options.json);
+    case Subcommand::List: {
+        std::vector<OptionSpec> specs = JsonOptions(options.json);
+        specs.push_back(FlagOption("all", options.all));
+        return specs;
+    }
     case Subcommand::Extract:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
-                FlagOption("raw", options.raw), TextOption("directory", options.destination)};
+                FlagOption("raw", options.raw), FlagOption("partial", options.partial),
+                TextOption("directory", options.destination)};
     case Subcommand::Create:
         return {TextOption("system", options.system,
                            [&options] {
@@ -205,11 +212,12 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
     try {
         ReadDisk disk{disk::LoadDiskImage(path), {}};
         const std::uint64_t size = disk.image.Size();
-        if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
+        if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks || disk::ShapeOfSize(size) == disk::ImageShape::PartSector)
             diagnostics.Warning(path, disk::NotAStandardSize(size));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
-            diagnostics.Problem(path, disk::NoKnownSystem(size));
+            const std::string why = disk::WhyNoSystemReads(disk.image);
+            diagnostics.Problem(path, disk::NoKnownSystem(size) + (why.empty() ? "" : ": taken for " + why));
             return std::nullopt;
         }
         disk.catalogue = std::move(*catalogue);
@@ -295,7 +303,7 @@ std::string ListLine(const disk::DiskEntry &entry)
     char line[64];
     std::snprintf(line, sizeof line, "%s %8lu %6s %5lu ", flags.c_str(), static_cast<unsigned long>(entry.size),
                   address.c_str(), static_cast<unsigned long>(entry.blocks));
-    return line + entry.path;
+    return line + entry.path + (entry.cut ? " [cut]" : "") + (entry.deleted ? " [deleted]" : "");
 }
 
 std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
@@ -309,6 +317,10 @@ std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
     else
         object.AddNull("address").AddNull("address_octal");
     object.AddNumber("blocks", entry.blocks).AddBool("protected", entry.isProtected).AddBool("hidden", entry.hidden);
+    if (entry.cut)
+        object.AddBool("cut", true);
+    if (entry.deleted)
+        object.AddBool("deleted", true);
     return object.Text();
 }
 
@@ -333,13 +345,17 @@ bool List(const DiskOptions &options, std::ostream &out, JsonOutput &json, Diagn
         diagnostics.Problem(path, directory + ": " + disk::NotOnTheDisk());
         return false;
     }
-    for (const std::size_t index : *entries) {
-        const disk::DiskEntry &entry = disk->catalogue.entries[index];
+    const auto show = [&](const disk::DiskEntry &entry) {
         if (json.Active())
             json.Add(ListJson(path, entry));
         else
             out << ListLine(entry) << '\n';
-    }
+    };
+    for (const std::size_t index : *entries)
+        show(disk->catalogue.entries[index]);
+    if (options.all && directory.empty())
+        for (const disk::DiskEntry &entry : disk->catalogue.deletedEntries)
+            show(entry);
     return ReportLostData(path, disk->catalogue, diagnostics);
 }
 
@@ -373,12 +389,21 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
     }
     const disk::DiskCatalogue &catalogue = disk->catalogue;
     bool allGood = ReportLostData(path, catalogue, diagnostics);
-    const disk::FileSelection selection =
+    disk::FileSelection selection =
         disk::SelectFiles(catalogue, std::vector<std::string>(options.operands.begin() + 1, options.operands.end()));
     for (const std::string &missing : selection.missing) {
         diagnostics.Problem(path, missing + ": " + disk::NotOnTheDisk());
         allGood = false;
     }
+    if (!options.partial)
+        std::erase_if(selection.files, [&](std::size_t index) {
+            const disk::DiskEntry &entry = catalogue.entries[index];
+            if (entry.cut) {
+                diagnostics.Problem(path, entry.path + ": " + disk::CutFileRefused(entry.size, disk::ReadFileData(disk->image, entry).size()));
+                allGood = false;
+            }
+            return entry.cut;
+        });
     const std::vector<disk::PlannedOutput> plan = disk::PlanExtraction(catalogue, selection.files, options.raw);
     RunOutputs outputs;
     const std::vector<disk::OutputResult> results =

@@ -41,6 +41,12 @@ const OptionInfo kOptions[] = {
     {"raw", 0, nullptr,
      "disk extract: write the data alone, without a BK-BIN\n"
      "header and without adding .bin"},
+    {"partial", 0, nullptr,
+     "disk extract: write a file cut by the image's end as far\n"
+     "as it goes (without it, such a file is refused)"},
+    {"all", 0, nullptr,
+     "disk list: also the records the DOS does not show,\n"
+     "marked deleted"},
     {"directory", 'C', "DIR",
      "disk extract: write under DIR (default: the current one),\n"
      "made with the folders above it when missing"},

@@ -192,8 +192,8 @@ class UsageTest(BkBinTestCase):
         self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "channel", "dir", "directory", "force", "help", "json", "json", "keep", "label", "name",
-                          "quiet", "rate", "raw", "size", "system", "version"])
+                         ["address", "all", "channel", "dir", "directory", "force", "help", "json", "json", "keep",
+                          "label", "name", "partial", "quiet", "rate", "raw", "size", "system", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -483,8 +483,9 @@ class CompletionTest(BkBinTestCase):
             ("disk create's options", ["bkbin", "disk", "create", "--"],
              ["--force", "--help", "--label", "--quiet", "--size", "--system", "--version"]),
             ("disk extract's options", ["bkbin", "disk", "extract", "--"],
-             ["--directory", "--force", "--help", "--quiet", "--raw", "--version"]),
-            ("disk list's options", ["bkbin", "disk", "list", "--"], ["--help", "--json", "--json-lines", "--version"]),
+             ["--directory", "--force", "--help", "--partial", "--quiet", "--raw", "--version"]),
+            ("disk list's options", ["bkbin", "disk", "list", "--"],
+             ["--all", "--help", "--json", "--json-lines", "--version"]),
             ("only folders after -C", ["bkbin", "disk", "extract", "-C", ""], ["sub"]),
             ("disk images: every file", ["bkbin", "disk", "info", "--json", "t"], ["tape.wav"]),
         ]

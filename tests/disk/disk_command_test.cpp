@@ -300,3 +300,85 @@ TEST_P(DiskWriteCommands, CreateAddListExtract)
 INSTANTIATE_TEST_SUITE_P(Systems, DiskWriteCommands, testing::Values("mkdos", "andos"));
 
 } // namespace
+
+namespace {
+
+// Sizes real images come in: 1,406 sectors, 81 tracks, 851,968 bytes, and
+// one that ends 280 bytes into its last sector. All are read, with a warning.
+TEST_F(DiskCommand, OddSizesOfRealImagesAreReadWithAWarning)
+{
+    for (const std::size_t size : {std::size_t{719872}, std::size_t{829440}, std::size_t{851968}, std::size_t{818968}}) {
+        SCOPED_TRACE(size);
+        bytes_.resize(size);
+        WriteBytes(image_, Bytes(bytes_.begin(), bytes_.end()));
+        const CommandRun run = Disk({"list", image_});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("GAMES/PAC"), std::string::npos);
+        EXPECT_EQ(run.err.rfind("bkbin: " + image_ + ": warning: not a standard floppy size: " + std::to_string(size) + " bytes", 0), 0u)
+            << run.err;
+    }
+}
+
+TEST_F(DiskCommand, AFileCutByTheImagesEndIsMarkedAndExtractedOnlyWhenAskedFor)
+{
+    MicroDosImageBuilder builder;
+    builder.AddFile("FILLER", 0, 01000, Bytes((1598 - MicroDosImageBuilder::kFirstFileBlock) * 512, 1));
+    builder.AddFile("LAST", 0, 01000, Pattern(1024, 3)); // blocks 1598-1599
+    Bytes bytes = builder.Finish();
+    bytes.resize(818968);
+    WriteBytes(image_, bytes);
+
+    const CommandRun list = Disk({"list", image_});
+    EXPECT_NE(list.out.find(" LAST [cut]\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.err.find(": LAST: cut by the image's end: 792 of its 1024 bytes are there"), std::string::npos) << list.err;
+    const CommandRun json = Disk({"list", "--json", image_});
+    EXPECT_NE(json.out.find("\"path\": \"LAST\", \"type\": \"file\", \"size\": 1024"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"cut\": true"), std::string::npos) << json.out;
+    const CommandRun check = Disk({"check", image_});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.err.find(": LAST: cut by the image's end"), std::string::npos) << check.err;
+
+    const std::string out = dir_.file("out");
+    std::filesystem::create_directory(out);
+    const CommandRun refused = Disk({"extract", "--raw", "-C", out, image_, "LAST"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(": LAST: cut by the image's end: 792 of its 1024 bytes are there (--partial writes them)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(out + "/LAST"));
+    const CommandRun partial = Disk({"extract", "--raw", "--partial", "-C", out, image_, "LAST"});
+    const Bytes whole = Pattern(1024, 3);
+    EXPECT_EQ(disk_test::ReadUtf8File(out + "/LAST"), Bytes(whole.begin(), whole.begin() + 792)) << partial.err;
+
+    const CommandRun add = Disk({"mkdir", image_, "NEW"});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_NE(add.err.find("only read, never changed: 818968 bytes"), std::string::npos) << add.err;
+}
+
+TEST_F(DiskCommand, ListAllAddsWhatTheDosDoesNotShowMarkedDeleted)
+{
+    MicroDosImageBuilder builder;
+    builder.AddFile("KEPT", 0, 01000, Pattern(10, 1));
+    builder.AddDeleted("GONE", 2);
+    WriteBytes(image_, builder.Finish());
+    EXPECT_EQ(Disk({"list", image_}).out, "---       10   1000     1 KEPT\n");
+    EXPECT_EQ(Disk({"list", "--all", image_}).out, "---       10   1000     1 KEPT\n"
+                                                    "---     1024   1000     2 GONE [deleted]\n");
+    EXPECT_NE(Disk({"list", "--all", "--json", image_}).out.find("\"path\": \"GONE\"") , std::string::npos);
+    EXPECT_NE(Disk({"list", "--all", "--json", image_}).out.find("\"deleted\": true"), std::string::npos);
+}
+
+TEST_F(DiskCommand, ACatalogueThatCannotBeReadIsNoKnownSystemWithTheReason)
+{
+    MicroDosImageBuilder builder(false);
+    Bytes bytes = builder.Finish();
+    disk_test::PutWord(bytes, disk::microdos::kFirstFileBlockOffset, 0);
+    WriteBytes(image_, bytes);
+    const CommandRun run = Disk({"info", image_});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "bkbin: " + image_ +
+                           ": no known disk system on it (819200 bytes: 80 tracks, 2 sides, 10 sectors of 512 bytes): "
+                           "taken for MicroDOS: the header leaves no room for a catalogue (first file block 0)\n");
+}
+
+} // namespace

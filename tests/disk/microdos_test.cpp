@@ -266,3 +266,67 @@ TEST(MkDosReader, ShortImagesAreReadWithoutTouchingBytesTheyLack)
 }
 
 } // namespace
+
+namespace {
+
+// What MK-DOS 3.15 shows of a record, as its own file panel showed on test
+// disks: each case changes record 2 (B) or 0 (DIR) of SmallDisk.
+struct Shown {
+    const char *name;
+    std::function<void(Bytes &)> apply;
+    std::vector<std::string> paths;   // what list shows
+    std::vector<std::string> deleted; // what list --all adds, marked deleted
+};
+
+class MkDosShows : public testing::TestWithParam<Shown> {};
+
+TEST_P(MkDosShows, WhatTheDosShowsAndNothingElse)
+{
+    Bytes bytes = SmallDisk();
+    GetParam().apply(bytes);
+    const DiskCatalogue catalogue = disk::ReadMkDos(DiskImage(bytes));
+    EXPECT_EQ(Paths(catalogue), GetParam().paths);
+    std::vector<std::string> deleted;
+    for (const DiskEntry &entry : catalogue.deletedEntries) {
+        EXPECT_TRUE(entry.deleted);
+        deleted.push_back(entry.path);
+    }
+    EXPECT_EQ(deleted, GetParam().deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MkDosShows,
+    testing::Values(
+        Shown{"status_0377_deleted", [](Bytes &b) { b[Field(2, 0)] = 0377; }, {"DIR", "DIR/A", "C"}, {"B"}},
+        Shown{"status_0200_bad_blocks", [](Bytes &b) { b[Field(2, 0)] = 0200; }, {"DIR", "DIR/A", "C"}, {"B"}},
+        Shown{"directory_byte_0377", [](Bytes &b) { b[Field(2, 1)] = 0377; }, {"DIR", "DIR/A", "C"}, {"B"}},
+        Shown{"directory_that_is_not_there", [](Bytes &b) { b[Field(2, 1)] = 050; }, {"DIR", "DIR/A", "C"}, {"B"}},
+        Shown{"directory_whose_parent_is_0377", [](Bytes &b) { b[Field(0, 1)] = 0377; }, {"B", "C"}, {"A"}},
+        Shown{"status_3_shown_unprotected", [](Bytes &b) { b[Field(2, 0)] = 3; }, kAll, {}},
+        Shown{"nameless_record_before_the_count",
+              [](Bytes &b) { std::fill(b.begin() + Field(2, 2), b.begin() + Field(2, 020), std::uint8_t{0}); },
+              {"DIR", "DIR/A", "_", "C"}, {}},
+        Shown{"record_after_the_count", [](Bytes &b) { PutWord(b, microdos::kEntryCountOffset, 3); },
+              {"DIR", "DIR/A", "B"}, {"C"}}),
+    [](const testing::TestParamInfo<Shown> &info) { return std::string(info.param.name); });
+
+TEST(MkDosReader, AFileCutByTheImagesEndIsListedWithThePartThereIs)
+{
+    Bytes bytes = SmallDisk(); // B: 300 bytes at block 22; C: 10 bytes at block 23
+    bytes.resize(22 * 512 + 100);
+    const DiskImage image(bytes);
+    EXPECT_EQ(disk::ShapeOfSize(bytes.size()), disk::ImageShape::NotBlocks); // too small to be read from a file
+    const DiskCatalogue catalogue = disk::ReadMkDos(image);
+    EXPECT_EQ(Paths(catalogue), (std::vector<std::string>{"DIR", "DIR/A", "B"}));
+    const DiskEntry &cut = catalogue.entries[2];
+    EXPECT_TRUE(cut.cut);
+    EXPECT_EQ(cut.size, 300u);
+    const Bytes whole = Pattern(300, 2);
+    EXPECT_EQ(disk::ReadFileData(image, cut), Bytes(whole.begin(), whole.begin() + 100));
+    EXPECT_TRUE(HasProblem(catalogue, ProblemKind::OutsideImage, "cut by the image's end: 100 of its 300 bytes are there"))
+        << Problems(catalogue);
+    EXPECT_TRUE(HasProblem(catalogue, ProblemKind::OutsideImage, "extends past the end of the image")) << Problems(catalogue);
+    EXPECT_FALSE(catalogue.entries[1].cut);
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 // Writes the seed corpus of disk_reader_fuzz into the directory given: one
 // small disk of each system, built as the disk tests build them, cut after
-// its last byte that is not zero (the fuzz target pads it out again).
+// its last byte that is not zero (the fuzz target pads it out again), and
+// hostile catalogues of the read-only systems: a directory cycle, an entry
+// past the end, two files on the same blocks, a huge count.
+#include "csidos_images.h"
 #include "disk_test_images.h"
 #include "hard_disk_images.h"
 #include "microdos_images.h"
@@ -93,5 +96,57 @@ int main(int argc, char **argv)
     rt11.EndSegment();
     WriteSeed(directory, "rt11", rt11.Image());
     WriteHardDiskSeeds(directory, mkDosImage);
+
+    const auto family = [](const disk_test::MicroDosFlavour &flavour) {
+        disk_test::MicroDosImageBuilder builder(flavour);
+        builder.AddDirectory("DIR", 1, 0);
+        builder.AddDirectory("SUB", 2, 1);
+        builder.AddFile("A", 2, 01000, disk_test::Pattern(700, 5));
+        builder.AddDeleted("GONE", 1);
+        builder.AddFile("B", 0, 01000, disk_test::Pattern(30, 6));
+        return builder.Finish();
+    };
+    const auto hostile = [&](const std::string &name, disk_test::Bytes image) {
+        using disk_test::MicroDosImageBuilder;
+        WriteSeed(directory, name, image);
+        disk_test::Bytes cycle = image;
+        cycle[MicroDosImageBuilder::FieldOffset(0, 1)] = 2; // DIR inside SUB inside DIR
+        WriteSeed(directory, name + "_cycle", cycle);
+        disk_test::Bytes pastEnd = image;
+        disk_test::PutWord(pastEnd, MicroDosImageBuilder::FieldOffset(2, 020), 0xFFF0);
+        WriteSeed(directory, name + "_past_end", pastEnd);
+        disk_test::Bytes overlap = image;
+        disk_test::PutWord(overlap, MicroDosImageBuilder::FieldOffset(4, 020),
+                           static_cast<std::uint16_t>(overlap[MicroDosImageBuilder::FieldOffset(2, 020)]));
+        WriteSeed(directory, name + "_overlap", overlap);
+        disk_test::Bytes hugeCount = image;
+        disk_test::PutWord(hugeCount, 030, 0xFFFF);
+        WriteSeed(directory, name + "_huge_count", hugeCount);
+    };
+    hostile("aodos", family(disk_test::MicroDosFlavour::AoDos()));
+    hostile("nord", family(disk_test::MicroDosFlavour::Nord("NORD v3.5")));
+
+    disk_test::CsiDosImageBuilder csidos;
+    const std::size_t top = csidos.AddDirectory("DIR", 2, 1);
+    csidos.AddDirectory("SUB", 3, 2);
+    const std::size_t first = csidos.AddFile("A", "BIN", 3, 01000, disk_test::Pattern(700, 7));
+    const std::size_t second = csidos.AddFile("SYS", "EXE", 1, 0, disk_test::Pattern(600, 8), 0306, 0200);
+    const disk_test::Bytes csidosImage = csidos.Finish();
+    WriteSeed(directory, "csidos", csidosImage);
+    disk_test::Bytes cycle = csidosImage;
+    cycle[top] = 3; // DIR inside SUB inside DIR
+    WriteSeed(directory, "csidos_cycle", cycle);
+    disk_test::Bytes pastEnd = csidosImage;
+    disk_test::PutWord(pastEnd, first + 016, 0xFFF0);
+    WriteSeed(directory, "csidos_past_end", pastEnd);
+    disk_test::Bytes overlap = csidosImage;
+    overlap[second + 016] = csidosImage[first + 016];
+    overlap[second + 017] = csidosImage[first + 017];
+    WriteSeed(directory, "csidos_overlap", overlap);
+    disk_test::Bytes full = csidosImage; // every slot a record: no end in the whole catalogue
+    for (std::size_t block = 2; block < 10; ++block)
+        for (std::size_t slot = 0; slot < 25; ++slot)
+            full[block * 512 + 014 + slot * 024] = static_cast<std::uint8_t>(slot == 0 ? 1 : 040 + slot);
+    WriteSeed(directory, "csidos_huge_count", full);
     return 0;
 }

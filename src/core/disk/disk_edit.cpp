@@ -123,9 +123,11 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         }
         InputFile input(path);
         const FileIdentity asRead = input.Identity();
-        if (!IsReadableShape(ShapeOfSize(asRead.size))) {
+        if (!IsWritableShape(ShapeOfSize(asRead.size))) {
             result.outcome = EditOutcome::Unreadable;
-            result.detail = "not a disk image: " + DescribeGeometry(asRead.size);
+            result.detail = (IsReadableShape(ShapeOfSize(asRead.size)) ? "only read, never changed: "
+                                                                          : "not a disk image: ") +
+                            DescribeGeometry(asRead.size);
             return result;
         }
         ImageBytes bytes(static_cast<std::size_t>(asRead.size));

@@ -6,6 +6,7 @@
 #include "whole_output.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -175,6 +176,9 @@ std::vector<PlannedOutput> PlanExtraction(const DiskCatalogue &catalogue, const 
         plan.push_back(std::move(planned));
     }
     std::set<std::string> fileKeys;
+    // Where the numbering of each name goes on: every lower number is taken
+    // already, so a catalogue of thousands of one name is numbered in one pass.
+    std::map<std::string, int> nextNumber;
     for (PlannedOutput &planned : plan) {
         const DiskEntry &entry = catalogue.entries[planned.entry];
         planned.rawReason = RawReasonFor(entry, raw);
@@ -186,7 +190,9 @@ std::vector<PlannedOutput> PlanExtraction(const DiskCatalogue &catalogue, const 
             if (EndsInBin(stem))
                 stem.resize(stem.size() - kBinSuffix.size());
         }
-        for (int number = 1;; ++number) {
+        planned.names.back() = stem + '\0' + suffix;
+        int &number = nextNumber[JoinedKey(planned.names)];
+        for (number = std::max(number, 1);; ++number) {
             planned.names.back() = stem + (number > 1 ? "-" + std::to_string(number) : "") + suffix;
             const std::string key = JoinedKey(planned.names);
             if (!directoryKeys.count(key) && fileKeys.insert(key).second)

@@ -131,7 +131,7 @@ ImageShape ShapeOfSize(std::uint64_t size)
     if (size > kLargestImage)
         return ImageShape::TooLarge;
     if (size % kBlockSize != 0)
-        return ImageShape::NotBlocks;
+        return size / kBlockSize >= kFewestSectorsOfAPartImage ? ImageShape::PartSector : ImageShape::NotBlocks;
     if (size == kImageSize800)
         return ImageShape::Standard800;
     if (size == kImageSize400)
@@ -140,6 +140,11 @@ ImageShape ShapeOfSize(std::uint64_t size)
 }
 
 bool IsReadableShape(ImageShape shape)
+{
+    return IsWritableShape(shape) || shape == ImageShape::PartSector;
+}
+
+bool IsWritableShape(ImageShape shape)
 {
     return shape == ImageShape::Standard800 || shape == ImageShape::Standard400 || shape == ImageShape::OtherBlocks;
 }
@@ -152,6 +157,9 @@ std::string DescribeGeometry(std::uint64_t size)
     case ImageShape::Standard800: return bytes + ": 80 tracks, 2 sides, 10 sectors of 512 bytes";
     case ImageShape::Standard400: return bytes + ": 80 tracks, 1 side, 10 sectors of 512 bytes";
     case ImageShape::OtherBlocks: return bytes + ": " + std::to_string(size / kBlockSize) + " sectors of 512 bytes";
+    case ImageShape::PartSector:
+        return bytes + ": " + std::to_string(size / kBlockSize) + " sectors of 512 bytes and " +
+               std::to_string(size % kBlockSize) + " bytes of one more";
     case ImageShape::NotBlocks: return bytes + ", not a whole number of 512-byte sectors";
     case ImageShape::TooLarge: return bytes + ", more than a floppy image's 2 MiB";
     }

@@ -116,6 +116,8 @@ struct DiskEntry {
     bool isProtected = false;
     bool hidden = false;
     bool logicalDisk = false;               // the file holds a disk of its own (MK-DOS)
+    bool cut = false;                       // the image ends inside the data: only the part there is is read
+    bool deleted = false;                   // a record the DOS does not show (listed by list --all only)
     std::vector<Extent> data;               // the data, in order; empty for a directory
 };
 
@@ -155,12 +157,16 @@ struct DiskCatalogue {
     DiskSystem system = DiskSystem::MkDos;
     std::string systemName;            // with its version where the disk says it: "MK-DOS 3.15"
     std::vector<DiskEntry> entries;    // catalogue order; a directory comes before what it holds
+    std::vector<DiskEntry> deletedEntries; // records the DOS does not show, marked deleted
     std::uint32_t totalBlocks = 0;
     std::uint32_t usedBlocks = 0;
     std::uint32_t freeBlocks = 0;
     std::optional<std::uint32_t> freeEntries; // free catalogue entries, where the number is fixed
     bool bootable = false;
     std::vector<DiskProblem> problems; // what keeps part of the disk from being read, and check's findings
+    // Why the catalogue cannot be read as this system at all; empty when it
+    // can. Such a reading is never shown as an empty disk.
+    std::string unreadable;
 };
 
 // The data of one file, gathered from its extents; the extents were checked
@@ -176,13 +182,18 @@ enum class ImageShape {
     Standard800,   // 819,200 bytes: 80 tracks, 2 sides, 10 sectors
     Standard400,   // 409,600 bytes: one side
     OtherBlocks,   // another whole number of sectors up to kLargestImage: read, with a warning
-    NotBlocks,     // not a whole number of sectors: not an image
+    PartSector,    // a floppy's worth of sectors and part of one more (a dump cut short): read, with a warning, never written
+    NotBlocks,     // too little for a floppy and not a whole number of sectors: not an image
     TooLarge,      // over kLargestImage: not read
 };
 ImageShape ShapeOfSize(std::uint64_t size);
 // "819200 bytes: 80 tracks, 2 sides, 10 sectors of 512 bytes", or what the size is instead.
 std::string DescribeGeometry(std::uint64_t size);
 bool IsReadableShape(ImageShape shape);
+// Whole sectors only: an image that ends inside a sector is read, never changed.
+bool IsWritableShape(ImageShape shape);
+// The fewest whole sectors an image that ends inside a sector must hold to be read.
+inline constexpr std::size_t kFewestSectorsOfAPartImage = 100;
 
 // An image file read whole: refused (std::runtime_error with the reason) when
 // its size is not that of an image; EInOutError when it cannot be read.

@@ -11,6 +11,31 @@ DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, s
                 std::to_string(imageSize) + ")"};
 }
 
+DiskProblem CutByImageEnd(const std::string &path, std::uint64_t present, std::uint64_t size)
+{
+    return {ProblemKind::OutsideImage, path,
+            "cut by the image's end: " + std::to_string(present) + " of its " + std::to_string(size) + " bytes are there"};
+}
+
+ContiguousPlacement PlaceContiguousData(const DiskImage &image, std::uint64_t offset, DiskEntry &entry)
+{
+    ContiguousPlacement placement;
+    std::uint64_t present = entry.size;
+    if (!image.Contains(offset, entry.size)) {
+        if (offset >= image.Size()) {
+            placement.listed = false;
+            placement.problem = ExtendsPastImage(entry.path, offset + entry.size, image.Size());
+            return placement;
+        }
+        entry.cut = true;
+        present = image.Size() - offset;
+        placement.problem = CutByImageEnd(entry.path, present, entry.size);
+    }
+    if (present > 0)
+        entry.data.push_back({offset, present});
+    return placement;
+}
+
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath)
 {
     return {ProblemKind::Overlap, path, "shares blocks with " + otherPath};
@@ -86,6 +111,11 @@ std::string NotAStandardSize(std::uint64_t imageSize)
 std::string NotOnTheDisk()
 {
     return "no such file or directory on the disk";
+}
+
+std::string CutFileRefused(std::uint64_t size, std::uint64_t present)
+{
+    return CutByImageEnd("", present, size).text + " (--partial writes them)";
 }
 
 std::string DestinationNotDirectory()

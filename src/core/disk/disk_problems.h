@@ -6,12 +6,23 @@
 #include "disk_image.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace disk {
 
 // The entry's data lies wholly or partly outside the image.
 DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, std::uint64_t imageSize);
+// The image ends inside the entry's data: present of its size bytes are there.
+DiskProblem CutByImageEnd(const std::string &path, std::uint64_t present, std::uint64_t size);
+// A file kept in one run of bytes from offset, placed in entry.data: all of
+// it, or the part before the image's end (entry.cut, with the problem). One
+// that starts at or past the end is not listed: nothing placed, and the problem.
+struct ContiguousPlacement {
+    bool listed = true;
+    std::optional<DiskProblem> problem;
+};
+ContiguousPlacement PlaceContiguousData(const DiskImage &image, std::uint64_t offset, DiskEntry &entry);
 // Two files claim the same bytes.
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath);
 // A header's count of something disagrees with what the catalogue holds.
@@ -39,5 +50,7 @@ std::string NoKnownSystem(std::uint64_t imageSize);      // with the geometry fo
 std::string NotAStandardSize(std::uint64_t imageSize);   // a warning: the image is read all the same
 std::string NotOnTheDisk();                              // a path that names nothing on the disk
 std::string DestinationNotDirectory();                   // -C names no directory
+// extract without --partial: a file cut by the image's end is not written.
+std::string CutFileRefused(std::uint64_t size, std::uint64_t present);
 
 } // namespace disk

@@ -24,8 +24,12 @@ const char *DiskSystemName(DiskSystem system);
 // Every reader, in the order they are tried: the most specific signatures first.
 std::span<const DiskSystemReader> DiskSystemReaders();
 
-// The catalogue of the first system that recognises the image; none when no
-// system does (an unknown or empty image).
+// The catalogue of the first system that recognises the image and can read
+// its catalogue; none when no system does (an unknown or empty image).
 std::optional<DiskCatalogue> ReadCatalogue(const DiskImage &image);
+
+// Why no system reads the image: for each system that took it for its own,
+// "MicroDOS: <why its catalogue cannot be read>"; empty when none did.
+std::string WhyNoSystemReads(const DiskImage &image);
 
 } // namespace disk

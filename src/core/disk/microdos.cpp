@@ -27,6 +27,7 @@ struct Record {
     std::uint16_t blocks = 0;
     std::uint16_t address = 0;
     std::uint16_t length = 0;
+    bool beyondCount = false; // after as many records as the header counts: the DOS does not read it
 };
 
 // The name without its padding: trailing blanks and zero codes go, and so
@@ -100,11 +101,11 @@ std::string VersionFromSystemFile(const std::vector<Record> &records)
 
 class CatalogueReading {
 public:
-    CatalogueReading(const DiskImage &image, DiskSystem system, bool subdirectories)
-        : image_(image), subdirectories_(subdirectories)
+    CatalogueReading(const DiskImage &image, const MicroDosFamilyLayout &layout)
+        : image_(image), layout_(layout), subdirectories_(layout.subdirectories)
     {
-        catalogue_.system = system;
-        catalogue_.systemName = DiskSystemName(system);
+        catalogue_.system = layout.system;
+        catalogue_.systemName = DiskSystemName(layout.system);
     }
 
     DiskCatalogue Read()
@@ -119,35 +120,82 @@ public:
 private:
     void ReadRecords()
     {
-        firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
-        const std::uint64_t capacity = CatalogueCapacity(image_);
+        const std::uint64_t capacity = layout_.catalogueBlocks != 0
+                                           ? FixedCatalogueCapacity(image_, layout_.catalogueBlocks)
+                                           : CatalogueCapacity(image_);
         const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
+        firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
+        if (capacity == 0) {
+            catalogue_.unreadable = "the header leaves no room for a catalogue (first file block " +
+                                    std::to_string(firstFileBlock_) + ")";
+            return;
+        }
+        // The DOS reads as many records as the header counts. A record with
+        // no status and no name before that is shown, as a file without a
+        // name, unless it looks as the end mark does: no address or length.
         bool ended = false;
+        std::uint64_t counted = 0;
         for (std::uint64_t i = 0; i < capacity; ++i) {
             const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
-            if (IsEndMark(bytes)) {
+            Record record = ReadRecord(bytes);
+            const bool filledEnd = layout_.filledEndMark && IsFilledEndMark(bytes);
+            const bool endLike =
+                IsEndMark(bytes) && (counted >= headerCount || (record.address == 0 && record.length == 0));
+            if (filledEnd || endLike) {
                 ended = true;
-                endMark_ = ReadRecord(bytes);
+                endMarkFilled_ = filledEnd; // keeps the first free block alone
+                endMark_ = record;
                 break;
             }
-            records_.push_back(ReadRecord(bytes));
+            record.beyondCount = counted >= headerCount;
+            if (!record.beyondCount && !(layout_.countExcludesDeleted && IsDeletedRecord(record)))
+                ++counted;
+            records_.push_back(std::move(record));
         }
-        if (!ended && records_.size() < headerCount)
+        if (layout_.catalogueBlocks != 0)
+            firstFileBlock_ = FirstDataBlock();
+        const std::uint64_t found = static_cast<std::uint64_t>(std::count_if(
+            records_.begin(), records_.end(),
+            [this](const Record &record) { return !(layout_.countExcludesDeleted && IsDeletedRecord(record)); }));
+        if (!ended && found < headerCount)
             catalogue_.problems.push_back(CatalogueWithoutEnd(records_.size()));
-        if (headerCount != records_.size())
-            catalogue_.problems.push_back(HeaderCountDisagrees("catalogue entries", headerCount, records_.size()));
+        if (headerCount != found)
+            catalogue_.problems.push_back(HeaderCountDisagrees("catalogue entries", headerCount, found));
         catalogue_.freeEntries = static_cast<std::uint32_t>(capacity - records_.size());
-        if (catalogue_.system == DiskSystem::MkDos) {
+        if (!layout_.version.empty())
+            catalogue_.systemName += " " + layout_.version;
+        else if (catalogue_.system == DiskSystem::MkDos) {
             const std::string version = VersionFromSystemFile(records_);
             if (!version.empty())
                 catalogue_.systemName += " " + version;
         }
     }
 
+    // Where the file data start when the header does not say: the lowest
+    // first block of any record (NORD keeps it in its directory records too).
+    std::uint16_t FirstDataBlock() const
+    {
+        std::optional<std::uint16_t> first;
+        for (const Record &record : records_)
+            if (!IsDeleted(record) && record.firstBlock >= layout_.catalogueBlocks && (!first || record.firstBlock < *first))
+                first = record.firstBlock;
+        return first.value_or(static_cast<std::uint16_t>(layout_.catalogueBlocks));
+    }
+
+    // A record the DOS does not show (MK-DOS 3.15 booted on test disks):
+    // status 0377 (deleted) or 0200 (bad blocks), or, where there are
+    // directories, 0377 in its directory byte, as deleted records keep it.
+    // A directory's status is its number, so only 0377 hides one.
+    bool IsDeletedRecord(const Record &record) const
+    {
+        return record.status == kStatusDeleted || (subdirectories_ && record.directory == kDirectoryDeleted) ||
+               (!record.isDirectory && record.status == kStatusBadBlocks);
+    }
+    bool IsDeleted(const Record &record) const { return IsDeletedRecord(record) || record.beyondCount; }
+
     bool IsListed(const Record &record) const
     {
-        return record.isDirectory ? subdirectories_
-                                  : record.status != kStatusDeleted && record.status != kStatusBadBlocks;
+        return !IsDeleted(record) && (!record.isDirectory || subdirectories_);
     }
 
     std::uint8_t DirectoryOf(const Record &record) const { return subdirectories_ ? record.directory : 0; }
@@ -168,6 +216,9 @@ private:
         std::set<std::uint8_t> entered{0};
         PlaceChildren(0, names, entered);
         ReportUnplaced(entered);
+        for (const Record &record : records_)
+            if (IsDeleted(record) && !record.isDirectory)
+                AddEntry(record, {record.name}, catalogue_.deletedEntries);
     }
 
     void PlaceChildren(std::uint8_t directory, std::vector<std::string> &names, std::set<std::uint8_t> &entered)
@@ -178,29 +229,31 @@ private:
             if (record.isDirectory) {
                 const auto defined = directories_.find(record.status);
                 if (defined != directories_.end() && defined->second == index && entered.insert(record.status).second) {
-                    AddEntry(record, names);
+                    AddEntry(record, names, catalogue_.entries);
                     PlaceChildren(record.status, names, entered);
                 }
             } else {
-                AddEntry(record, names);
+                AddEntry(record, names, catalogue_.entries);
             }
             names.pop_back();
         }
     }
 
-    void AddEntry(const Record &record, const std::vector<std::string> &names)
+    void AddEntry(const Record &record, const std::vector<std::string> &names, std::vector<DiskEntry> &into)
     {
+        const bool deleted = &into == &catalogue_.deletedEntries;
         DiskEntry entry;
         entry.names = names;
+        entry.deleted = deleted;
         for (const std::string &name : names)
             entry.path += (entry.path.empty() ? "" : "/") + name;
-        if (record.undecodableCode)
+        if (record.undecodableCode && !deleted)
             catalogue_.problems.push_back(UndecodableName(entry.path, *record.undecodableCode));
-        if (record.nameBlank)
+        if (record.nameBlank && !deleted)
             catalogue_.problems.push_back(BlankName(entry.path));
         if (record.isDirectory) {
             entry.type = EntryType::Directory;
-            catalogue_.entries.push_back(std::move(entry));
+            into.push_back(std::move(entry));
             return;
         }
         entry.size = FileSize(record.length, record.blocks);
@@ -208,16 +261,15 @@ private:
         entry.blocks = record.blocks;
         entry.isProtected = record.status == kStatusProtected;
         entry.logicalDisk = record.status == kStatusLogicalDisk;
-        const std::uint64_t offset = static_cast<std::uint64_t>(record.firstBlock) * kBlockSize;
-        if (!image_.Contains(offset, entry.size)) {
-            catalogue_.problems.push_back(ExtendsPastImage(entry.path, offset + entry.size, image_.Size()));
+        const ContiguousPlacement placed =
+            PlaceContiguousData(image_, static_cast<std::uint64_t>(record.firstBlock) * kBlockSize, entry);
+        if (placed.problem && !deleted)
+            catalogue_.problems.push_back(*placed.problem);
+        if (!placed.listed)
             return;
-        }
-        if (entry.size > 0 && record.firstBlock < firstFileBlock_)
+        if (entry.size > 0 && record.firstBlock < firstFileBlock_ && !deleted)
             catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
-        if (entry.size > 0)
-            entry.data.push_back({offset, entry.size});
-        catalogue_.entries.push_back(std::move(entry));
+        into.push_back(std::move(entry));
     }
 
     // Records the walk never reached lie in a directory that is missing or
@@ -229,8 +281,11 @@ private:
             if (entered.count(directory))
                 continue;
             if (!directories_.count(directory)) {
-                for (const std::size_t index : indexes)
+                for (const std::size_t index : indexes) {
                     catalogue_.problems.push_back(InMissingDirectory(records_[index].name, directory));
+                    if (!records_[index].isDirectory)
+                        AddEntry(records_[index], {records_[index].name}, catalogue_.deletedEntries);
+                }
                 continue;
             }
             // Follow the parents up: one that comes back round is a loop.
@@ -247,7 +302,8 @@ private:
     {
         std::uint64_t used = firstFileBlock_;
         for (const Record &record : records_)
-            if (BlocksCountAsUsed(record.status, record.isDirectory))
+            if (BlocksCountAsUsed(record.status, record.isDirectory) &&
+                !(subdirectories_ && record.directory == kDirectoryDeleted) && !record.beyondCount)
                 used += record.blocks;
         const std::uint32_t headerBlocks = image_.Word(kDiskBlocksOffset).value_or(0);
         catalogue_.totalBlocks = headerBlocks != 0 ? headerBlocks : static_cast<std::uint32_t>(image_.BlockCount());
@@ -269,21 +325,23 @@ private:
             return;
         std::uint32_t end = firstFileBlock_;
         for (const Record &record : records_)
-            if (!record.isDirectory)
+            if (!record.isDirectory && !record.beyondCount) // a deleted record's blocks stay a hole before the end
                 end = std::max<std::uint32_t>(end, std::uint32_t{record.firstBlock} + record.blocks);
         if (endMark_->firstBlock != end)
             catalogue_.problems.push_back(FreeSpaceDisagrees("as the first free block", endMark_->firstBlock, end));
-        else if (end <= catalogue_.totalBlocks && endMark_->blocks != catalogue_.totalBlocks - end)
+        else if (end <= catalogue_.totalBlocks && !endMarkFilled_ && endMark_->blocks != catalogue_.totalBlocks - end)
             catalogue_.problems.push_back(
                 FreeSpaceDisagrees("free blocks after the last file", endMark_->blocks, catalogue_.totalBlocks - end));
     }
 
     const DiskImage &image_;
+    const MicroDosFamilyLayout &layout_;
     bool subdirectories_;
     std::uint16_t firstFileBlock_ = 0; // the catalogue's area ends there
     DiskCatalogue catalogue_;
     std::vector<Record> records_;
     std::optional<Record> endMark_;
+    bool endMarkFilled_ = false;
     std::map<std::uint8_t, std::vector<std::size_t>> children_; // directory number -> its records
     std::map<std::uint8_t, std::size_t> directories_;           // directory number -> its record
 };
@@ -299,6 +357,18 @@ std::string CatalogueRecordName(std::span<const std::uint8_t> record, std::optio
 {
     const std::size_t nameStart = record[kNameOffset] == kDirectoryMark ? kNameOffset + 1 : kNameOffset;
     return RecordName(record.subspan(nameStart, kNameOffset + kNameSize - nameStart), undecodable);
+}
+
+std::uint64_t FixedCatalogueCapacity(const DiskImage &image, std::uint32_t blocks)
+{
+    const std::uint64_t areaEnd = std::min<std::uint64_t>(std::uint64_t{blocks} * kBlockSize, image.Size());
+    return areaEnd > kCatalogueOffset ? (areaEnd - kCatalogueOffset) / kEntrySize : 0;
+}
+
+bool IsFilledEndMark(std::span<const std::uint8_t> record)
+{
+    return record[kStatusOffset] == kStatusDeleted && record[kDirectoryOffset] == kDirectoryDeleted &&
+           record[kNameOffset] == 0377;
 }
 
 std::uint64_t CatalogueCapacity(const DiskImage &image)
@@ -323,9 +393,14 @@ bool RecogniseMkDos(const DiskImage &image)
     return HasMicroDosLabel(image) && image.Word(kMkDosLabelOffset) == kMkDosLabel;
 }
 
+DiskCatalogue ReadMicroDosFamily(const DiskImage &image, const MicroDosFamilyLayout &layout)
+{
+    return CatalogueReading(image, layout).Read();
+}
+
 DiskCatalogue ReadMkDos(const DiskImage &image)
 {
-    return CatalogueReading(image, DiskSystem::MkDos, true).Read();
+    return ReadMicroDosFamily(image, MicroDosFamilyLayout{});
 }
 
 bool RecogniseMicroDos(const DiskImage &image)
@@ -335,7 +410,10 @@ bool RecogniseMicroDos(const DiskImage &image)
 
 DiskCatalogue ReadMicroDos(const DiskImage &image)
 {
-    return CatalogueReading(image, DiskSystem::MicroDos, false).Read();
+    MicroDosFamilyLayout layout;
+    layout.system = DiskSystem::MicroDos;
+    layout.subdirectories = false;
+    return ReadMicroDosFamily(image, layout);
 }
 
 } // namespace disk

@@ -17,6 +17,16 @@
 // directory numbered by its status byte. Its statuses are 0 (a file), 1
 // (protected), 2 (a logical disk), 0200 (bad blocks, no file) and 0377
 // (deleted: a hole).
+//
+// What MK-DOS 3.15 itself shows was learned by booting it on test disks made
+// from a system disk, not from a description: it reads as many records as
+// the header's count at 030 says (a record without status or name before
+// that is shown, as a file without a name); it hides status 0377 and 0200,
+// a record with 0377 in its directory byte, and one in a directory the
+// catalogue does not hold (a directory so hidden hides what it holds); it
+// shows any other status (3, say) as a plain file, 2 as a logical disk, and
+// marks nothing hidden. The other systems of the family (aodos, nord) were
+// learned from the bytes of sample disks.
 
 #include "disk_image.h"
 
@@ -53,7 +63,26 @@ inline constexpr std::uint8_t kStatusLogicalDisk = 2;
 inline constexpr std::uint8_t kStatusBadBlocks = 0200;
 inline constexpr std::uint8_t kStatusDeleted = 0377;
 inline constexpr std::uint8_t kDirectoryMark = 0177;
+// A record whose directory byte is 0377 is not shown: deleted records keep it.
+inline constexpr std::uint8_t kDirectoryDeleted = 0377;
 } // namespace microdos
+
+// How one system of the family keeps the shared catalogue.
+struct MicroDosFamilyLayout {
+    DiskSystem system = DiskSystem::MkDos;
+    bool subdirectories = true;
+    bool countExcludesDeleted = false; // the header's count leaves deleted records out (AO-DOS)
+    std::uint32_t catalogueBlocks = 0; // 0: up to the header's first file block; else a fixed area (NORD)
+    bool filledEndMark = false;        // the catalogue may also end at a record filled with 0377 (NORD)
+    std::string version;               // added to the name where the disk records one
+};
+
+// The catalogue as one system of the family keeps it.
+DiskCatalogue ReadMicroDosFamily(const DiskImage &image, const MicroDosFamilyLayout &layout);
+// How many entries a catalogue area of a fixed number of blocks holds.
+std::uint64_t FixedCatalogueCapacity(const DiskImage &image, std::uint32_t blocks);
+// NORD's end of the catalogue: status, directory and name filled with 0377.
+bool IsFilledEndMark(std::span<const std::uint8_t> record);
 
 // The name a catalogue entry shows (its 030 bytes): the padding dropped, a
 // directory's mark left out; undecodable: the first code without a character.
