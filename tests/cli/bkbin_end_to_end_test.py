@@ -184,16 +184,17 @@ class UsageTest(BkBinTestCase):
         text = self.run_bkbin("--help").stdout
         lines = text.splitlines()
         self.assertTrue(lines[0].startswith("Usage: bkbin convert "))
-        self.assertEqual([line.split()[2] for line in lines[1:7]],
-                         ["set-address", "info", "wav", "unwav", "disk", "--help"])
-        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:7]))
+        self.assertEqual([line.split()[2] for line in lines[1:10]],
+                         ["set-address", "info", "wav", "unwav", "disk", "view", "text", "basic", "--help"])
+        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:10]))
         options = lines[lines.index("Options:") + 1:lines.index("Exit status:") - 1]
         # Each option starts a line of its own; longer descriptions go on in the description column.
         self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "channel", "dir", "directory", "force", "help", "json", "keep", "label", "name",
-                          "quiet", "rate", "raw", "size", "system", "version"])
+                         ["address", "as", "channel", "dir", "directory", "force", "guess", "help", "json", "keep",
+                          "label", "mode", "name", "output", "quiet", "rate", "raw", "size", "system", "to",
+                          "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -457,7 +458,8 @@ class CompletionTest(BkBinTestCase):
             self.write(name, b"")
         os.mkdir(self.path("sub"))
         cases = [  # row, words (the last one is being completed), expected completions
-            ("commands", ["bkbin", ""], ["convert", "disk", "info", "set-address", "unwav", "wav"]),
+            ("commands", ["bkbin", ""],
+             ["basic", "convert", "disk", "info", "set-address", "text", "unwav", "view", "wav"]),
             ("a command by its start", ["bkbin", "s"], ["set-address"]),
             ("options before a command", ["bkbin", "--"], ["--help", "--version"]),
             ("convert's long options", ["bkbin", "convert", "--"],
@@ -482,6 +484,9 @@ class CompletionTest(BkBinTestCase):
              ["--directory", "--force", "--help", "--quiet", "--raw", "--version"]),
             ("disk list's options", ["bkbin", "disk", "list", "--"], ["--help", "--json", "--version"]),
             ("only folders after -C", ["bkbin", "disk", "extract", "-C", ""], ["sub"]),
+            ("view's kinds", ["bkbin", "view", "--as", ""], ["basic", "code", "picture", "text"]),
+            ("view's modes", ["bkbin", "view", "--mode", "c"], ["colour"]),
+            ("text's options", ["bkbin", "text", "--t"], ["--to-bk"]),
             ("disk images: every file", ["bkbin", "disk", "info", "--json", "t"], ["tape.wav"]),
         ]
         for row, words, expected in cases:
