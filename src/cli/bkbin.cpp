@@ -49,16 +49,16 @@ const CommandEntry kCommands[] = {
      "delete [-f] [-q] IMAGE PATH... removes files and empty\n"
      "directories; mkdir IMAGE DIR... makes directories",
      RunDiskCommand},
-    {"view", "[-a ADDR] [--as KIND] [--mode MODE] [--guess] [-o FILE [-f]] FILE",
+    {"view", "[-a ADDR] [--as KIND] [--mode MODE] [--guess] [-fo FILE] FILE",
      "show a BK program: text in the BK's characters, a BASIC\n"
      "listing, PDP-11 disassembly, or (with -o FILE.png) a screen\n"
      "picture; FILE is a plain file (at ADDR, default 1000), a\n"
      "BK-BIN file, IMAGE:PATH on a disk image, or a .wav recording",
      RunViewCommand},
-    {"text", "[--to-bk] [-a ADDR] [-o FILE [-f]] FILE",
+    {"text", "[--to-bk] [-a ADDR] [-f] [-o FILE] FILE",
      "BK text as UTF-8, or with --to-bk UTF-8 text as BK codes",
      RunTextCommand},
-    {"basic", "[--to-bk] [-a ADDR] [-o FILE [-f]] FILE",
+    {"basic", "[--to-bk] [-a ADDR] [-f] [-o FILE] FILE",
      "a BASIC program's listing, or with --to-bk the stored form\n"
      "of a listing, as a BK-BIN file loaded at 3052",
      RunBasicCommand},
