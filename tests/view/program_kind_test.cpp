@@ -1,4 +1,5 @@
 #include "program_kind.h"
+#include "hex_dump.h"
 #include "program_view.h"
 #include "view_fixtures.h"
 
@@ -69,4 +70,12 @@ TEST(ProgramKind, ForcedKindsThatDoNotFitSayWhy)
 {
     EXPECT_NE(view::RenderProgram(MachineCode(), 01000, ProgramKind::Basic).problem, "");
     EXPECT_NE(view::RenderProgram(std::vector<std::uint8_t>(16385), 040000, ProgramKind::Picture).problem, "");
+}
+
+TEST(HexDump, AddressesBytesAndCharacters)
+{
+    const std::vector<std::uint8_t> data = {0xC0, 0x15, 0x40, 0x00, 'A', 0301, 0265, 0, 0, 0, 0, 0, 0, 0, 0, 0, 012};
+    EXPECT_EQ(view::HexDump(data, 01000),
+              "001000  C0 15 40 00 41 C1 B5 00 00 00 00 00 00 00 00 00  |ю.@.Aа─.........|\n"
+              "001020  0A                                               |.|\n");
 }
