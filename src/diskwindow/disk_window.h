@@ -25,6 +25,7 @@
 class QDockWidget;
 class QLabel;
 class QListWidget;
+class PreviewPane;
 
 class DiskWindow : public QMainWindow {
     Q_OBJECT
@@ -56,6 +57,9 @@ public:
     // first time they are needed or once the window has first been painted.
     QDockWidget *ProblemsDock();
     QListWidget *ProblemsList();
+    // The preview pane (made on first use) and the F3 action that shows it.
+    PreviewPane *Preview();
+    QAction *PreviewAction() const { return previewAction_; }
     // The three parts of the status bar, joined by " | ".
     QString StatusText() const;
     bool WithBkBinHeader() const { return ui_.bkBinHeaderAction->isChecked(); }
@@ -94,6 +98,9 @@ private:
     void UpdateStatus();
     void UpdateProblems();
     void MakeProblemsPanel();
+    void MakePreviewAction();
+    void PreviewToggled(bool shown);
+    void UpdatePreview();
     void UpdateActions();
     // Why the image is only read; empty when it can be changed.
     QString ReadOnlyText() const;
@@ -119,6 +126,9 @@ private:
     QLabel *entriesLabel_ = nullptr;
     QDockWidget *problemsDock_ = nullptr;
     QListWidget *problemsList_ = nullptr;
+    QAction *previewAction_ = nullptr;
+    QDockWidget *previewDock_ = nullptr;
+    PreviewPane *previewPane_ = nullptr;
     std::unique_ptr<QTemporaryDir> dragFolder_;
     int drags_ = 0;
     QString lastFolder_;
