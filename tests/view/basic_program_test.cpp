@@ -26,7 +26,7 @@ TEST(BasicProgram, ListingsComeBackExactly)
         "1 ' a remark\n2 ? 7\n3 CLS\n4 DEF FNA(X)=X*2\n5 IF A>1 THEN PRINT \"X\" ELSE GOTO 20\n",
         "10 FOR I=1 TO 10 STEP 2:NEXT I\n20 X=SIN(1)+ABS(-2)+LEN(A$)\n65535 END\n",
         "100 REM ┌──┐ frames too\n",
-        "5 MERGE\n6 RUN\n7 FIND ELD 7\n",
+        "5 MERGE\n6 RUN\n7 FIND ELD 7\n8 _ 7\n",
     };
     for (const char *listing : listings) {
         SCOPED_TRACE(listing);
@@ -94,6 +94,6 @@ TEST(BasicProgram, DataWithoutAFittingTableIsNoProgram)
         EXPECT_EQ(view::ParseBasicProgram(damaged, view::kBasicTextAddress).problem, view::BasicProblem::NoLineTable);
     }
     EXPECT_EQ(view::ParseBasicProgram(program, view::kBasicTextAddress + 2).problem, view::BasicProblem::NoLineTable);
-    program[0] = 054; // a token the BASIC does not use
+    program[0] = 0166; // a token the BASIC does not use
     EXPECT_EQ(view::ParseBasicProgram(program, view::kBasicTextAddress).problem, view::BasicProblem::UnknownToken);
 }

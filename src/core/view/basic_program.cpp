@@ -11,7 +11,7 @@ namespace {
 
 // The statement tokens of the BK's BASIC, learned by typing each keyword
 // into the machine and reading the line back from memory. 0 is a line
-// without a keyword; 054 was not met.
+// without a keyword.
 struct TokenName {
     std::uint8_t token;
     const char *keyword;
@@ -20,7 +20,7 @@ constexpr TokenName kTokens[] = {
     {0002, "'"},      {0034, "?"},       {0004, "DIM"},    {0006, "LINE"},    {0010, "CIRCLE"}, {0012, "DEF"},    {0014, "TROFF"},  {0016, "FOR"},
     {0020, "GOSUB"},  {0022, "GOTO"},    {0024, "IF"},     {0026, "INPUT"},  {0030, "LET"},    {0032, "OPEN"},
     {0036, "CLOSE"},  {0040, "NEXT"},    {0042, "PAINT"},  {0044, "PRINT"},  {0046, "DRAW"},   {0050, "REM"},
-    {0052, "RETURN"}, {0056, "CALL"},    {0060, "READ"},   {0062, "POKE"},   {0064, "OUT"},    {0066, "STOP"},
+    {0052, "RETURN"}, {0054, "_"},      {0056, "CALL"},    {0060, "READ"},   {0062, "POKE"},   {0064, "OUT"},    {0066, "STOP"},
     {0070, "LPRINT"}, {0072, "ON"},      {0074, "RESTORE"}, {0076, "END"},   {0100, "DATA"},   {0102, "LOCATE"},
     {0104, "CLEAR"},  {0106, "TRON"},    {0110, "KEY"},    {0112, "BEEP"},   {0114, "CLS"},    {0116, "COLOR"},
     {0120, "PSET"},   {0122, "PRESET"},  {0124, "CLOAD"},  {0126, "BLOAD"},  {0130, "FIND"},   {0132, "CSAVE"},
