@@ -31,6 +31,8 @@ std::string PagerCommand()
 // Runs the pager with text on its standard input; false when it could not start.
 bool RunPager(const std::string &command, const std::string &text)
 {
+    // As git does: less's own options, unless the user keeps other ones.
+    setenv("LESS", "FRX", 0);
     FILE *pipe = popen(command.c_str(), "w");
     if (!pipe)
         return false;

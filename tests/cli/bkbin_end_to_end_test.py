@@ -406,6 +406,35 @@ class OutputFailureTest(BkBinTestCase):
         process.stderr.close()
 
 
+class PagerTest(BkBinTestCase):
+    """view's text goes through $PAGER on a terminal, and only there."""
+
+    def run_view(self, stdout):
+        self.write("note", b"HELLO\n")
+        # The pager records that it ran and what it was given.
+        env = dict(os.environ, PAGER="cat > pager-input")
+        env.pop("LESS", None)
+        return subprocess.run([BKBIN, "view", "note"], cwd=self.dir, env=env, stdout=stdout,
+                              stderr=subprocess.PIPE, timeout=30)
+
+    def test_no_pager_when_standard_output_is_no_terminal(self):
+        result = self.run_view(subprocess.PIPE)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, b"HELLO\n")
+        self.assertFalse(os.path.exists(self.path("pager-input")))
+
+    def test_pager_on_a_terminal(self):
+        import pty
+        leader, follower = pty.openpty()
+        try:
+            result = self.run_view(follower)
+        finally:
+            os.close(follower)
+            os.close(leader)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(self.read("pager-input"), b"HELLO\n")
+
+
 class MakefileTest(BkBinTestCase):
     """The README's Makefile example, run as it stands."""
 
