@@ -111,6 +111,11 @@ PreviewPane::~PreviewPane()
 void PreviewPane::ShowFile(const QString &name, std::vector<std::uint8_t> data, std::uint16_t address)
 {
     name_ = name;
+    // A BK program fills 64 KB at most; a larger file (a disk within a disk,
+    // an archive) is shown by its start, so that no rendering grows too big.
+    cut_ = data.size() > kShownLimit;
+    if (cut_)
+        data.resize(kShownLimit);
     data_ = std::move(data);
     address_ = address;
     hasFile_ = true;
@@ -156,7 +161,7 @@ void PreviewPane::Show(const PaneRendering &rendering)
 {
     if (rendering.generation != generation_)
         return;
-    noteLabel_->setText(rendering.note);
+    noteLabel_->setText(cut_ ? tr("%1 (the first %2 bytes)").arg(rendering.note).arg(kShownLimit) : rendering.note);
     shownPicture_ = rendering.picture;
     if (!rendering.picture.isNull()) {
         pictureLabel_->setPixmap(QPixmap::fromImage(rendering.picture));

@@ -65,6 +65,8 @@ private:
     std::vector<std::uint8_t> data_;
     std::uint16_t address_ = 0;
     bool hasFile_ = false;
+    bool cut_ = false; // data_ is the start of a larger file
+    static constexpr std::size_t kShownLimit = 65536;
     int generation_ = 0;
     QFutureWatcher<PaneRendering> watcher_;
 };

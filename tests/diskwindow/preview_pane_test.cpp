@@ -106,3 +106,13 @@ TEST_F(PreviewPaneTest, EveryViewOfTheChoiceAndOnlyTheLatestRequestShows)
     WaitForRendering();
     EXPECT_TRUE(window.Preview()->Note().startsWith(QStringLiteral("no BASIC program")));
 }
+
+TEST(PreviewPaneAlone, ALargerFileIsShownByItsFirst64Kilobytes)
+{
+    PreviewPane pane;
+    pane.ChooseView(PreviewPane::Hex);
+    pane.ShowFile(QStringLiteral("BIG"), std::vector<std::uint8_t>(70000, 0xAB), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.Note().endsWith(QChar(0x2026)); }, 10000));
+    EXPECT_TRUE(pane.Note().endsWith(QStringLiteral("(the first 65536 bytes)"))) << pane.Note().toStdString();
+    EXPECT_EQ(pane.ShownText().count(QLatin1Char('\n')), 65536 / 16);
+}

@@ -464,6 +464,10 @@
         <translation>%1: %2</translation>
     </message>
     <message>
+        <source>%1 (the first %2 bytes)</source>
+        <translation>%1 (первые %2 байт)</translation>
+    </message>
+    <message>
         <source>No file selected</source>
         <translation>Файл не выбран</translation>
     </message>
