@@ -4,4 +4,5 @@
 set -euo pipefail
 "$(dirname "$0")/../fuzz" 30
 "$(dirname "$0")/../fuzz" 15 wav_reader_fuzz
+"$(dirname "$0")/../fuzz" 10 view_renderers_fuzz
 exec "$(dirname "$0")/../fuzz" 15 disk_reader_fuzz

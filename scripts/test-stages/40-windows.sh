@@ -30,13 +30,13 @@ build_and_test() {
 
     cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchains/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DTRESMOLVADIN_GUI=OFF >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target core_tests disk_tests windows_tests windows_resource_tests print_arguments bkbin
+    cmake --build "$build" -j"$(nproc)" --target core_tests disk_tests view_tests windows_tests windows_resource_tests print_arguments bkbin
     # Only the test folders built above: the other folders hold tests of the
     # host system (FIFOs, signals, Python drivers) that are not built here.
     # Now and then wine fails to start a test program on a loaded machine (the
     # test ends at once, having printed nothing); a test is started a second
     # time only then, so a real failure still fails twice.
-    for folder in tests/core tests/disk tests/windows; do
+    for folder in tests/core tests/disk tests/view tests/windows; do
         ctest --test-dir "$build/$folder" --output-on-failure -j"$(nproc)" --repeat until-pass:2 </dev/null
     done
 }

@@ -57,6 +57,19 @@ const CommandEntry kCommands[] = {
      "a hard-disk image (.hdi or raw) is described and listed\n"
      "whole, and IMAGE@N names its logical disk N (from 0)",
      RunDiskCommand},
+    {"view", "[-a ADDR] [--as KIND] [--mode MODE] [--guess] [-fo FILE] FILE",
+     "show a BK program: text in the BK's characters, a BASIC\n"
+     "listing, PDP-11 disassembly, or (with -o FILE.png) a screen\n"
+     "picture; FILE is a plain file (at ADDR, default 1000), a\n"
+     "BK-BIN file, IMAGE:PATH on a disk image, or a .wav recording",
+     RunViewCommand},
+    {"text", "[--to-bk] [-a ADDR] [-f] [-o FILE] FILE",
+     "BK text as UTF-8, or with --to-bk UTF-8 text as BK codes",
+     RunTextCommand},
+    {"basic", "[--to-bk] [-a ADDR] [-f] [-o FILE] FILE",
+     "a BASIC program's listing, or with --to-bk the stored form\n"
+     "of a listing, as a BK-BIN file loaded at 3052",
+     RunBasicCommand},
 };
 
 

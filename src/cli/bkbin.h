@@ -60,6 +60,9 @@ int RunWavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 // disk info|list|extract|check|create|add|delete|mkdir: args begin with the subcommand.
 int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+int RunViewCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+int RunTextCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+int RunBasicCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 
 // ---- The option layer (options.cpp)
 
@@ -242,3 +245,27 @@ private:
     std::size_t warned_; // the first not yet looked at for warnings
     std::vector<std::string> sources_; // of this run's outputs, in order
 };
+
+// ---- Programs to look at (program_source.cpp) and their outputs
+
+// A program's data and load address.
+struct ProgramSource {
+    std::vector<std::uint8_t> data;
+    std::uint16_t address = 0;
+};
+// The program name names: IMAGE:PATH, a file on a disk image (as disk list
+// shows its path); a .wav tape recording (its first program read whole); a
+// BK-BIN file; any other file, loaded at plainAddress. Raises
+// std::runtime_error (EInOutError among them) with the reason.
+ProgramSource ReadProgramSource(const std::string &name, std::uint16_t plainAddress);
+// A regular file of fewer than limit bytes, read whole; std::runtime_error otherwise.
+std::vector<std::uint8_t> ReadSmallFile(const std::string &path, std::uint64_t limit);
+// Writes bytes to out (path "" or "-") or whole to path, replacing a file
+// there only with force; false after reporting why it was not written.
+bool WriteProduct(const std::string &path, std::span<const std::uint8_t> bytes, bool force, std::ostream &out,
+                  Diagnostics &diagnostics);
+// Text for people: through the pager when out is standard output on a
+// terminal (pager.cpp), else to out as it is.
+void ShowText(const std::string &text, std::ostream &out);
+// Standard output is a terminal, where binary data is not written.
+bool OutputIsTerminal(const std::ostream &out);

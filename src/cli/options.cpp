@@ -65,6 +65,19 @@ const OptionInfo kOptions[] = {
     {"channel", 0, "L|R",
      "unwav: read one channel of a stereo recording instead\n"
      "of both mixed"},
+    {"as", 0, "KIND",
+     "view: show the program as text, basic, picture or code\n"
+     "instead of what it most likely is"},
+    {"mode", 0, "MODE",
+     "view: a picture's screen mode, mono (512x256) or colour\n"
+     "(256x256, four colours); default: guessed from the data"},
+    {"guess", 0, nullptr, "view: say what the program most likely is, and why"},
+    {"output", 'o', "FILE",
+     "view, text, basic: write to FILE (a picture as PNG)\n"
+     "instead of standard output"},
+    {"to-bk", 0, nullptr,
+     "text: turn UTF-8 text into BK text; basic: turn a\n"
+     "listing into the BASIC's stored form (a BK-BIN file)"},
     {"help", 'h', nullptr, "display this help and exit"},
     {"version", 0, nullptr, "output version information and exit"},
 };

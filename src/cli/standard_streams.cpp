@@ -41,6 +41,15 @@ std::string ErrorText(int errorNumber)
 
 } // namespace
 
+namespace {
+const std::ostream *processStandardOutput = nullptr;
+} // namespace
+
+bool IsProcessStandardOutput(const std::ostream &out)
+{
+    return &out == processStandardOutput;
+}
+
 StandardStreams::StandardStreams()
     : outBuffer_((HoldClosedStandardDescriptors(), 1))
     , errBuffer_(2)
@@ -48,6 +57,7 @@ StandardStreams::StandardStreams()
     , err_(&errBuffer_)
 {
     err_.setf(std::ios::unitbuf); // each message leaves at once, in order with the C library's
+    processStandardOutput = &out_;
 }
 
 int StandardStreams::Finish(int status)

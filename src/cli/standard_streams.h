@@ -56,3 +56,7 @@ private:
     std::ostream out_;
     std::ostream err_;
 };
+
+// out is the process's standard output of a StandardStreams (not a test's
+// string stream): the pager may take its place on a terminal.
+bool IsProcessStandardOutput(const std::ostream &out);

@@ -9,6 +9,7 @@
 #include "disk_systems.h"
 #include "entry_extraction.h"
 #include "octal_text.h"
+#include "preview_pane.h"
 #include "recent_images.h"
 #include "toolbar_bevel_style.h"
 
@@ -114,6 +115,7 @@ DiskWindow::DiskWindow(std::shared_ptr<DiskWindowQuestions> questions, QWidget *
         statusBar()->addPermanentWidget(label);
 
     ConnectActions();
+    MakePreviewAction();
     ui_.entryTable->setFocus(); // the keys of a file manager work at once
     UpdateRecentMenu();
     UpdateTitle();
@@ -352,6 +354,60 @@ void DiskWindow::MakeProblemsPanel()
     addDockWidget(Qt::BottomDockWidgetArea, problemsDock_);
     ui_.viewMenu->addAction(problemsDock_->toggleViewAction());
     UpdateProblems();
+}
+
+void DiskWindow::MakePreviewAction()
+{
+    previewAction_ = new QAction(tr("Preview"), this);
+    previewAction_->setObjectName(QStringLiteral("previewAction"));
+    previewAction_->setCheckable(true);
+    previewAction_->setShortcut(QKeySequence(Qt::Key_F3));
+    previewAction_->setStatusTip(tr("Show the selected file as text, a BASIC listing, a picture, code or hex"));
+    ui_.viewMenu->addAction(previewAction_);
+    connect(previewAction_, &QAction::toggled, this, [this](bool shown) { RunGuarded([&] { PreviewToggled(shown); }); });
+    connect(ui_.entryTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { RunGuarded([this] { UpdatePreview(); }); });
+}
+
+PreviewPane *DiskWindow::Preview()
+{
+    if (!previewDock_) {
+        previewDock_ = new QDockWidget(tr("Preview"), this);
+        previewDock_->setObjectName(QStringLiteral("previewDock"));
+        previewPane_ = new PreviewPane(previewDock_);
+        previewDock_->setWidget(previewPane_);
+        previewDock_->hide();
+        addDockWidget(Qt::RightDockWidgetArea, previewDock_);
+        // Closing the dock by its own button unchecks F3's action.
+        connect(previewDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+            if (!visible && !previewDock_->isVisible())
+                previewAction_->setChecked(false);
+        });
+    }
+    return previewPane_;
+}
+
+void DiskWindow::PreviewToggled(bool shown)
+{
+    Preview();
+    previewDock_->setVisible(shown);
+    if (shown)
+        UpdatePreview();
+}
+
+void DiskWindow::UpdatePreview()
+{
+    if (!previewDock_ || !previewAction_->isChecked())
+        return;
+    const QModelIndex current = ui_.entryTable->currentIndex();
+    if (!document_ || !current.isValid() || current.data(DiskTableModel::IsDirectoryRole).toBool()) {
+        previewPane_->Clear();
+        return;
+    }
+    const auto entryIndex = current.data(DiskTableModel::EntryRole).value<qulonglong>();
+    const disk::DiskEntry &entry = document_->Catalogue().entries.at(static_cast<std::size_t>(entryIndex));
+    previewPane_->ShowFile(QString::fromStdString(entry.path), disk::ReadFileData(document_->Image(), entry),
+                           entry.address.value_or(01000));
 }
 
 void DiskWindow::UpdateProblems()

@@ -26,6 +26,7 @@ class ElidedLabel;
 class QDockWidget;
 class QLabel;
 class QListWidget;
+class PreviewPane;
 
 class DiskWindow : public QMainWindow {
     Q_OBJECT
@@ -61,6 +62,9 @@ public:
     // first time they are needed or once the window has first been painted.
     QDockWidget *ProblemsDock();
     QListWidget *ProblemsList();
+    // The preview pane (made on first use) and the F3 action that shows it.
+    PreviewPane *Preview();
+    QAction *PreviewAction() const { return previewAction_; }
     // The three parts of the status bar, joined by " | ".
     QString StatusText() const;
     // The status bar's warning, whole (it is shown cut to the bar's room, whole in its tooltip).
@@ -107,6 +111,9 @@ private:
     void UpdateStatus();
     void UpdateProblems();
     void MakeProblemsPanel();
+    void MakePreviewAction();
+    void PreviewToggled(bool shown);
+    void UpdatePreview();
     void UpdateActions();
     // Why the image is only read; empty when it can be changed.
     QString ReadOnlyText() const;
@@ -133,6 +140,9 @@ private:
     ElidedLabel *warningLabel_ = nullptr; // why the image is only read, cut to the room the bar has
     QDockWidget *problemsDock_ = nullptr;
     QListWidget *problemsList_ = nullptr;
+    QAction *previewAction_ = nullptr;
+    QDockWidget *previewDock_ = nullptr;
+    PreviewPane *previewPane_ = nullptr;
     std::unique_ptr<QTemporaryDir> dragFolder_;
     int drags_ = 0;
     QString lastFolder_;

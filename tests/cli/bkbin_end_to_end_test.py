@@ -184,16 +184,17 @@ class UsageTest(BkBinTestCase):
         text = self.run_bkbin("--help").stdout
         lines = text.splitlines()
         self.assertTrue(lines[0].startswith("Usage: bkbin convert "))
-        self.assertEqual([line.split()[2] for line in lines[1:7]],
-                         ["set-address", "info", "wav", "unwav", "disk", "--help"])
-        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:7]))
+        self.assertEqual([line.split()[2] for line in lines[1:10]],
+                         ["set-address", "info", "wav", "unwav", "disk", "view", "text", "basic", "--help"])
+        self.assertTrue(all(line.startswith("  or:  bkbin ") for line in lines[1:10]))
         options = lines[lines.index("Options:") + 1:lines.index("Exit status:") - 1]
         # Each option starts a line of its own; longer descriptions go on in the description column.
         self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "all", "channel", "dir", "directory", "force", "help", "json", "json", "keep",
-                          "label", "name", "partial", "quiet", "rate", "raw", "size", "system", "version"])
+                         ["address", "all", "as", "channel", "dir", "directory", "force", "guess", "help", "json",
+                          "json", "keep", "label", "mode", "name", "output", "partial", "quiet", "rate", "raw", "size",
+                          "system", "to", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -407,6 +408,35 @@ class OutputFailureTest(BkBinTestCase):
         process.stderr.close()
 
 
+class PagerTest(BkBinTestCase):
+    """view's text goes through $PAGER on a terminal, and only there."""
+
+    def run_view(self, stdout):
+        self.write("note", b"HELLO\n")
+        # The pager records that it ran and what it was given.
+        env = dict(os.environ, PAGER="cat > pager-input")
+        env.pop("LESS", None)
+        return subprocess.run([BKBIN, "view", "note"], cwd=self.dir, env=env, stdout=stdout,
+                              stderr=subprocess.PIPE, timeout=30)
+
+    def test_no_pager_when_standard_output_is_no_terminal(self):
+        result = self.run_view(subprocess.PIPE)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, b"HELLO\n")
+        self.assertFalse(os.path.exists(self.path("pager-input")))
+
+    def test_pager_on_a_terminal(self):
+        import pty
+        leader, follower = pty.openpty()
+        try:
+            result = self.run_view(follower)
+        finally:
+            os.close(follower)
+            os.close(leader)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(self.read("pager-input"), b"HELLO\n")
+
+
 class MakefileTest(BkBinTestCase):
     """The README's Makefile example, run as it stands."""
 
@@ -459,7 +489,8 @@ class CompletionTest(BkBinTestCase):
             self.write(name, b"")
         os.mkdir(self.path("sub"))
         cases = [  # row, words (the last one is being completed), expected completions
-            ("commands", ["bkbin", ""], ["convert", "disk", "info", "set-address", "unwav", "wav"]),
+            ("commands", ["bkbin", ""],
+             ["basic", "convert", "disk", "info", "set-address", "text", "unwav", "view", "wav"]),
             ("a command by its start", ["bkbin", "s"], ["set-address"]),
             ("options before a command", ["bkbin", "--"], ["--help", "--version"]),
             ("convert's long options", ["bkbin", "convert", "--"],
@@ -487,6 +518,9 @@ class CompletionTest(BkBinTestCase):
             ("disk list's options", ["bkbin", "disk", "list", "--"],
              ["--all", "--help", "--json", "--json-lines", "--version"]),
             ("only folders after -C", ["bkbin", "disk", "extract", "-C", ""], ["sub"]),
+            ("view's kinds", ["bkbin", "view", "--as", ""], ["basic", "code", "picture", "text"]),
+            ("view's modes", ["bkbin", "view", "--mode", "c"], ["colour"]),
+            ("text's options", ["bkbin", "text", "--t"], ["--to-bk"]),
             ("disk images: every file", ["bkbin", "disk", "info", "--json", "t"], ["tape.wav"]),
         ]
         for row, words, expected in cases:

@@ -654,8 +654,9 @@ TEST_F(DiskWindowTest, TheViewMenuShowsAndHidesTheProblemsPanelOnceTheWindowIsUp
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Open(MkDosWithSharedBlocks());
-    QTRY_COMPARE(window.Ui().viewMenu->actions().size(), 1);
-    QAction *toggle = window.Ui().viewMenu->actions().front();
+    // Preview (F3) is there from the start, Problems once the window is up.
+    QTRY_COMPARE(window.Ui().viewMenu->actions().size(), 2);
+    QAction *toggle = window.Ui().viewMenu->actions().back();
     EXPECT_EQ(toggle->text(), QStringLiteral("Problems"));
     EXPECT_FALSE(window.ProblemsDock()->isHidden()) << "the image's problems are shown with it";
     EXPECT_GT(window.ProblemsList()->count(), 0);

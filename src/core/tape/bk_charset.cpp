@@ -13,6 +13,14 @@ constexpr char32_t kKoiLower[32] = {
     U'п', U'я', U'р', U'с', U'т', U'у', U'ж', U'в', U'ь', U'ы', U'з', U'ш', U'э', U'щ', U'ч', U'ъ',
 };
 
+// The box-drawing and graphic characters at codes 0240-0277, as the BK-0010's
+// font draws them.
+constexpr char32_t kGraphics[32] = {
+    U'π', U'┴', U'♥', U'┐', U'╡', U'├', U'└', U'═', U'╤', U'♦', U'┌', U'┬', U'╨', U'↓', U'┼', U'║',
+    U'┤', U'←', U'╬', U'↑', U'♣', U'─', U'╫', U'│', U'♠', U'┘', U'╪', U'╥', U'╧', U'╞', U'→', U'▒',
+};
+constexpr char32_t kSolidBlock = U'█'; // code 0177
+
 std::optional<std::uint8_t> BkCode(char32_t c)
 {
     if (c >= 0x20 && c <= 0x7E)
@@ -26,12 +34,17 @@ std::optional<std::uint8_t> BkCode(char32_t c)
     return std::nullopt;
 }
 
-// The next code point of a UTF-8 text, or nothing for a malformed sequence.
-std::optional<char32_t> NextCodePoint(const std::string &text, std::size_t &pos)
+} // namespace
+
+std::optional<char32_t> NextUtf8CodePoint(const std::string &text, std::size_t &pos)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    const int extra = lead < 0x80            ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
     if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size())
         return std::nullopt;
     char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
@@ -40,6 +53,10 @@ std::optional<char32_t> NextCodePoint(const std::string &text, std::size_t &pos)
             return std::nullopt;
         c = (c << 6) | (byte(pos + i) & 0x3F);
     }
+    // Overlong forms and surrogates are not UTF-8.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return std::nullopt;
     pos += static_cast<std::size_t>(extra) + 1;
     return c;
 }
@@ -48,19 +65,49 @@ void AppendUtf8(std::string &out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
-    } else { // only the two-byte range is needed here
+    } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
-} // namespace
+char32_t BkCharacter(std::uint8_t code)
+{
+    if (code < 0177 || (code >= 0200 && code < 0240))
+        return code;
+    if (code == 0177)
+        return kSolidBlock;
+    if (code < 0300)
+        return kGraphics[code - 0240];
+    return code >= 0340 ? kKoiLower[code - 0340] - 0x20 : kKoiLower[code - 0300];
+}
+
+std::optional<std::uint8_t> BkCodeOfCharacter(char32_t c)
+{
+    if (c < 0177 || (c >= 0200 && c < 0240))
+        return static_cast<std::uint8_t>(c);
+    if (c == kSolidBlock)
+        return std::uint8_t{0177};
+    for (int i = 0; i < 32; ++i)
+        if (kGraphics[i] == c)
+            return static_cast<std::uint8_t>(0240 + i);
+    return BkCode(c);
+}
 
 EncodedText EncodeBkText(const std::string &utf8)
 {
     EncodedText result;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::optional<char32_t> c = NextCodePoint(utf8, pos);
+        const std::optional<char32_t> c = NextUtf8CodePoint(utf8, pos);
         if (!c) {
             result.error = "the name is not valid UTF-8";
             return result;

@@ -42,4 +42,19 @@ struct DecodedText {
 };
 DecodedText DecodeBkText(std::span<const std::uint8_t> codes);
 
+// The whole BK character set, one character a code, for text files rather
+// than names: ASCII and Cyrillic as above, the box-drawing and graphic
+// characters at 0240-0277 and the block at 0177 as their Unicode
+// equivalents, and the control codes (0-037, 0200-0237) as the control
+// characters of the same number, so that every code has one character and
+// back.
+char32_t BkCharacter(std::uint8_t code);
+// The code of a character in that set, or nothing when the BK has none.
+std::optional<std::uint8_t> BkCodeOfCharacter(char32_t c);
+
+// UTF-8 one code point at a time: the next code point at pos (pos moves
+// past it), or nothing for a malformed sequence (pos unchanged).
+std::optional<char32_t> NextUtf8CodePoint(const std::string &text, std::size_t &pos);
+void AppendUtf8(std::string &out, char32_t c);
+
 } // namespace tape

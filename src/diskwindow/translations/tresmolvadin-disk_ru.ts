@@ -296,6 +296,14 @@
 <context>
     <name>DiskWindow</name>
     <message>
+        <source>Preview</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Show the selected file as text, a BASIC listing, a picture, code or hex</source>
+        <translation>Показать выбранный файл как текст, программу на Бейсике, картинку, код или шестнадцатеричный дамп</translation>
+    </message>
+    <message>
         <source>Tresmolvadin Disk</source>
         <translation>Tresmolvadin: диски</translation>
     </message>
@@ -521,6 +529,57 @@
     <message>
         <source>File</source>
         <translation>Файл</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewPane</name>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>BASIC</source>
+        <translation>Бейсик</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Картинка</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Автоматически</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Шестнадцатеричный</translation>
+    </message>
+    <message numerus="yes">
+        <source>Hex dump, %n byte(s)</source>
+        <translation>
+            <numerusform>Шестнадцатеричный дамп, %n байт</numerusform>
+            <numerusform>Шестнадцатеричный дамп, %n байта</numerusform>
+            <numerusform>Шестнадцатеричный дамп, %n байт</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 (the first %2 bytes)</source>
+        <translation>%1 (первые %2 байт)</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Файл не выбран</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>Чтение %1…</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,113 @@
+// The programs view, text and basic read: a plain file at an address, a
+// BK-BIN file, a file on a disk image named IMAGE:PATH, or the first whole
+// program of a tape recording.
+#include "bkbin.h"
+
+#include "bkbin_format.h"
+#include "disk_image.h"
+#include "disk_selection.h"
+#include "disk_systems.h"
+#include "file_layer.h"
+#include "file_names.h"
+#include "little_endian.h"
+#include "tape_recording.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+bool HasWavExtension(const std::string &path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string extension = path.substr(path.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".wav";
+}
+
+ProgramSource FromTape(const std::string &path)
+{
+    const tape::TapeRecording recording = tape::ReadTapeWav(path, tape::ChannelChoice::Mix);
+    for (const tape::DecodedProgram &found : recording.result.programs)
+        if (found.checksumGood)
+            return {found.program.data, found.program.address};
+    throw std::runtime_error("no program was read whole from the recording");
+}
+
+ProgramSource FromDisk(const std::string &imagePath, const std::string &filePath)
+{
+    const disk::DiskImage image = disk::LoadDiskImage(imagePath);
+    const std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(image);
+    if (!catalogue)
+        throw std::runtime_error("no disk system this program knows");
+    const disk::FileSelection selection = disk::SelectFiles(*catalogue, {filePath});
+    if (!selection.missing.empty())
+        throw std::runtime_error("'" + filePath + "': no such file on the disk");
+    if (selection.files.size() != 1)
+        throw std::runtime_error("'" + filePath + "' is a directory on the disk");
+    const disk::DiskEntry &entry = catalogue->entries[selection.files[0]];
+    return {disk::ReadFileData(image, entry), entry.address.value_or(01000)};
+}
+
+// IMAGE:PATH where IMAGE is an existing file and the whole name is not.
+std::optional<std::pair<std::string, std::string>> SplitDiskName(const std::string &name)
+{
+    if (LookAtInput(name).kind == InputKind::Regular)
+        return std::nullopt;
+    for (std::size_t colon = name.find(':'); colon != std::string::npos; colon = name.find(':', colon + 1)) {
+        const std::string image = name.substr(0, colon);
+        if (!image.empty() && LookAtInput(image).kind == InputKind::Regular)
+            return std::make_pair(image, name.substr(colon + 1));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadSmallFile(const std::string &path, std::uint64_t limit)
+{
+    const InputLook look = LookAtInput(path);
+    if (look.kind != InputKind::Regular)
+        throw std::runtime_error(InputKindReason(look.kind, look.systemError));
+    InputFile input(path);
+    if (input.Size() >= limit)
+        throw std::runtime_error(InputTooLargeReason(input.Size(), limit));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.Size()));
+    input.Read(bytes.data(), bytes.size());
+    input.Close();
+    return bytes;
+}
+
+ProgramSource ReadProgramSource(const std::string &name, std::uint16_t plainAddress)
+{
+    if (const auto diskName = SplitDiskName(name))
+        return FromDisk(diskName->first, diskName->second);
+    if (HasWavExtension(name))
+        return FromTape(name);
+    const std::vector<std::uint8_t> bytes = ReadSmallFile(name, kReadLimit);
+    if (IsBkBinName(name) && bytes.size() >= kBkBinHeaderSize &&
+        BkBinHeaderTest(bytes.size(), ReadLe16(bytes.data() + 2)) == HeaderProblem::None)
+        return {std::vector<std::uint8_t>(bytes.begin() + kBkBinHeaderSize, bytes.end()), ReadLe16(bytes.data())};
+    return {bytes, plainAddress};
+}
+
+bool WriteProduct(const std::string &path, std::span<const std::uint8_t> bytes, bool force, std::ostream &out,
+                  Diagnostics &diagnostics)
+{
+    if (path.empty() || path == "-") {
+        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return true;
+    }
+    try {
+        const WholeOutputResult result = WriteWholeOutput(path, WholeOutputRules(force), bytes);
+        if (result.ending == WholeOutput::Written)
+            return true;
+        diagnostics.Problem(path, UnwrittenOutputReason(result, path));
+    } catch (const EInOutError &error) {
+        diagnostics.Problem(path, IoFailureReason(error.ErrorCode(), error.SystemError()));
+    }
+    return false;
+}

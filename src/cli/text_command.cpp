@@ -1,0 +1,85 @@
+// bkbin text: BK text as UTF-8, and with --to-bk UTF-8 as BK text.
+#include "bkbin.h"
+
+#include "bk_text.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct TextOptions {
+    bool toBk = false;
+    std::string addressText = "1000";
+    bool addressGiven = false;
+    std::string output;
+    bool force = false;
+};
+
+// "FILE:LINE:COLUMN" as compilers name a place in a file.
+std::string Place(const std::string &path, std::size_t line, std::size_t column)
+{
+    return path + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+int ToBk(const std::string &path, const TextOptions &options, std::ostream &out, Diagnostics &diagnostics)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadSmallFile(path, kReadLimit);
+    } catch (const std::runtime_error &error) {
+        diagnostics.Problem(path, error.what());
+        return diagnostics.Status();
+    }
+    const view::BkTextEncoding encoded = view::Utf8ToBkText(std::string(bytes.begin(), bytes.end()));
+    if (encoded.refusal == view::BkTextRefusal::NotUtf8) {
+        diagnostics.Problem(Place(path, encoded.position.line, encoded.position.column), "not UTF-8");
+        return diagnostics.Status();
+    }
+    if (encoded.refusal == view::BkTextRefusal::NoBkCode) {
+        diagnostics.Problem(Place(path, encoded.position.line, encoded.position.column),
+                            "the BK has no code for " + view::DescribeCharacter(encoded.character));
+        return diagnostics.Status();
+    }
+    if (options.output.empty() && OutputIsTerminal(out)) {
+        diagnostics.Problem(path, "BK text is not written to a terminal: name the output with -o FILE");
+        return diagnostics.Status();
+    }
+    WriteProduct(options.output, encoded.codes, options.force, out, diagnostics);
+    return diagnostics.Status();
+}
+
+int FromBk(const std::string &name, const TextOptions &options, std::ostream &out, Diagnostics &diagnostics)
+{
+    ProgramSource program;
+    try {
+        program = ReadProgramSource(name, CheckAddressArgument(options.addressText).value);
+    } catch (const std::runtime_error &error) {
+        diagnostics.Problem(name, error.what());
+        return diagnostics.Status();
+    }
+    const std::string text = view::BkTextToUtf8(program.data);
+    WriteProduct(options.output, std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()),
+                 options.force, out, diagnostics);
+    return diagnostics.Status();
+}
+
+} // namespace
+
+int RunTextCommand(const Arguments &args, std::ostream &out, std::ostream &err)
+{
+    TextOptions options;
+    const OptionSpec specs[] = {
+        FlagOption("to-bk", options.toBk),
+        AddressOption(options.addressText, options.addressGiven),
+        TextOption("output", options.output),
+        FlagOption("force", options.force),
+    };
+    const ScannedLine line = ScanCommandLine(args, specs, [](const Arguments &files) {
+        return files.size() > 1 ? "text: one FILE, not " + std::to_string(files.size()) : std::string();
+    });
+    if (line.end != LineEnd::Run)
+        return FinishWithoutRunning(line, out, err);
+    Diagnostics diagnostics(out, err, false);
+    return options.toBk ? ToBk(line.files[0], options, out, diagnostics)
+                        : FromBk(line.files[0], options, out, diagnostics);
+}
