@@ -169,6 +169,7 @@ std::string ProblemsJson(const std::vector<disk::DiskProblem> &problems)
 struct ReadDisk {
     disk::DiskImage image{disk::ImageBytes{}};
     disk::DiskCatalogue catalogue;
+    FileIdentity identity; // the image file as read: never an output of the same run
 };
 
 std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnostics)
@@ -179,7 +180,8 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
         return std::nullopt;
     }
     try {
-        ReadDisk disk{disk::LoadDiskImage(path), {}};
+        ReadDisk disk;
+        disk.image = disk::LoadDiskImage(path, &disk.identity);
         const std::uint64_t size = disk.image.Size();
         if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks)
             diagnostics.Warning(path, disk::NotAStandardSize(size));
@@ -330,7 +332,7 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
     const std::vector<disk::PlannedOutput> plan = disk::PlanExtraction(catalogue, selection.files, options.raw);
     RunOutputs outputs;
     const std::vector<disk::OutputResult> results =
-        disk::WriteExtraction(disk->image, catalogue, plan, destination, outputs.Rules(options.force));
+        disk::WriteExtraction(disk->image, catalogue, plan, destination, outputs.Rules(options.force, disk->identity));
     outputs.WrittenFrom(path);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const std::string &entryPath = catalogue.entries[plan[i].entry].path;

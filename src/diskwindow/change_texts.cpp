@@ -32,6 +32,7 @@ QString ChangeTexts::StepReason(const disk::StepResult &step)
     case StepOutcome::TooLargeForSystem: return tr("too large for the disk: %1").arg(Detail(step.detail));
     case StepOutcome::NoDirectoryNumber: return tr("every directory number is taken");
     case StepOutcome::DosDirectory: return tr("a directory in the DOS layout, which is read but not written");
+    case StepOutcome::AddedThisRun: return tr("a file of that name was added a moment ago in the same change");
     }
     return Detail(step.detail);
 }

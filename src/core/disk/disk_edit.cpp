@@ -22,13 +22,6 @@ bool SameProblem(const DiskProblem &a, const DiskProblem &b)
     return a.kind == b.kind && a.path == b.path && a.text == b.text;
 }
 
-// Space that nothing owns harms no file and a write never touches it: it is
-// left as it is, neither reused nor freed, so that writing repairs nothing on a guess.
-bool BlocksWriting(const DiskProblem &problem)
-{
-    return problem.kind != ProblemKind::LostSpace;
-}
-
 StepResult ApplyStep(DiskWriter &writer, const EditStep &step)
 {
     switch (step.kind) {

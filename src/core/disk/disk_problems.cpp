@@ -49,6 +49,16 @@ DiskProblem BlankName(const std::string &path)
     return {ProblemKind::UndecodableName, path, "the name is blank (shown as '_')"};
 }
 
+DiskProblem NameTakenTwice(const std::string &path)
+{
+    return {ProblemKind::DuplicateName, path, "another entry of the same directory has this name; only one of them can be named"};
+}
+
+DiskProblem UnsafeName(const std::string &path, const std::string &what)
+{
+    return {ProblemKind::UnsafeName, path, "the name " + what + " (extracted with '_' in its place)"};
+}
+
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number)
 {
     return {ProblemKind::DirectoryLoop, name,

@@ -23,6 +23,8 @@ std::string StepText(const StepResult &result)
     case StepOutcome::TooLargeForSystem: return "too large for the disk: " + result.detail;
     case StepOutcome::NoDirectoryNumber: return "every directory number is taken";
     case StepOutcome::DosDirectory: return "a directory in the DOS layout, which is read but not written";
+    case StepOutcome::AddedThisRun:
+        return "a file of that name was added earlier in this call (-f replaces only what was on the disk before)";
     }
     return result.detail;
 }

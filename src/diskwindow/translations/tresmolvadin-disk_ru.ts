@@ -60,6 +60,10 @@
         <translation>каталог в формате DOS: его можно читать, но не изменять</translation>
     </message>
     <message>
+        <source>a file of that name was added a moment ago in the same change</source>
+        <translation>файл с таким именем только что добавлен этим же изменением</translation>
+    </message>
+    <message>
         <source>no known disk system on the image; nothing was written</source>
         <translation>на образе нет известной дисковой системы; ничего не записано</translation>
     </message>

@@ -1,0 +1,170 @@
+// The disk commands against hostile inputs and situations: each test is a
+// shape that once lost, misplaced or misreported data, run through the same
+// commands and core calls a user meets.
+
+#include "bkbin.h"
+
+#include "disk_test_images.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using disk_test::Pattern;
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun Disk(const std::vector<std::string> &args)
+{
+    std::ostringstream out, err;
+    const int status = RunDiskCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+bool Contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A fresh blank image of the system in its own temporary directory.
+class HostileDisk : public testing::TestWithParam<const char *> {
+protected:
+    HostileDisk()
+    {
+        const CommandRun created = Disk({"create", "-q", "--system", GetParam(), image_});
+        EXPECT_EQ(created.status, 0) << created.err;
+    }
+
+    std::string Host(const std::string &name, const Bytes &bytes)
+    {
+        const std::string path = dir_.file(name);
+        fs::create_directories(fs::path(path).parent_path());
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    TempDir dir_;
+    std::string image_ = dir_.file("disk.bin");
+};
+
+// Extracting next to the image a file whose output name is the image's own:
+// refused even with -f, as convert refuses, and the image stays whole.
+TEST_P(HostileDisk, ExtractNeverWritesOverItsOwnImage)
+{
+    ASSERT_EQ(Disk({"add", "-q", "-n", "disk", image_, Host("p", Pattern(5, 1))}).status, 0);
+    const Bytes before = ReadBytes(image_);
+    const CommandRun run = Disk({"extract", "-f", "-C", dir_.path().string(), image_});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "is the input itself, which is never written over")) << run.err;
+    EXPECT_EQ(ReadBytes(image_), before);
+}
+
+// Two files of one name in one call: -f replaces what was on the disk before
+// the call, never the file the same call has just added.
+TEST_P(HostileDisk, ForceNeverReplacesAFileAddedInTheSameCall)
+{
+    ASSERT_EQ(Disk({"add", "-q", image_, Host("old/x", {'O', 'L', 'D'})}).status, 0);
+    const CommandRun run = Disk({"add", "-f", image_, Host("a/x", {'F', 'I', 'R', 'S', 'T'}), Host("b/x", {'S', 'E', 'C'})});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "b/x -> x (3 bytes at 1000): a file of that name was added earlier in this call")) << run.err;
+    EXPECT_TRUE(Contains(run.out, "a/x -> x (5 bytes at 1000)")) << run.out;
+    const std::string out = dir_.file("out");
+    fs::create_directory(out);
+    ASSERT_EQ(Disk({"extract", "-q", "--raw", "-C", out, image_}).status, 0);
+    EXPECT_EQ(ReadBytes(out + "/x"), Bytes({'F', 'I', 'R', 'S', 'T'}));
+}
+
+// Names that differ only in blanks before the dot are one name to the DOS,
+// and names FAT tools reject are refused, with the reason.
+TEST(HostileNames, AndosAddRefusesNamesTheDosOrFatToolsCannotTellApart)
+{
+    TempDir dir;
+    const std::string image = dir.file("disk.bin");
+    ASSERT_EQ(Disk({"create", "-q", "--system", "andos", image}).status, 0);
+    WriteBytes(dir.file("p"), Pattern(5, 1));
+    ASSERT_EQ(Disk({"add", "-q", "-n", "A.B", image, dir.file("p")}).status, 0);
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"blank before the dot", {"add", "-n", "A .B", image, dir.file("p")}, "a file of that name is on the disk"},
+        {"two blanks before the dot", {"add", "-f", "-n", "A  .B", image, dir.file("p")}, ""},
+        {"star", {"add", "-n", "A*.B", image, dir.file("p")}, "'*' is a character FAT tools reject"},
+        {"question mark", {"add", "-n", "A?", image, dir.file("p")}, "'?' is a character FAT tools reject"},
+        {"colon", {"add", "-n", "C:", image, dir.file("p")}, "':' is a character FAT tools reject"},
+        {"backslash", {"add", "-n", "A\\B", image, dir.file("p")}, "'\\' is a character FAT tools reject"},
+        {"quote", {"add", "-n", "A\"", image, dir.file("p")}, "'\"' is a character FAT tools reject"},
+        {"folder with a star", {"mkdir", image, "DIR*"}, "'*' is a character FAT tools reject"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = Disk(c.args);
+        if (*c.reason == '\0') { // -f replaces the one file, which stays one
+            EXPECT_EQ(run.status, 0) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+    }
+    const CommandRun listed = Disk({"list", image});
+    EXPECT_EQ(listed.out, "---        5   1000     4 A.B\n");
+    EXPECT_EQ(Disk({"check", image}).status, 0);
+}
+
+// Hostile names already on an ANDOS disk: check reports each, and
+// extraction keeps every file in its own place below -C.
+TEST(HostileNames, CheckReportsThemAndExtractionMakesThemSafe)
+{
+    struct Case {
+        const char *name;
+        std::string base;
+        std::string extension;
+        const char *problem;
+        const char *extracted;
+    };
+    const Case cases[] = {
+        {"slash", "A/B", "", "A/B: the name holds '/', which FAT tools reject", "A_B.bin"},
+        {"dot dot", "..", "", "..: the name is '..', which names a folder itself or its parent", "_.bin"},
+        {"star", "A*", "TXT", "A*.TXT: the name holds '*', which FAT tools reject", "A_.TXT.bin"},
+        {"same name twice", "SAME", "", "SAME: another entry of the same directory has this name", "SAME-2.bin"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        disk_test::Fat12ImageBuilder builder;
+        const std::uint16_t first = builder.Store(Pattern(10, 1), {2});
+        builder.SetRootEntry(0, disk_test::Fat12ImageBuilder::File(c.base, c.extension, 0, 01000, first, 10));
+        if (std::string(c.name) == "same name twice") {
+            const std::uint16_t second = builder.Store(Pattern(10, 2), {3});
+            builder.SetRootEntry(1, disk_test::Fat12ImageBuilder::File(c.base, c.extension, 0, 01000, second, 10));
+        }
+        const std::string image = dir.file("disk.img");
+        WriteBytes(image, builder.Image());
+        const CommandRun checked = Disk({"check", image});
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_TRUE(Contains(checked.err, c.problem)) << checked.err;
+        const std::string out = dir.file("out");
+        fs::create_directory(out);
+        Disk({"extract", "-q", "-C", out, image});
+        EXPECT_TRUE(fs::is_regular_file(out + "/" + c.extracted)) << c.extracted;
+        std::size_t written = 0;
+        for (const auto &item : fs::recursive_directory_iterator(out))
+            written += item.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(written, std::string(c.name) == "same name twice" ? 2u : 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, HostileDisk, testing::Values("mkdos", "andos"));
+
+} // namespace
