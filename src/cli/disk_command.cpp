@@ -86,7 +86,7 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
     case Subcommand::Add:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
                 AddressOption(options.addressText, options.addressGiven), TextOption("name", options.name),
-                TextOption("dir", options.directory)};
+                TextOption("dir", options.directory), FlagOption("raw", options.raw)};
     case Subcommand::Delete:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet)};
     case Subcommand::MakeDirectory:
@@ -429,6 +429,8 @@ std::string HostFileReason(const disk::HostFile &host)
         return InputKindReason(host.look.kind, host.look.systemError);
     if (host.tooLarge)
         return InputTooLargeReason(host.size, disk::kLargestImage);
+    if (host.invalidBkBin != HeaderProblem::None)
+        return HeaderProblemReason(host.invalidBkBin, host.size, host.lengthField) + " (use --raw to add it as it is)";
     return IoFailureReason(host.failure.ioCode, host.failure.systemError);
 }
 
@@ -439,7 +441,7 @@ bool Add(const DiskOptions &options, Diagnostics &diagnostics)
     std::vector<std::string> labels;
     bool allRead = true;
     for (auto file = options.operands.begin() + 1; file != options.operands.end(); ++file) {
-        disk::HostFile host = disk::LoadFileToAdd(*file, options.address, options.name);
+        disk::HostFile host = disk::LoadFileToAdd(*file, options.address, options.name, options.raw);
         if (!host.loaded) {
             diagnostics.Problem(*file, HostFileReason(host));
             allRead = false;

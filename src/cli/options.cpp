@@ -37,7 +37,8 @@ const OptionInfo kOptions[] = {
      "disk: one per image (info, check) or entry (list)"},
     {"raw", 0, nullptr,
      "disk extract: write the data alone, without a BK-BIN\n"
-     "header and without adding .bin"},
+     "header and without adding .bin; disk add: take every\n"
+     "file as it is, a .bin file's header and all"},
     {"directory", 'C', "DIR", "disk extract: write under DIR (default: the current one)"},
     {"name", 'n', "NAME",
      "wav: the name on tape, at most 16 characters (Latin,\n"

@@ -96,6 +96,8 @@ QString ChangeTexts::HostFileReason(const disk::HostFile &host)
         return InputReason(host.look);
     if (host.tooLarge)
         return tr("too large for any disk: %1 bytes").arg(host.size);
+    if (host.invalidBkBin != HeaderProblem::None)
+        return tr("not a valid BK-BIN file: its header does not fit its %1 bytes; it was not added").arg(host.size);
     return IoReason(host.failure);
 }
 

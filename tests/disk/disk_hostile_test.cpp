@@ -165,6 +165,35 @@ TEST(HostileNames, CheckReportsThemAndExtractionMakesThemSafe)
     }
 }
 
+// A ".bin" file whose header does not fit it is refused with the reason
+// info gives, and taken as it is only when --raw says so.
+TEST_P(HostileDisk, InvalidBkBinFilesAreRefusedUnlessRawIsAsked)
+{
+    Bytes halfThere = BkBinImage(02000, Pattern(100, 1));
+    halfThere.resize(54);
+    struct Case {
+        const char *name;
+        Bytes bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"data cut short", halfThere, "not a BK-BIN file (header says 104 bytes, file holds 54)"},
+        {"shorter than a header", {1, 2, 3}, "not a BK-BIN file (3 bytes, too short for the 4-byte header)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Host("x.bin", c.bytes);
+        const Bytes before = ReadBytes(image_);
+        const CommandRun refused = Disk({"add", image_, file});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(Contains(refused.err, std::string(c.reason) + " (use --raw to add it as it is)")) << refused.err;
+        EXPECT_EQ(ReadBytes(image_), before);
+        const CommandRun raw = Disk({"add", "-f", "--raw", "-a", "3000", image_, file});
+        EXPECT_EQ(raw.status, 0) << raw.err;
+        EXPECT_TRUE(Contains(Disk({"list", image_}).out, " " + std::to_string(c.bytes.size()) + "   3000 ")) << Disk({"list", image_}).out;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, HostileDisk, testing::Values("mkdos", "andos"));
 
 } // namespace

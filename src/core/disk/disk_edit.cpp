@@ -233,7 +233,8 @@ std::string CreateOutcomeText(const CreateResult &result)
     return result.detail;
 }
 
-HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name)
+HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,
+                       bool raw)
 {
     HostFile host;
     try {
@@ -250,8 +251,13 @@ HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t>
         input.Read(bytes.data(), bytes.size());
         input.Close();
         const std::string base = NamePart(hostPath);
-        host.bkBin = IsBkBinName(base) && bytes.size() >= kBkBinHeaderSize &&
-                     HeaderMatchesSize(bytes.size(), ReadLe16(bytes.data() + 2));
+        if (IsBkBinName(base) && !raw) {
+            host.lengthField = bytes.size() >= kBkBinHeaderSize ? ReadLe16(bytes.data() + 2) : 0;
+            host.invalidBkBin = BkBinHeaderTest(bytes.size(), host.lengthField);
+            if (host.invalidBkBin != HeaderProblem::None)
+                return host;
+        }
+        host.bkBin = IsBkBinName(base) && !raw;
         host.file.name = name.empty() ? (host.bkBin ? base.substr(0, base.size() - 4) : base) : name;
         host.file.address = host.bkBin ? ReadLe16(bytes.data()) : address.value_or(host.file.address);
         if (host.bkBin)

@@ -6,6 +6,7 @@
 // and never anything between. An image that check finds inconsistent is not
 // written, nor is one that changed after it was read.
 
+#include "bkbin_format.h"
 #include "disk_image.h"
 #include "disk_writer.h"
 #include "in_out_error.h"
@@ -111,6 +112,10 @@ std::string CreateOutcomeText(const CreateResult &result);
 struct HostFile {
     bool loaded = false;
     bool bkBin = false; // a BK-BIN file: its header gave the address and was left out
+    // A ".bin" name whose header fails the test: not loaded, since its header
+    // would become data and its address be lost without a word.
+    HeaderProblem invalidBkBin = HeaderProblem::None;
+    std::uint16_t lengthField = 0; // the header's length field, for LengthMismatch
     // Why it was not loaded: no regular file there (look), too large (tooLarge,
     // size), or an I/O error (failure).
     InputLook look;
@@ -121,9 +126,12 @@ struct HostFile {
 };
 
 // A file from the computer's disk: a ".bin" name with a valid BK-BIN header
-// brings its load address and data, and its name without ".bin"; any other
-// file is taken as it is, at address (FileToAdd's default when none, as
-// convert's). name, when not empty, is the name on the disk.
-HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name);
+// brings its load address and data, and its name without ".bin"; a ".bin"
+// name with an invalid header is refused (invalidBkBin says why) unless raw
+// is asked for; any other file, and every file with raw, is taken as it is,
+// at address (FileToAdd's default when none, as convert's). name, when not
+// empty, is the name on the disk.
+HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,
+                       bool raw = false);
 
 } // namespace disk

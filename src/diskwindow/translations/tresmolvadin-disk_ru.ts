@@ -60,6 +60,10 @@
         <translation>каталог в формате DOS: его можно читать, но не изменять</translation>
     </message>
     <message>
+        <source>not a valid BK-BIN file: its header does not fit its %1 bytes; it was not added</source>
+        <translation>не файл BK-BIN: его заголовок не сходится с размером (%1 байт); файл не добавлен</translation>
+    </message>
+    <message>
         <source>a file of that name was added a moment ago in the same change</source>
         <translation>файл с таким именем только что добавлен этим же изменением</translation>
     </message>
