@@ -10,6 +10,7 @@
 #include "in_out_error.h"
 #include "temp_names.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -46,12 +47,36 @@ std::map<std::string, std::shared_ptr<const HeldDirectory>> *PendingFlushes = nu
 
 } // namespace
 
+namespace {
+
+// A batch holds each directory open until it is flushed: past this many the
+// batch is flushed at once, so that a run over many directories keeps well
+// within the system's limit on open descriptors.
+constexpr std::size_t kLargestFlushBatch = 64;
+
+void FlushPending(const std::map<std::string, std::shared_ptr<const HeldDirectory>> &pending)
+{
+    std::vector<const HeldDirectory *> directories;
+    for (const auto &[key, directory] : pending)
+        directories.push_back(directory.get());
+    if (directories.size() < 2 || !platform::FlushDirectoriesTogether(directories))
+        for (const HeldDirectory *directory : directories)
+            platform::FlushDirectory(*directory);
+}
+
+} // namespace
+
 void DirectoryReceivedOutput(const std::shared_ptr<const HeldDirectory> &directory)
 {
-    if (PendingFlushes)
-        PendingFlushes->emplace(platform::DirectoryKey(*directory), directory);
-    else
+    if (!PendingFlushes) {
         platform::FlushDirectory(*directory);
+        return;
+    }
+    PendingFlushes->emplace(platform::DirectoryKey(*directory), directory);
+    if (PendingFlushes->size() >= kLargestFlushBatch) {
+        FlushPending(*PendingFlushes);
+        PendingFlushes->clear();
+    }
 }
 
 void NameMadeAt(const std::string &path)
@@ -96,12 +121,34 @@ void InputFile::Close()
 
 OutputLook LookAtOutput(const std::string &path)
 {
-    return platform::LookAt(path, platform::HoldDirectory(DirectoryPart(path)));
+    return platform::LookAt(path, platform::HoldDirectory(DirectoryPart(path)), true);
 }
 
-OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks)
 {
-    return platform::LookAt(path, directory ? directory : platform::HoldDirectory(DirectoryPart(path)));
+    return platform::LookAt(path, directory ? directory : platform::HoldDirectory(DirectoryPart(path)), followLinks);
+}
+
+std::shared_ptr<const HeldDirectory> HoldNamedDirectory(const std::string &directoryPath)
+{
+    const bool separated = !directoryPath.empty() && IsPathSeparator(directoryPath.back());
+    return platform::HoldDirectory(directoryPath.empty() || separated ? directoryPath : directoryPath + "/");
+}
+
+DirectoryBeneath OpenDirectoryBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name,
+                                      bool make)
+{
+    const bool separated = std::any_of(name.begin(), name.end(), [](char c) { return IsPathSeparator(c); });
+    if (name.empty() || name == "." || name == ".." || separated) {
+        DirectoryBeneath refused;
+        refused.outcome = BeneathOutcome::Failed;
+        refused.systemError = platform::kInvalidNameError;
+        return refused;
+    }
+    DirectoryBeneath opened = platform::OpenBeneath(parent, name, make);
+    if (opened.made)
+        DirectoryReceivedOutput(parent);
+    return opened;
 }
 
 OutputFile::OutputFile(const OutputLook &look, DiskWrites diskWrites)
@@ -115,7 +162,7 @@ OutputFile::OutputFile(const OutputLook &look, DiskWrites diskWrites)
         deferredCode_ = IoCode::AccessDenied; // no file can take a directory's place
         return;
     }
-    if (look.link == OutputLink::Untrusted) {
+    if (look.link == OutputLink::Untrusted || look.link == OutputLink::NotFollowed) {
         // Refused as protected: such a link is never followed.
         deferredCode_ = IoCode::AccessDenied;
         directoryRefusesWrites_ = true;
@@ -266,7 +313,7 @@ Placement Replace(PlatformOutput &output, const OutputLook &look, const FileIden
 
 Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected)
 {
-    if (look.isDirectory || look.link == OutputLink::Untrusted)
+    if (look.isDirectory || look.link == OutputLink::Untrusted || look.link == OutputLink::NotFollowed)
         throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place, nor go through such a link
     Create();
     bool changed = false;
@@ -326,11 +373,6 @@ DirectoryFlushBatch::~DirectoryFlushBatch()
         return;
     const auto *pending = PendingFlushes;
     PendingFlushes = nullptr;
-    std::vector<const HeldDirectory *> directories;
-    for (const auto &[key, directory] : *pending)
-        directories.push_back(directory.get());
-    if (directories.size() < 2 || !platform::FlushDirectoriesTogether(directories))
-        for (const HeldDirectory *directory : directories)
-            platform::FlushDirectory(*directory);
+    FlushPending(*pending);
     delete pending;
 }

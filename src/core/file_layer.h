@@ -85,6 +85,9 @@ enum class OutputLink {
     // appear elsewhere. Written only when the caller allows it (as for an
     // existing output); `target` says where.
     DanglingElsewhere,
+    // A link where the caller follows none (an output below a directory it
+    // holds): nothing is ever written through it.
+    NotFollowed,
 };
 
 // The platform's part of a look: the directory held open for the output and
@@ -107,7 +110,36 @@ struct OutputLook {
 OutputLook LookAtOutput(const std::string &path);
 // Looks at path's name inside `directory`, the directory the path names held
 // open earlier (normally the input's): the output lands there or nowhere.
-OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory);
+// Without followLinks a link at the name is not followed but reported as
+// OutputLink::NotFollowed.
+OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory,
+                        bool followLinks = true);
+
+// A directory the user named, held open: names below it are looked up
+// through it, whatever later happens to its path.
+std::shared_ptr<const HeldDirectory> HoldNamedDirectory(const std::string &directoryPath);
+
+// How opening a directory inside a held one ended.
+enum class BeneathOutcome {
+    Opened,
+    Link,         // a symbolic link has the name: never followed
+    NotDirectory, // something else has the name
+    Failed,       // systemError says why (a name that is "", "." or ".." or holds a separator: EINVAL)
+};
+struct DirectoryBeneath {
+    BeneathOutcome outcome = BeneathOutcome::Opened;
+    std::shared_ptr<const HeldDirectory> directory; // held open, when Opened
+    bool made = false;   // it was missing and has been made
+    int systemError = 0; // for Failed
+};
+// The directory `name` inside `parent`, opened relative to parent's handle
+// without following a link (on POSIX: openat with O_NOFOLLOW | O_DIRECTORY),
+// and made first when it is missing and make is set; a directory made is
+// flushed to disk as an output's name is. Outputs whose looks go through the
+// result land inside parent or nowhere, even when a path on the way is
+// swapped for a link meanwhile.
+DirectoryBeneath OpenDirectoryBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name,
+                                      bool make);
 
 // How putting an output in place ended.
 enum class Placement {

@@ -19,8 +19,9 @@ namespace platform {
 extern const bool kNamesInUtf16Units;
 std::uint64_t ProcessId();
 int LastError();
-// The system's error for a name that exists.
+// The system's error for a name that exists, and for a name no file can have.
 extern const int kNameExistsError;
+extern const int kInvalidNameError;
 
 // The directory part of a path ("" for the current directory), held open
 // where the system allows; never null.
@@ -39,7 +40,11 @@ std::intptr_t OpenInput(const HeldDirectory &directory, const std::string &path,
 std::ptrdiff_t ReadSome(std::intptr_t handle, void *buffer, std::size_t count);
 bool CloseInput(std::intptr_t handle);
 
-OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory);
+OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks);
+// The directory `name` inside `parent`, opened without following a link and
+// made first when missing and make is set (OpenDirectoryBeneath's contract,
+// the name already checked).
+DirectoryBeneath OpenBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name, bool make);
 // The directory a look's output goes into.
 std::shared_ptr<const HeldDirectory> DirectoryOf(const OutputLook &look);
 

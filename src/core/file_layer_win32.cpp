@@ -204,6 +204,7 @@ namespace platform {
 
 const bool kNamesInUtf16Units = true;
 const int kNameExistsError = ERROR_FILE_EXISTS;
+const int kInvalidNameError = ERROR_INVALID_NAME;
 
 std::uint64_t ProcessId()
 {
@@ -218,6 +219,42 @@ int LastError()
 std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath)
 {
     return std::make_shared<const HeldDirectory>(HeldDirectory{directoryPath});
+}
+
+// Names go by path here: each directory on the way is looked at before it
+// is used, and a reparse point (a link or a junction) is never entered.
+DirectoryBeneath OpenBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name, bool make)
+{
+    DirectoryBeneath result;
+    const std::string path = parent->path + name;
+    std::wstring wide;
+    if (!WidePath(path, wide)) {
+        result.outcome = BeneathOutcome::Failed;
+        result.systemError = static_cast<int>(WidePathError(path));
+        return result;
+    }
+    DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES && make) {
+        if (::CreateDirectoryW(wide.c_str(), nullptr))
+            result.made = true;
+        else if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+            result.outcome = BeneathOutcome::Failed;
+            result.systemError = static_cast<int>(::GetLastError());
+            return result;
+        }
+        attributes = ::GetFileAttributesW(wide.c_str());
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        result.outcome = BeneathOutcome::Failed;
+        result.systemError = static_cast<int>(::GetLastError());
+    } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        result.outcome = BeneathOutcome::Link;
+    } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        result.outcome = BeneathOutcome::NotDirectory;
+    } else {
+        result.directory = HoldDirectory(path + "/");
+    }
+    return result;
 }
 
 std::string DirectoryKey(const HeldDirectory &directory)
@@ -267,7 +304,7 @@ bool CloseInput(std::intptr_t handle)
     return ::CloseHandle(reinterpret_cast<HANDLE>(handle)) != 0;
 }
 
-OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks)
 {
     OutputLook look;
     look.target = path;
@@ -278,6 +315,12 @@ OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirec
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return look;
+    if (!followLinks && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        look.link = OutputLink::NotFollowed;
+        look.exists = true;
+        look.attributes = static_cast<int>(attributes);
+        return look;
+    }
     look.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     look.exists = !look.isDirectory;
     look.attributes = static_cast<int>(attributes);

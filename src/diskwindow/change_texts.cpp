@@ -138,6 +138,7 @@ QString ChangeTexts::UnwrittenReason(const WholeOutputResult &whole)
             .arg(QString::fromStdString(whole.look.target));
     case WholeOutput::WrittenThisRun: return tr("a file this same action has just written; it was left as it is");
     case WholeOutput::IsInput: return tr("the file being read; it was left as it is");
+    case WholeOutput::LinkNotFollowed: return tr("a symbolic link, which is never followed; it was left as it is");
     }
     return tr("not written");
 }

@@ -259,3 +259,58 @@ TEST_F(RacingWriter, DirectoryMovedDuringTheWriteKeepsTheOutputInIt)
 }
 
 } // namespace
+
+namespace {
+
+// A disk image with DIR/F1 ... DIR/F<count>, made by bkbin itself.
+std::string ImageWithFolder(const TempDir &dir, int count)
+{
+    const std::string image = dir.file("disk.img");
+    const std::string bkbin = std::string(BKBIN_PATH) + " disk ";
+    EXPECT_EQ(std::system((bkbin + "create -q '" + image + "'").c_str()), 0);
+    EXPECT_EQ(std::system((bkbin + "mkdir -q '" + image + "' DIR").c_str()), 0);
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = dir.file("F" + std::to_string(i));
+        WriteBytes(name, PatternBytes(20, static_cast<unsigned>(i)));
+        EXPECT_EQ(std::system((bkbin + "add -q --dir DIR '" + image + "' '" + name + "'").c_str()), 0);
+        fs::remove(name);
+    }
+    return image;
+}
+
+// Extraction writes below -C and nowhere else, whatever is swapped for a
+// link while it runs: with -f, an output file replaced by a link to a file
+// outside; without, the folder being filled swapped for a link to outside.
+TEST_F(RacingWriter, ExtractionNeverWritesThroughALinkThatAppearsMeanwhile)
+{
+    const std::string image = ImageWithFolder(dir, 4);
+    const fs::path out = dir.path() / "out";
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(out / "DIR");
+    fs::create_directory(outside);
+    const Bytes victim = {'K', 'E', 'E', 'P'};
+    WriteBytes((outside / "victim").string(), victim);
+    WriteBytes((out / "DIR" / "F1.bin").string(), {1, 2, 3});
+    const BkbinRun forced = RunWithHeldWrite({"disk", "extract", "-q", "-f", "-C", out.string(), image}, out / "DIR", [&] {
+        fs::remove(out / "DIR" / "F1.bin");
+        fs::create_symlink(outside / "victim", out / "DIR" / "F1.bin");
+    });
+    EXPECT_EQ(forced.status, 1) << forced.err;
+    EXPECT_NE(forced.err.find("F1.bin is a symbolic link; not followed"), std::string::npos) << forced.err;
+    EXPECT_EQ(ReadBytes((outside / "victim").string()), victim);
+    EXPECT_TRUE(fs::is_symlink(out / "DIR" / "F1.bin"));
+
+    fs::remove_all(out);
+    fs::create_directory(out);
+    const BkbinRun swapped = RunWithHeldWrite({"disk", "extract", "-q", "-C", out.string(), image}, out / "DIR", [&] {
+        fs::rename(out / "DIR", out / "moved");
+        fs::create_directory_symlink(outside, out / "DIR");
+    });
+    EXPECT_EQ(swapped.status, 0) << swapped.err;
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(outside), fs::directory_iterator()),
+              std::vector<fs::path>{outside / "victim"});
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(fs::is_regular_file(out / "moved" / ("F" + std::to_string(i) + ".bin"))) << i;
+}
+
+} // namespace

@@ -64,6 +64,10 @@
         <translation>не файл BK-BIN: его заголовок не сходится с размером (%1 байт); файл не добавлен</translation>
     </message>
     <message>
+        <source>a symbolic link, which is never followed; it was left as it is</source>
+        <translation>символическая ссылка, по ссылкам запись не идёт; оставлена как есть</translation>
+    </message>
+    <message>
         <source>a file of that name was added a moment ago in the same change</source>
         <translation>файл с таким именем только что добавлен этим же изменением</translation>
     </message>
