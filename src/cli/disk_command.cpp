@@ -396,6 +396,10 @@ bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, co
           Diagnostics &diagnostics)
 {
     const disk::EditResult result = disk::EditImage(image, steps);
+    for (const StrayTempFile &stray : result.strays)
+        diagnostics.Warning(image, stray.removed ? "removed " + stray.path + ", an older version left by a run that was stopped"
+                                                 : stray.path + " was left by a run that was stopped and is newer than the "
+                                                   "image; compare the two and remove it");
     for (const disk::DiskProblem &problem : result.leftAlone)
         diagnostics.Warning(image, ProblemReason(problem) + " (left as it is)");
     const bool stepsTaken = result.outcome == disk::EditOutcome::Written || result.outcome == disk::EditOutcome::NothingChanged;

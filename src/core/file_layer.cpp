@@ -11,6 +11,7 @@
 #include "temp_names.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -375,4 +376,71 @@ DirectoryFlushBatch::~DirectoryFlushBatch()
     PendingFlushes = nullptr;
     FlushPending(*pending);
     delete pending;
+}
+
+WriterLock::WriterLock(const std::string &filePath)
+{
+    const std::intptr_t handle = platform::LockDirectoryOf(filePath);
+    timedOut_ = handle == -2;
+    handle_ = handle >= 0 ? handle : -1;
+}
+
+WriterLock::~WriterLock()
+{
+    if (handle_ >= 0)
+        platform::UnlockDirectory(handle_);
+}
+
+namespace {
+
+// The writer's process id in one of target's temporary names; none for a
+// name that is not one.
+std::optional<std::uint64_t> TempNameWriter(const std::string &name, const std::string &prefix)
+{
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return std::nullopt;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dot = middle.find('.');
+    const auto digits = [](const std::string &text) {
+        return !text.empty() && text.size() <= 19 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1)))
+        return std::nullopt;
+    return std::stoull(middle.substr(0, dot));
+}
+
+std::filesystem::path Utf8Path(const std::string &utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace
+
+std::vector<StrayTempFile> ClearStrayTempFiles(const std::string &target)
+{
+    namespace fs = std::filesystem;
+    std::vector<StrayTempFile> strays;
+    const std::string directory = DirectoryPart(target);
+    const std::string prefix = TempNamePrefix(NamePart(target), 200, platform::kNamesInUtf16Units);
+    std::error_code error;
+    const fs::file_time_type targetTime = fs::last_write_time(Utf8Path(target), error);
+    const bool targetTimeKnown = !error;
+    for (fs::directory_iterator item(Utf8Path(directory.empty() ? "." : directory), error), end; !error && item != end;
+         item.increment(error)) {
+        const std::u8string name8 = item->path().filename().u8string();
+        const std::string name(name8.begin(), name8.end());
+        const std::optional<std::uint64_t> writer = TempNameWriter(name, prefix);
+        std::error_code status;
+        if (!writer || platform::ProcessMayRun(*writer) || !item->is_regular_file(status) ||
+            item->is_symlink(status))
+            continue;
+        StrayTempFile stray{directory + name, false};
+        const fs::file_time_type strayTime = fs::last_write_time(item->path(), status);
+        if (!status && targetTimeKnown && strayTime <= targetTime)
+            stray.removed = fs::remove(item->path(), status) && !status;
+        strays.push_back(stray);
+    }
+    return strays;
 }

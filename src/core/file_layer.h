@@ -261,3 +261,42 @@ public:
 private:
     bool outermost_; // a batch inside another leaves the flushing to the outer one
 };
+
+// The writers of one file (every bkbin and disk window changing an image)
+// take turns: the lock is on the directory that holds the file, taken for
+// the whole of reading, changing and putting the new file in place, and let
+// go when it is destroyed or when the process ends, however it ends. A
+// replacement's last steps (swap, check, removal of the old file) then never
+// meet another writer's, so no finished write can come out under a
+// temporary name. Where the system has no such lock, Held() is false and the
+// writers rely on the check after the swap alone.
+class WriterLock {
+public:
+    explicit WriterLock(const std::string &filePath);
+    ~WriterLock();
+    WriterLock(const WriterLock &) = delete;
+    WriterLock &operator=(const WriterLock &) = delete;
+
+    bool Held() const { return handle_ >= 0; }
+    // Another writer kept the lock for longer than a writer ever needs (one
+    // that is stopped, say): nothing may be written.
+    bool TimedOut() const { return timedOut_; }
+
+private:
+    std::intptr_t handle_ = -1;
+    bool timedOut_ = false;
+};
+
+// A temporary file that a writer of target left beside it when it was stopped
+// between naming its file and finishing ("." + name + "." + its process id +
+// "." + number + ".tmp", of a process that no longer runs).
+struct StrayTempFile {
+    std::string path;
+    // Removed: it was no newer than the target, so it held an old version or
+    // a write that never finished. Kept: it is newer than the target and
+    // may hold a version the target lacks; the user compares and removes it.
+    bool removed = false;
+};
+// Finds and clears the temporary files writers of target left; to be called
+// while holding target's WriterLock, when no writer of ours is at work on it.
+std::vector<StrayTempFile> ClearStrayTempFiles(const std::string &target);

@@ -23,6 +23,14 @@ int LastError();
 extern const int kNameExistsError;
 extern const int kInvalidNameError;
 
+// The process may still run (a process id that is in use, whoever has it).
+bool ProcessMayRun(std::uint64_t processId);
+// Takes the exclusive writers' lock on the directory part of path, waiting a
+// while for another writer; the lock's handle, -1 when the system offers
+// none, or -2 when another writer kept it all that while.
+std::intptr_t LockDirectoryOf(const std::string &path);
+void UnlockDirectory(std::intptr_t handle);
+
 // The directory part of a path ("" for the current directory), held open
 // where the system allows; never null.
 std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath);

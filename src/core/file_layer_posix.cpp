@@ -16,7 +16,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -275,6 +278,40 @@ std::uint64_t ProcessId()
 int LastError()
 {
     return errno;
+}
+
+bool ProcessMayRun(std::uint64_t processId)
+{
+    if (processId == 0 || processId > static_cast<std::uint64_t>(INT_MAX))
+        return false;
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+std::intptr_t LockDirectoryOf(const std::string &path)
+{
+    const std::string directory = DirectoryOrDot(path);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // A writer holds the lock for the moments one edit takes; ten seconds
+    // without it means a writer that is stopped, and waiting longer helps nobody.
+    for (int tries = 0; tries < 500; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return -1; // no such locks on this file system: the check after the swap remains
+        }
+        const timespec pause{0, 20'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::close(fd);
+    return -2;
+}
+
+void UnlockDirectory(std::intptr_t handle)
+{
+    ::close(static_cast<int>(handle)); // lets go of the lock
 }
 
 std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath)

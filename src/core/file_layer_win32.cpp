@@ -216,6 +216,25 @@ int LastError()
     return static_cast<int>(::GetLastError());
 }
 
+bool ProcessMayRun(std::uint64_t processId)
+{
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
+// A replacement here is one move that replaces the target: no swap leaves
+// an old file under a temporary name, and the writers need no lock.
+std::intptr_t LockDirectoryOf(const std::string &)
+{
+    return -1;
+}
+
+void UnlockDirectory(std::intptr_t) {}
+
 std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath)
 {
     return std::make_shared<const HeldDirectory>(HeldDirectory{directoryPath});

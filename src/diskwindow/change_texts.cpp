@@ -56,6 +56,7 @@ QString ChangeTexts::EditReason(const disk::EditResult &result)
         return tr("the changed image would fail the check, which is a fault in this program; nothing was written");
     case EditOutcome::ImageChanged: return tr("the image was changed by another program; nothing was written");
     case EditOutcome::ImageProtected: return tr("the image or its folder may not be written; nothing was written");
+    case EditOutcome::ImageBusy: return tr("another program has been changing the image for a long while; nothing was written");
     }
     return Detail(result.detail);
 }

@@ -558,6 +558,10 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
             if (result.steps[step].outcome != disk::StepOutcome::Done)
                 refusals << stepNames[step] + QStringLiteral(": ") + ChangeTexts::StepReason(result.steps[step]);
         }
+        for (const StrayTempFile &stray : result.strays)
+            if (!stray.removed)
+                refusals << ShownPath(stray.path) + QStringLiteral(": ") +
+                                tr("left by a run that was stopped and newer than the image; compare the two and remove it");
         switch (change.verdict) {
         case ImageChange::Verdict::ChangedOnDisk:
             Reload();

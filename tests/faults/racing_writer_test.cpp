@@ -18,6 +18,8 @@
 #include <functional>
 #include <spawn.h>
 #include <sstream>
+#include <csignal>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -82,12 +84,13 @@ std::string SanitizerOptionsUnderTrace()
 // Runs bkbin under strace with each call of `heldCall` held for `microseconds`,
 // and runs `interfere` once `ready` says so about strace's process.
 BkbinRun RunWithHeldCall(const std::string &heldCall, int microseconds, const std::function<bool(pid_t)> &ready,
-                         const std::vector<std::string> &arguments, const std::function<void()> &interfere)
+                         const std::vector<std::string> &arguments, const std::function<void()> &interfere,
+                         const std::string &delay = "delay_enter")
 {
     const TempDir logs;
     std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-E", SanitizerOptionsUnderTrace(),
                                      "-e", "trace=" + heldCall, "-e",
-                                     "inject=" + heldCall + ":delay_enter=" + std::to_string(microseconds), BKBIN_PATH};
+                                     "inject=" + heldCall + ":" + delay + "=" + std::to_string(microseconds), BKBIN_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char *> args;
     for (std::string &arg : argv)
@@ -311,6 +314,68 @@ TEST_F(RacingWriter, ExtractionNeverWritesThroughALinkThatAppearsMeanwhile)
               std::vector<fs::path>{outside / "victim"});
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE(fs::is_regular_file(out / "moved" / ("F" + std::to_string(i) + ".bin"))) << i;
+}
+
+ino_t FileInode(const std::string &path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The process strace started, 0 while there is none.
+pid_t TracedChild(pid_t strace)
+{
+    std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children");
+    pid_t child = 0;
+    return children >> child ? child : 0;
+}
+
+// A writer killed just after its swap put the new image in place, before it
+// checked and removed the old one, which it leaves under a temporary name:
+// the next writer builds on the new image, and clears the old one.
+TEST_F(RacingWriter, WriterKilledAfterTheSwapLosesNothingAndLeavesNoTemporaryFile)
+{
+    const std::string image = ImageWithFolder(dir, 0);
+    WriteBytes(dir.file("A"), PatternBytes(30, 1));
+    WriteBytes(dir.file("B"), PatternBytes(40, 2));
+    const ino_t before = FileInode(image);
+    pid_t strace = 0;
+    const BkbinRun killed = RunWithHeldCall(
+        "renameat2", 5000000,
+        [&](pid_t tracer) {
+            strace = tracer;
+            return FileInode(image) != before;
+        },
+        {"disk", "add", "-q", image, dir.file("A")}, [&] { ::kill(TracedChild(strace), SIGKILL); }, "delay_exit");
+    EXPECT_NE(killed.status, 0) << "the writer was killed before it finished";
+    EXPECT_EQ(dir.entries().size(), 4u) << "the old image under a temporary name beside A, B and the image";
+    const std::string others = dir.file("others");
+    ASSERT_EQ(std::system((std::string(BKBIN_PATH) + " disk add '" + image + "' '" + dir.file("B") + "' 2>'" + others + "' >/dev/null").c_str()), 0);
+    EXPECT_NE(Contents(others).find("an older version left by a run that was stopped"), std::string::npos) << Contents(others);
+    const std::string listing = dir.file("listing");
+    ASSERT_EQ(std::system((std::string(BKBIN_PATH) + " disk list '" + image + "' >'" + listing + "'").c_str()), 0);
+    EXPECT_NE(Contents(listing).find(" A\n"), std::string::npos) << Contents(listing);
+    EXPECT_NE(Contents(listing).find(" B\n"), std::string::npos) << Contents(listing);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"A", "B", "disk.img", "listing", "others"}));
+}
+
+// Two writers of one image take turns: the second, started while the first
+// is writing, waits for it and then builds on its image, so both changes stay.
+TEST_F(RacingWriter, WritersOfOneImageTakeTurnsAndBothChangesStay)
+{
+    const std::string image = ImageWithFolder(dir, 0);
+    WriteBytes(dir.file("A"), PatternBytes(30, 1));
+    WriteBytes(dir.file("B"), PatternBytes(40, 2));
+    int second = -1;
+    const BkbinRun first = RunWithHeldWrite({"disk", "add", "-q", image, dir.file("A")}, dir.path(), [&] {
+        second = std::system((std::string(BKBIN_PATH) + " disk add -q '" + image + "' '" + dir.file("B") + "'").c_str());
+    });
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second, 0);
+    const std::string listing = dir.file("listing");
+    ASSERT_EQ(std::system((std::string(BKBIN_PATH) + " disk list '" + image + "' >'" + listing + "'").c_str()), 0);
+    EXPECT_NE(Contents(listing).find(" A\n"), std::string::npos) << Contents(listing);
+    EXPECT_NE(Contents(listing).find(" B\n"), std::string::npos) << Contents(listing);
 }
 
 } // namespace

@@ -103,6 +103,12 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
             result.outcome = EditOutcome::NoImage;
             return result;
         }
+        const WriterLock lock(path);
+        if (lock.TimedOut()) {
+            result.outcome = EditOutcome::ImageBusy;
+            return result;
+        }
+        const std::vector<StrayTempFile> strays = lock.Held() ? ClearStrayTempFiles(path) : std::vector<StrayTempFile>{};
         InputFile input(path);
         const FileIdentity asRead = input.Identity();
         if (!IsReadableShape(ShapeOfSize(asRead.size))) {
@@ -115,6 +121,7 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         input.Close();
         DiskImage image(std::move(bytes));
         result = EditInMemory(image, steps);
+        result.strays = strays;
         if (result.outcome != EditOutcome::Written)
             return result;
         writing = true;
@@ -157,6 +164,7 @@ std::string EditOutcomeText(const EditResult &result)
         return "the changed image fails check, which is a fault in this program; the image was not written";
     case EditOutcome::ImageChanged: return "the image changed after it was read; not written, so that change is kept";
     case EditOutcome::ImageProtected: return "the image is protected or its directory takes no new files; not written";
+    case EditOutcome::ImageBusy: return "another program has been changing the image for a long while; not written";
     }
     return result.detail;
 }

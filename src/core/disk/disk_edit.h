@@ -75,6 +75,7 @@ enum class EditOutcome {
     ImageChanged,     // the image changed after it was read: not written, so nothing is lost
     ImageProtected,   // the image file, or its directory, may not be written
     WriteFailed,      // failure: the I/O error
+    ImageBusy,        // another writer kept the image's writers' lock: nothing was read or written
 };
 
 struct EditResult {
@@ -86,6 +87,8 @@ struct EditResult {
     std::vector<DiskProblem> problems;
     std::vector<DiskProblem> leftAlone; // found before, harmless, not repaired (space nothing owns)
     std::vector<StepResult> steps;      // one a step, when the steps were tried
+    // Temporary files an earlier writer of the image, since stopped, left beside it.
+    std::vector<StrayTempFile> strays;
 };
 
 // Opens the writer of a catalogue's system; nothing for a system that is only read.
@@ -96,7 +99,10 @@ std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image);
 // the image is changed only when the outcome is Written.
 EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open = OpenDiskWriter);
 
-// The steps applied to an image file: read once, edited in memory, put in place once.
+// The steps applied to an image file: read once, edited in memory, put in
+// place once, all while holding the image's WriterLock, so that writers of
+// one image take turns and each builds on the one before; temporary files a
+// stopped writer left are cleared first (strays).
 EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps);
 
 // The English words for an outcome other than Written, NothingChanged,

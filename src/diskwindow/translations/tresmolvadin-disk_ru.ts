@@ -68,6 +68,10 @@
         <translation>символическая ссылка, по ссылкам запись не идёт; оставлена как есть</translation>
     </message>
     <message>
+        <source>another program has been changing the image for a long while; nothing was written</source>
+        <translation>другая программа уже долго изменяет образ; ничего не записано</translation>
+    </message>
+    <message>
         <source>a file of that name was added a moment ago in the same change</source>
         <translation>файл с таким именем только что добавлен этим же изменением</translation>
     </message>
@@ -256,6 +260,10 @@
 </context>
 <context>
     <name>DiskWindow</name>
+    <message>
+        <source>left by a run that was stopped and newer than the image; compare the two and remove it</source>
+        <translation>оставлен прерванной записью и новее образа; сравните их и удалите лишний</translation>
+    </message>
     <message>
         <source>Tresmolvadin Disk</source>
         <translation>Tresmolvadin: диски</translation>
