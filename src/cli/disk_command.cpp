@@ -224,6 +224,7 @@ bool Info(const std::string &path, const DiskOptions &options, std::ostream &out
     if (!disk)
         return false;
     const disk::DiskCatalogue &catalogue = disk->catalogue;
+    ReportLostData(path, catalogue, diagnostics); // the counts below leave it out
     const std::vector<disk::DiskProblem> problems = disk::CheckDisk(catalogue);
     const std::size_t files = CountOf(catalogue, disk::EntryType::File);
     const std::size_t directories = CountOf(catalogue, disk::EntryType::Directory);

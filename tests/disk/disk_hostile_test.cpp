@@ -4,12 +4,16 @@
 
 #include "bkbin.h"
 
+#include "disk/microdos.h"
 #include "disk_test_images.h"
+#include "microdos_images.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -192,6 +196,93 @@ TEST_P(HostileDisk, InvalidBkBinFilesAreRefusedUnlessRawIsAsked)
         EXPECT_EQ(raw.status, 0) << raw.err;
         EXPECT_TRUE(Contains(Disk({"list", image_}).out, " " + std::to_string(c.bytes.size()) + "   3000 ")) << Disk({"list", image_}).out;
     }
+}
+
+// Damage that once passed check, or that list and extract passed over in
+// silence: check reports it, every command that reads the catalogue says
+// what cannot be read, and add refuses with the image's problem, never
+// blaming itself.
+TEST(HostileCatalogues, DamageIsReportedAndNothingIsWrittenOverIt)
+{
+    using disk_test::MicroDosImageBuilder;
+    const auto name = [](const char *text) { return disk_test::BkName(text, 14); };
+    const auto mkdos = [&](const std::function<void(MicroDosImageBuilder &)> &more) {
+        MicroDosImageBuilder builder;
+        builder.AddFile("A", 0, 01000, Pattern(1000, 1)); // blocks 20 and 21
+        more(builder);
+        return builder.Finish();
+    };
+    constexpr std::uint8_t kDeleted = disk::microdos::kStatusDeleted;
+    struct Case {
+        const char *name;
+        Bytes image;
+        const char *problem;
+        bool lostOnListing; // list and extract say it too
+    };
+    Bytes strayEnd = mkdos([](MicroDosImageBuilder &b) {
+        b.AddFile("B", 0, 01000, Pattern(10, 2));
+        b.AddFile("C", 0, 01000, Pattern(10, 3));
+    });
+    std::fill_n(strayEnd.begin() + static_cast<std::ptrdiff_t>(MicroDosImageBuilder::FieldOffset(1, 0)), 030, 0);
+    disk_test::Fat12ImageBuilder andosTruncated;
+    Bytes truncated = andosTruncated.Image();
+    truncated.resize(200 * 1024);
+    disk_test::Fat12ImageBuilder andosEnd;
+    andosEnd.SetRootEntry(0, disk_test::Fat12ImageBuilder::File("A", "", 0, 01000, andosEnd.Store(Pattern(10, 1), {2}), 10));
+    andosEnd.SetRootEntry(2, disk_test::Fat12ImageBuilder::File("B", "", 0, 01000, andosEnd.Store(Pattern(10, 2), {3}), 10));
+    const Case cases[] = {
+        {"hole over a file", mkdos([&](MicroDosImageBuilder &b) { b.AddRecord(kDeleted, 0, name("OLD"), 21, 2, 0, 0); }),
+         "the free space of a deleted file (blocks 21 to 22) overlaps A", false},
+        {"hole over the catalogue", mkdos([&](MicroDosImageBuilder &b) { b.AddRecord(kDeleted, 0, name("OLD"), 2, 2, 0, 0); }),
+         "overlaps the catalogue", false},
+        {"hole past the end", mkdos([&](MicroDosImageBuilder &b) { b.AddRecord(kDeleted, 0, name("OLD"), 1598, 5, 0, 0); }),
+         "(blocks 1598 to 1602) extends past the end of the image", false},
+        {"stray end mark", strayEnd, "an entry in use (entry 3) follows the end of the catalogue", true},
+        {"ANDOS cut to 200 KB", truncated, "the header counts 1600 sectors on the disk, the catalogue holds 400", false},
+        {"ANDOS entry after the end entry", andosEnd.Image(), "an entry in use (entry 3) follows the end of the root directory", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string image = dir.file("disk.img");
+        WriteBytes(image, c.image);
+        const CommandRun checked = Disk({"check", image});
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_TRUE(Contains(checked.err, c.problem)) << checked.err;
+        for (const char *command : {"list", "info"}) {
+            const CommandRun run = Disk({command, image});
+            EXPECT_EQ(Contains(run.err, c.problem), c.lostOnListing) << command << ": " << run.err;
+        }
+        const std::string out = dir.file("out");
+        fs::create_directory(out);
+        const CommandRun extracted = Disk({"extract", "-q", "-C", out, image});
+        EXPECT_EQ(extracted.status, c.lostOnListing ? 1 : 0);
+        WriteBytes(dir.file("new"), Pattern(100, 9));
+        const CommandRun added = Disk({"add", image, dir.file("new")});
+        EXPECT_EQ(added.status, 1);
+        EXPECT_TRUE(Contains(added.err, "check finds problems on the disk; not written")) << added.err;
+        EXPECT_TRUE(Contains(added.err, c.problem)) << added.err;
+        EXPECT_EQ(ReadBytes(image), c.image);
+    }
+}
+
+// A directory record's first-block word means nothing to the DOS: a huge one
+// neither fails check nor leaves add without free space.
+TEST(HostileCatalogues, DirectoryWithAHugeFirstBlockLeavesTheFreeSpaceAlone)
+{
+    using disk_test::MicroDosImageBuilder;
+    MicroDosImageBuilder builder;
+    const std::size_t directory = builder.AddDirectory("DIR", 1, 0);
+    Bytes bytes = builder.Finish();
+    disk_test::PutWord(bytes, MicroDosImageBuilder::FieldOffset(directory, 020), 0xFFF0);
+    TempDir dir;
+    const std::string image = dir.file("disk.img");
+    WriteBytes(image, bytes);
+    EXPECT_EQ(Disk({"check", image}).status, 0);
+    WriteBytes(dir.file("new"), Pattern(100, 9));
+    const CommandRun added = Disk({"add", "--dir", "DIR", image, dir.file("new")});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(Disk({"check", image}).status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, HostileDisk, testing::Values("mkdos", "andos"));

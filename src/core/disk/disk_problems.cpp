@@ -77,6 +77,12 @@ DiskProblem InMissingDirectory(const std::string &name, unsigned number)
             "lies in directory " + std::to_string(number) + ", which the catalogue does not hold"};
 }
 
+std::string EntriesAfterTheEnd(std::uint64_t at, const std::string &catalogue)
+{
+    return "an entry in use (entry " + std::to_string(at + 1) + ") follows the end of " + catalogue +
+           "; it and those after it are not read";
+}
+
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead)
 {
     return {ProblemKind::Unreadable, "",

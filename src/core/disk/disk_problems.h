@@ -36,6 +36,9 @@ DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number);
 DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number);
 // An entry names a directory that the catalogue does not define.
 DiskProblem InMissingDirectory(const std::string &name, unsigned number);
+// Entries in use follow the mark that ends the catalogue (at entry `at`,
+// counted from 0): no reader sees them.
+std::string EntriesAfterTheEnd(std::uint64_t at, const std::string &catalogue);
 // The catalogue has no end mark within its area.
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead);
 

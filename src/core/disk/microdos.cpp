@@ -112,6 +112,7 @@ public:
         ReadRecords();
         PlaceEntries();
         CountBlocks();
+        CheckHoles();
         catalogue_.bootable = HasBkBootCode(image_);
         return std::move(catalogue_);
     }
@@ -134,6 +135,15 @@ private:
         }
         if (!ended && records_.size() < headerCount)
             catalogue_.problems.push_back(CatalogueWithoutEnd(records_.size()));
+        // A stray end mark: the header counts entries beyond it, and what
+        // follows it is not blank.
+        for (std::uint64_t i = records_.size() + 1; ended && i < capacity && i < headerCount; ++i) {
+            const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
+            if (!IsEndMark(bytes)) {
+                catalogue_.problems.push_back({ProblemKind::Unreadable, "", EntriesAfterTheEnd(i, "the catalogue")});
+                break;
+            }
+        }
         if (headerCount != records_.size())
             catalogue_.problems.push_back(HeaderCountDisagrees("catalogue entries", headerCount, records_.size()));
         catalogue_.freeEntries = static_cast<std::uint32_t>(capacity - records_.size());
@@ -260,6 +270,32 @@ private:
             catalogue_.problems.push_back(
                 HeaderCountDisagrees("blocks on the disk", catalogue_.totalBlocks, image_.BlockCount()));
         CheckEndMark();
+    }
+
+    // The space of a deleted file (or of bad blocks) is taken by the next file
+    // that fits: it must lie after the catalogue, inside the image, and
+    // outside every file.
+    void CheckHoles()
+    {
+        for (const Record &record : records_) {
+            if (record.isDirectory || IsListed(record) || record.blocks == 0)
+                continue;
+            const std::uint64_t start = record.firstBlock;
+            const std::uint64_t end = start + record.blocks;
+            const std::string space = "the free space of a deleted file (blocks " + std::to_string(start) + " to " +
+                                      std::to_string(end - 1) + ")";
+            if (end > image_.BlockCount())
+                catalogue_.problems.push_back({ProblemKind::FreeSpaceMismatch, "", space + " extends past the end of the image"});
+            if (start < firstFileBlock_)
+                catalogue_.problems.push_back({ProblemKind::FreeSpaceMismatch, "", space + " overlaps the catalogue"});
+            for (const DiskEntry &entry : catalogue_.entries)
+                for (const Extent &extent : entry.data)
+                    if (extent.offset < end * kBlockSize && start * kBlockSize < extent.offset + extent.length) {
+                        catalogue_.problems.push_back(
+                            {ProblemKind::FreeSpaceMismatch, "", space + " overlaps " + entry.path});
+                        break;
+                    }
+        }
     }
 
     // The end mark keeps where the free space after the last file starts, and its length.

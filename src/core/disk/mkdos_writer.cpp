@@ -126,11 +126,14 @@ std::optional<std::size_t> MkDosWriter::FindListed(const std::vector<Record> &re
     return std::nullopt;
 }
 
+// Directories hold no blocks: their first-block word is left out, as the
+// reader leaves it out of the end mark's check.
 std::uint32_t MkDosWriter::TailStart(const std::vector<Record> &records) const
 {
     std::uint32_t tail = firstFileBlock_;
     for (const Record &record : records)
-        tail = std::max<std::uint32_t>(tail, std::uint32_t{FirstBlock(record)} + Blocks(record));
+        if (!IsDirectory(record))
+            tail = std::max<std::uint32_t>(tail, std::uint32_t{FirstBlock(record)} + Blocks(record));
     return tail;
 }
 
