@@ -396,7 +396,9 @@ bool Create(const DiskOptions &options, Diagnostics &diagnostics)
 bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, const std::vector<std::string> &labels,
           Diagnostics &diagnostics)
 {
+    RunOutputs outputs;
     const disk::EditResult result = disk::EditImage(image, steps);
+    outputs.WarnOfReplacements(diagnostics); // hard links split, an owner not kept: said as convert says it
     for (const StrayTempFile &stray : result.strays)
         diagnostics.Warning(image, stray.removed ? "removed " + stray.path + ", an older version left by a run that was stopped"
                                                  : stray.path + " was left by a run that was stopped and is newer than the "

@@ -558,6 +558,12 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
             if (result.steps[step].outcome != disk::StepOutcome::Done)
                 refusals << stepNames[step] + QStringLiteral(": ") + ChangeTexts::StepReason(result.steps[step]);
         }
+        if (result.placement.brokeHardLinks)
+            refusals << image + QStringLiteral(": ") +
+                            tr("the image was replaced by a new file; its other names (hard links) keep the old image");
+        if (result.placement.ownerNotKept)
+            refusals << image + QStringLiteral(": ") +
+                            tr("the image was replaced by a new file, whose owner or group could not be kept");
         for (const StrayTempFile &stray : result.strays)
             if (!stray.removed)
                 refusals << ShownPath(stray.path) + QStringLiteral(": ") +

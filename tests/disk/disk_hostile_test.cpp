@@ -285,6 +285,27 @@ TEST(HostileCatalogues, DirectoryWithAHugeFirstBlockLeavesTheFreeSpaceAlone)
     EXPECT_EQ(Disk({"check", image}).status, 0);
 }
 
+#ifndef _WIN32
+// Every command that writes the image warns, as convert does, when the new
+// image leaves behind the old one under the image's other names.
+TEST_P(HostileDisk, EditsWarnWhenTheyLeaveHardLinksWithTheOldImage)
+{
+    ASSERT_EQ(Disk({"add", "-q", image_, Host("x", Pattern(5, 1))}).status, 0);
+    const std::vector<std::vector<std::string>> edits = {
+        {"add", "-q", image_, Host("y", Pattern(5, 2))}, {"mkdir", "-q", image_, "DIR"}, {"delete", "-q", image_, "x"}};
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit[0]);
+        const std::string other = dir_.file("other-name");
+        fs::remove(other);
+        fs::create_hard_link(image_, other);
+        const CommandRun run = Disk(edit);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "bkbin: " + image_ +
+                               ": warning: replaced by a new file; its other names (hard links) keep the old contents\n");
+    }
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Systems, HostileDisk, testing::Values("mkdos", "andos"));
 
 } // namespace

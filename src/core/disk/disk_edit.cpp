@@ -139,6 +139,8 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         // Only over the very file that was read: a newer version is never lost.
         if (output.PutInPlace(look, asRead) != Placement::Placed)
             result.outcome = EditOutcome::ImageChanged;
+        else
+            result.placement = output.Report();
     } catch (const EInOutError &error) {
         result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
         result.failure = FailureOf(error);

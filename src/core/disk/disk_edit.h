@@ -89,6 +89,8 @@ struct EditResult {
     std::vector<StepResult> steps;      // one a step, when the steps were tried
     // Temporary files an earlier writer of the image, since stopped, left beside it.
     std::vector<StrayTempFile> strays;
+    // What the new image file could not keep of the old one (Written only).
+    PlacementReport placement;
 };
 
 // Opens the writer of a catalogue's system; nothing for a system that is only read.

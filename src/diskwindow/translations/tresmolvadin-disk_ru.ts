@@ -261,6 +261,14 @@
 <context>
     <name>DiskWindow</name>
     <message>
+        <source>the image was replaced by a new file; its other names (hard links) keep the old image</source>
+        <translation>образ заменён новым файлом; другие его имена (жёсткие ссылки) сохраняют старый образ</translation>
+    </message>
+    <message>
+        <source>the image was replaced by a new file, whose owner or group could not be kept</source>
+        <translation>образ заменён новым файлом; его владельца или группу сохранить не удалось</translation>
+    </message>
+    <message>
         <source>left by a run that was stopped and newer than the image; compare the two and remove it</source>
         <translation>оставлен прерванной записью и новее образа; сравните их и удалите лишний</translation>
     </message>
