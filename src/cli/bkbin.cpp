@@ -46,8 +46,9 @@ const CommandEntry kCommands[] = {
      "[-f] IMAGE makes a blank one;\n"
      "add [-f] [-q] [--raw] [-a ADDR] [-n NAME] [--dir DIR] IMAGE FILE... puts\n"
      "files on it (a BK-BIN file with its own address);\n"
-     "delete [-f] [-q] IMAGE PATH... removes files and empty\n"
-     "directories; mkdir IMAGE DIR... makes directories",
+     "delete [-f] [-q] [-r] IMAGE PATH... removes files and empty\n"
+     "directories (with -r, and what they hold), all or nothing;\n"
+     "mkdir IMAGE DIR... makes directories",
      RunDiskCommand},
 };
 

@@ -5,6 +5,7 @@
 #include "bkbin.h"
 
 #include "disk_check.h"
+#include "disk_deletion.h"
 #include "disk_edit.h"
 #include "disk_extraction.h"
 #include "disk_image.h"
@@ -15,6 +16,8 @@
 #include "octal_text.h"
 
 #include <cstdio>
+#include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -32,6 +35,7 @@ struct DiskOptions {
     bool force = false;
     bool quiet = false;
     bool raw = false;
+    bool recursive = false;               // delete: -r
     std::string destination;              // extract: -C
     std::string system = "mkdos";         // create: --system
     std::string size = "800";             // create: --size
@@ -88,7 +92,8 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
                 AddressOption(options.addressText, options.addressGiven), TextOption("name", options.name),
                 TextOption("dir", options.directory), FlagOption("raw", options.raw)};
     case Subcommand::Delete:
-        return {FlagOption("force", options.force), FlagOption("quiet", options.quiet)};
+        return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
+                FlagOption("recursive", options.recursive)};
     case Subcommand::MakeDirectory:
         return {FlagOption("quiet", options.quiet)};
     }
@@ -394,10 +399,10 @@ bool Create(const DiskOptions &options, Diagnostics &diagnostics)
 
 // One edit of the image: each step's outcome, or why nothing was written.
 bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, const std::vector<std::string> &labels,
-          Diagnostics &diagnostics)
+          Diagnostics &diagnostics, disk::EditSteps together = disk::EditSteps::EachOnItsOwn)
 {
     RunOutputs outputs;
-    const disk::EditResult result = disk::EditImage(image, steps);
+    const disk::EditResult result = disk::EditImage(image, steps, together);
     outputs.WarnOfReplacements(diagnostics); // hard links split, an owner not kept: said as convert says it
     for (const StrayTempFile &stray : result.strays)
         diagnostics.Warning(image, stray.removed ? "removed " + stray.path + ", an older version left by a run that was stopped"
@@ -418,7 +423,8 @@ bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, co
     bool allDone = true;
     for (std::size_t i = 0; i < result.steps.size(); ++i) {
         if (result.steps[i].outcome == disk::StepOutcome::Done) {
-            diagnostics.Log() << image << ": " << labels[i] << '\n';
+            if (result.outcome == disk::EditOutcome::Written)
+                diagnostics.Log() << image << ": " << labels[i] << '\n';
             continue;
         }
         diagnostics.Problem(image, steps[i].path.empty() || steps[i].kind == disk::EditStepKind::Add
@@ -466,7 +472,34 @@ bool Add(const DiskOptions &options, Diagnostics &diagnostics)
     return Edit(image, steps, labels, diagnostics) && allRead;
 }
 
-// Deleting and making directories: one step a name.
+// Deleting: the whole deletion planned first, then done in one edit, all
+// of it or nothing.
+bool Delete(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &image = options.operands[0];
+    const std::optional<ReadDisk> disk = ReadImage(image, diagnostics);
+    if (!disk)
+        return false;
+    const disk::DeletionPlan plan = disk::PlanDeletion(
+        disk->catalogue, std::vector<std::string>(options.operands.begin() + 1, options.operands.end()), options.recursive,
+        options.force);
+    if (!plan.Possible(options.force)) {
+        for (const std::string &missing : plan.missing)
+            diagnostics.Problem(image, missing + ": " + disk::NotOnTheDisk());
+        for (const std::string &directory : plan.notEmpty)
+            diagnostics.Problem(image, directory + ": the directory is not empty (use -r to delete it with what it holds)");
+        for (const disk::ProtectedBelow &found : options.force ? std::vector<disk::ProtectedBelow>{} : plan.protectedFiles)
+            diagnostics.Problem(image, found.isDirectory ? disk::ProtectedText(found) + " (use -f to delete them too)"
+                                                         : found.path + ": " + disk::StepText({disk::StepOutcome::Protected, ""}));
+        return false;
+    }
+    std::vector<std::string> labels;
+    for (const disk::EditStep &step : plan.steps)
+        labels.push_back("deleted " + step.path);
+    return Edit(image, plan.steps, labels, diagnostics, disk::EditSteps::AllOrNothing);
+}
+
+// Making directories: one step a name.
 bool EditNames(const DiskOptions &options, disk::EditStepKind kind, const char *verb, Diagnostics &diagnostics)
 {
     std::vector<disk::EditStep> steps;
@@ -488,32 +521,43 @@ int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
         return FinishWithoutRunning(line, out, err);
     Diagnostics diagnostics(out, err, options.quiet);
     bool allGood = true;
+    // Running out of memory is the image's problem, said for it alone; the
+    // next image of the same call is still read.
+    const auto forImage = [&](const std::string &image, const std::function<bool()> &work) {
+        try {
+            allGood = work() && allGood;
+        } catch (const std::bad_alloc &) {
+            diagnostics.Problem(image, "not enough memory to read this image");
+            allGood = false;
+        }
+    };
+    const std::string &first = options.operands[0];
     switch (options.subcommand) {
     case Subcommand::Info:
         for (const std::string &path : options.operands)
-            allGood = Info(path, options, out, diagnostics) && allGood;
+            forImage(path, [&] { return Info(path, options, out, diagnostics); });
         break;
     case Subcommand::Check:
         for (const std::string &path : options.operands)
-            allGood = Check(path, options, out, diagnostics) && allGood;
+            forImage(path, [&] { return Check(path, options, out, diagnostics); });
         break;
     case Subcommand::List:
-        allGood = List(options, out, diagnostics);
+        forImage(first, [&] { return List(options, out, diagnostics); });
         break;
     case Subcommand::Extract:
-        allGood = Extract(options, diagnostics);
+        forImage(first, [&] { return Extract(options, diagnostics); });
         break;
     case Subcommand::Create:
-        allGood = Create(options, diagnostics);
+        forImage(first, [&] { return Create(options, diagnostics); });
         break;
     case Subcommand::Add:
-        allGood = Add(options, diagnostics);
+        forImage(first, [&] { return Add(options, diagnostics); });
         break;
     case Subcommand::Delete:
-        allGood = EditNames(options, disk::EditStepKind::Delete, "deleted", diagnostics);
+        forImage(first, [&] { return Delete(options, diagnostics); });
         break;
     case Subcommand::MakeDirectory:
-        allGood = EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics);
+        forImage(first, [&] { return EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics); });
         break;
     }
     out.flush();

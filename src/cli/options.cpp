@@ -40,6 +40,7 @@ const OptionInfo kOptions[] = {
      "header and without adding .bin; disk add: take every\n"
      "file as it is, a .bin file's header and all"},
     {"directory", 'C', "DIR", "disk extract: write under DIR (default: the current one)"},
+    {"recursive", 'r', nullptr, "disk delete: delete a directory with everything it holds"},
     {"name", 'n', "NAME",
      "wav: the name on tape, at most 16 characters (Latin,\n"
      "digits, punctuation, Cyrillic); default: the base name;\n"

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString DialogQuestions::ImageFilter()
 {
@@ -85,4 +86,17 @@ bool DialogQuestions::ConfirmDelete(QWidget *parent, const QStringList &names)
                                                  .arg(names.join(QLatin1Char('\n')));
     return QMessageBox::question(parent, tr("Delete"), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool DialogQuestions::DeleteProtectedToo(QWidget *parent, const QStringList &found)
+{
+    QMessageBox box(QMessageBox::Question, tr("Delete"),
+                    found.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                        tr("Delete the protected files too, or cancel the whole deletion?"),
+                    QMessageBox::NoButton, parent);
+    QPushButton *deleteToo = box.addButton(tr("Delete them too"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == deleteToo;
 }

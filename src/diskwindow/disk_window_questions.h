@@ -34,6 +34,9 @@ public:
     virtual bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) = 0;
     virtual std::optional<QString> NewFolderName(QWidget *parent) = 0;
     virtual bool ConfirmDelete(QWidget *parent, const QStringList &names) = 0;
+    // The deletion takes protected files (found: "USER holds 6 protected
+    // files", a line each): true to delete them too, false to cancel it all.
+    virtual bool DeleteProtectedToo(QWidget *parent, const QStringList &found) = 0;
 };
 
 // The questions as dialogs.
@@ -48,6 +51,7 @@ public:
     bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) override;
     std::optional<QString> NewFolderName(QWidget *parent) override;
     bool ConfirmDelete(QWidget *parent, const QStringList &names) override;
+    bool DeleteProtectedToo(QWidget *parent, const QStringList &found) override;
 
 private:
     static QString ImageFilter();

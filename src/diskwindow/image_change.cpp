@@ -1,6 +1,6 @@
 #include "image_change.h"
 
-ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps)
+ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps, disk::EditSteps together)
 {
     ImageChange change;
     // The core writes only over the very file it read; this looks further
@@ -9,7 +9,7 @@ ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::Ed
         change.verdict = ImageChange::Verdict::ChangedOnDisk;
         return change;
     }
-    change.result = disk::EditImage(document.Path(), steps);
+    change.result = disk::EditImage(document.Path(), steps, together);
     switch (change.result.outcome) {
     case disk::EditOutcome::Written:
         change.verdict = ImageChange::Verdict::Written;

@@ -4,6 +4,8 @@
 
 #include "bkbin.h"
 
+#include "disk/disk_systems.h"
+
 #include "disk/microdos.h"
 #include "disk_test_images.h"
 #include "microdos_images.h"
@@ -305,6 +307,91 @@ TEST_P(HostileDisk, EditsWarnWhenTheyLeaveHardLinksWithTheOldImage)
     }
 }
 #endif
+
+// A deletion is planned whole and done whole: whatever stands in the way of
+// any part of it, nothing is deleted.
+TEST(WholeDeletion, NothingIsDeletedUnlessAllOfItCanBe)
+{
+    disk_test::MicroDosImageBuilder builder;
+    builder.AddDirectory("USER", 1, 0);
+    builder.AddFile("P1", 1, 01000, Pattern(600, 1), disk::microdos::kStatusProtected);
+    builder.AddFile("F", 1, 01000, Pattern(600, 2));
+    builder.AddDirectory("SUB", 2, 1);
+    builder.AddFile("P2", 2, 01000, Pattern(600, 3), disk::microdos::kStatusProtected);
+    builder.AddFile("TOP", 0, 01000, Pattern(600, 4));
+    const Bytes image = builder.Finish();
+    TempDir dir;
+    const std::string path = dir.file("disk.img");
+    struct Case {
+        const char *name;
+        std::vector<std::string> options;
+        std::vector<std::string> paths;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"folder without -r", {}, {"USER"}, "USER: the directory is not empty (use -r to delete it with what it holds)"},
+        {"protected files below", {"-r"}, {"USER"}, "USER holds 2 protected files (use -f to delete them too)"},
+        {"a protected file", {}, {"TOP", "USER/P1"}, "USER/P1: the file is protected (use -f to remove it)"},
+        {"one name missing", {"-r", "-f"}, {"TOP", "NOPE", "USER"}, "NOPE: no such file or directory on the disk"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, image);
+        std::vector<std::string> args{"delete"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(path);
+        args.insert(args.end(), c.paths.begin(), c.paths.end());
+        const CommandRun run = Disk(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Contains(run.err, c.refusal)) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadBytes(path), image);
+    }
+    WriteBytes(path, image);
+    const CommandRun whole = Disk({"delete", "-r", "-f", path, "USER"});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(Disk({"list", path}).out, "---      600   1000     2 TOP\n");
+    EXPECT_EQ(Disk({"check", path}).status, 0);
+}
+
+// A valid but hostile MK-DOS catalogue: the whole image is catalogue, 254
+// directories nested one in the next with the longest names, and every
+// record left over an empty file in the deepest. Its listing must stay
+// within a small multiple of the image's size, and say what it leaves out.
+TEST(HostileCatalogues, DeepNestingStaysWithinAFewTimesTheImagesSize)
+{
+    using disk_test::MicroDosImageBuilder;
+    Bytes image = MicroDosImageBuilder().Finish();
+    namespace md = disk::microdos;
+    const std::uint16_t firstFileBlock = 1599;
+    disk_test::PutWord(image, md::kFirstFileBlockOffset, firstFileBlock);
+    const std::size_t capacity = (firstFileBlock * 512 - md::kCatalogueOffset) / md::kEntrySize;
+    std::size_t records = 0;
+    for (unsigned level = 1; level <= 254; ++level, ++records) {
+        const std::size_t at = MicroDosImageBuilder::FieldOffset(records, 0);
+        image[at] = static_cast<std::uint8_t>(level);          // its number
+        image[at + 1] = static_cast<std::uint8_t>(level - 1);  // inside the one before
+        image[at + 2] = 0177;
+        disk_test::PutBytes(image, at + 3, disk_test::BkName("DIRECTORY" + std::to_string(1000 + level), 13));
+    }
+    for (; records + 1 < capacity; ++records) {
+        const std::size_t at = MicroDosImageBuilder::FieldOffset(records, 0);
+        image[at + 1] = 254;
+        disk_test::PutBytes(image, at + 2, disk_test::BkName("F" + std::to_string(records), 14));
+    }
+    disk_test::PutWord(image, md::kEntryCountOffset, static_cast<std::uint16_t>(records));
+    const std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk::DiskImage(image));
+    ASSERT_TRUE(catalogue);
+    std::size_t held = 0;
+    for (const disk::DiskEntry &entry : catalogue->entries) {
+        held += sizeof entry + entry.path.capacity();
+        for (const std::string &name : entry.names)
+            held += sizeof name + name.capacity();
+    }
+    EXPECT_LT(held, 32 * image.size()) << catalogue->entries.size() << " entries";
+    EXPECT_TRUE(disk_test::HasProblem(*catalogue, disk::ProblemKind::DirectoryLoop, "directories nest deeper than 32 levels"))
+        << disk_test::Problems(*catalogue);
+}
 
 INSTANTIATE_TEST_SUITE_P(Systems, HostileDisk, testing::Values("mkdos", "andos"));
 

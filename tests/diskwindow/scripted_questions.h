@@ -19,6 +19,8 @@ public:
     std::vector<std::string> addressDefaults; // the default text of each address question
     std::vector<int> forTheRestAsked;         // the number of other plain files, each time
     std::vector<QStringList> deleteAsked;
+    bool deleteProtectedToo = false;
+    std::vector<QStringList> protectedAsked;  // what each question about protected files named
 
     QString ImageToOpen(QWidget *, const QString &) override { return {}; }
     std::optional<NewImageChoice> NewImage(QWidget *, const QString &) override { return std::nullopt; }
@@ -43,5 +45,10 @@ public:
     {
         deleteAsked.push_back(names);
         return confirmDelete;
+    }
+    bool DeleteProtectedToo(QWidget *, const QStringList &found) override
+    {
+        protectedAsked.push_back(found);
+        return deleteProtectedToo;
     }
 };

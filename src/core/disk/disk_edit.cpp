@@ -43,7 +43,8 @@ std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image)
     }
 }
 
-EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open)
+EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open,
+                        EditSteps together)
 {
     EditResult result;
     const std::optional<DiskCatalogue> before = ReadCatalogue(image);
@@ -66,11 +67,13 @@ EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, co
         return result;
     }
     bool anyDone = false;
+    bool allDone = true;
     for (const EditStep &step : steps) {
         result.steps.push_back(ApplyStep(*writer, step));
         anyDone = anyDone || result.steps.back().outcome == StepOutcome::Done;
+        allDone = allDone && result.steps.back().outcome == StepOutcome::Done;
     }
-    if (!anyDone) {
+    if (!anyDone || (together == EditSteps::AllOrNothing && !allDone)) {
         result.outcome = EditOutcome::NothingChanged;
         return result;
     }
@@ -93,7 +96,7 @@ EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, co
     return result;
 }
 
-EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps)
+EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps, EditSteps together)
 {
     EditResult result;
     bool writing = false;
@@ -120,7 +123,7 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         input.Read(bytes.data(), bytes.size());
         input.Close();
         DiskImage image(std::move(bytes));
-        result = EditInMemory(image, steps);
+        result = EditInMemory(image, steps, OpenDiskWriter, together);
         result.strays = strays;
         if (result.outcome != EditOutcome::Written)
             return result;

@@ -65,7 +65,7 @@ struct EditStep {
 
 enum class EditOutcome {
     Written,          // at least one step was done and the new image put in place
-    NothingChanged,   // every step was refused: the image was not written
+    NothingChanged,   // every step was refused, or one of all-or-nothing steps: the image was not written
     NoImage,          // look: no regular file at the path
     Unreadable,       // detail: why the image could not be read, or failure: the I/O error
     UnknownSystem,    // no known disk system on it
@@ -97,15 +97,22 @@ struct EditResult {
 using WriterOpener = std::function<std::unique_ptr<DiskWriter>(DiskSystem, DiskImage &)>;
 std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image);
 
+// How the steps of one edit go together: each on its own (a refused step
+// leaves the others done), or all or nothing (one refused step and nothing
+// is written: a deletion planned whole).
+enum class EditSteps { EachOnItsOwn, AllOrNothing };
+
 // The steps applied to an image in memory, with check before and after;
 // the image is changed only when the outcome is Written.
-EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open = OpenDiskWriter);
+EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open = OpenDiskWriter,
+                        EditSteps together = EditSteps::EachOnItsOwn);
 
 // The steps applied to an image file: read once, edited in memory, put in
 // place once, all while holding the image's WriterLock, so that writers of
 // one image take turns and each builds on the one before; temporary files a
 // stopped writer left are cleared first (strays).
-EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps);
+EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps,
+                     EditSteps together = EditSteps::EachOnItsOwn);
 
 // The English words for an outcome other than Written, NothingChanged,
 // Inconsistent and FaultAfterChange (whose problems are listed instead) and

@@ -15,6 +15,10 @@ namespace {
 
 using namespace microdos;
 
+// How deep directories are read: deeper than any disk needs, shallow enough
+// that the paths of a full catalogue stay a few times the image's size.
+constexpr std::size_t kDeepestNesting = 32;
+
 // One catalogue record as stored.
 struct Record {
     std::uint8_t status = 0;
@@ -189,7 +193,14 @@ private:
                 const auto defined = directories_.find(record.status);
                 if (defined != directories_.end() && defined->second == index && entered.insert(record.status).second) {
                     AddEntry(record, names);
-                    PlaceChildren(record.status, names, entered);
+                    // Every level repeats the path of the one above in each
+                    // entry below it: a limit keeps memory to the image's scale.
+                    if (names.size() < kDeepestNesting)
+                        PlaceChildren(record.status, names, entered);
+                    else if (!children_[record.status].empty())
+                        catalogue_.problems.push_back({ProblemKind::DirectoryLoop, EntryPath(names),
+                                                       "directories nest deeper than " + std::to_string(kDeepestNesting) +
+                                                           " levels; what lies deeper is not read"});
                 }
             } else {
                 AddEntry(record, names);
@@ -198,12 +209,21 @@ private:
         }
     }
 
+    static std::string EntryPath(const std::vector<std::string> &names)
+    {
+        std::string path;
+        for (const std::string &name : names)
+            path += (path.empty() ? "" : "/") + name;
+        return path;
+    }
+
     void AddEntry(const Record &record, const std::vector<std::string> &names)
     {
         DiskEntry entry;
-        entry.names = names;
-        for (const std::string &name : names)
-            entry.path += (entry.path.empty() ? "" : "/") + name;
+        entry.path = EntryPath(names);
+        // The names are kept only where the path cannot give them back.
+        if (std::any_of(names.begin(), names.end(), [](const std::string &name) { return name.find('/') != std::string::npos; }))
+            entry.names = names;
         if (record.undecodableCode)
             catalogue_.problems.push_back(UndecodableName(entry.path, *record.undecodableCode));
         if (record.nameBlank)

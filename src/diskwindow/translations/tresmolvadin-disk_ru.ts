@@ -147,6 +147,14 @@
 <context>
     <name>DialogQuestions</name>
     <message>
+        <source>Delete the protected files too, or cancel the whole deletion?</source>
+        <translation>Удалить и защищённые файлы или отменить всё удаление?</translation>
+    </message>
+    <message>
+        <source>Delete them too</source>
+        <translation>Удалить и их</translation>
+    </message>
+    <message>
         <source>BK disk images (*.bkd *.img *.dsk);;All files (*)</source>
         <translation>Образы дисков БК (*.bkd *.img *.dsk);;Все файлы (*)</translation>
     </message>
@@ -260,6 +268,18 @@
 </context>
 <context>
     <name>DiskWindow</name>
+    <message>
+        <source>%1 is protected</source>
+        <translation>%1 защищён</translation>
+    </message>
+    <message>
+        <source>%1 holds one protected file</source>
+        <translation>в %1 есть защищённый файл</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 protected files</source>
+        <translation>в %1 защищённых файлов: %2</translation>
+    </message>
     <message>
         <source>the image was replaced by a new file; its other names (hard links) keep the old image</source>
         <translation>образ заменён новым файлом; другие его имена (жёсткие ссылки) сохраняют старый образ</translation>
