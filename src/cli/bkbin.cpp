@@ -44,8 +44,8 @@ const CommandEntry kCommands[] = {
      "write MK-DOS and ANDOS images:\n"
      "create [--system mkdos|andos] [--size 800|400] [--label TEXT]\n"
      "[-f] IMAGE makes a blank one;\n"
-     "add [-f] [-q] [--raw] [-a ADDR] [-n NAME] [--dir DIR] IMAGE FILE... puts\n"
-     "files on it (a BK-BIN file with its own address);\n"
+     "add [-f] [-q] [--raw] [-a ADDR] [-n NAME] [--dir DIR] IMAGE\n"
+     "FILE... puts files on it (a BK-BIN file with its own address);\n"
      "delete [-f] [-q] [-r] IMAGE PATH... removes files and empty\n"
      "directories (with -r, and what they hold), all or nothing;\n"
      "mkdir IMAGE DIR... makes directories",

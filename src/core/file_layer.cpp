@@ -53,7 +53,10 @@ namespace {
 // A batch holds each directory open until it is flushed: past this many the
 // batch is flushed at once, so that a run over many directories keeps well
 // within the system's limit on open descriptors.
-constexpr std::size_t kLargestFlushBatch = 64;
+std::size_t LargestFlushBatch()
+{
+    return std::min<std::size_t>(64, OpenFilesBudget());
+}
 
 void FlushPending(const std::map<std::string, std::shared_ptr<const HeldDirectory>> &pending)
 {
@@ -74,7 +77,7 @@ void DirectoryReceivedOutput(const std::shared_ptr<const HeldDirectory> &directo
         return;
     }
     PendingFlushes->emplace(platform::DirectoryKey(*directory), directory);
-    if (PendingFlushes->size() >= kLargestFlushBatch) {
+    if (PendingFlushes->size() >= LargestFlushBatch()) {
         FlushPending(*PendingFlushes);
         PendingFlushes->clear();
     }
@@ -128,6 +131,11 @@ OutputLook LookAtOutput(const std::string &path)
 OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks)
 {
     return platform::LookAt(path, directory ? directory : platform::HoldDirectory(DirectoryPart(path)), followLinks);
+}
+
+std::size_t OpenFilesBudget()
+{
+    return std::max<std::size_t>(4, platform::OpenDescriptorLimit() / 5);
 }
 
 std::shared_ptr<const HeldDirectory> HoldNamedDirectory(const std::string &directoryPath)

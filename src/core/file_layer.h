@@ -115,6 +115,12 @@ OutputLook LookAtOutput(const std::string &path);
 OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory,
                         bool followLinks = true);
 
+// How many files and directories a run may hold open at once for its
+// outputs: a fifth of what the system allows the process (at least 4), so
+// that batches of outputs, the directories they go into and those waiting
+// for their flush together stay well within the limit.
+std::size_t OpenFilesBudget();
+
 // A directory the user named, held open: names below it are looked up
 // through it, whatever later happens to its path.
 std::shared_ptr<const HeldDirectory> HoldNamedDirectory(const std::string &directoryPath);

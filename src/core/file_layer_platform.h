@@ -23,6 +23,8 @@ int LastError();
 extern const int kNameExistsError;
 extern const int kInvalidNameError;
 
+// How many descriptors (handles) the process may have open.
+std::size_t OpenDescriptorLimit();
 // The process may still run (a process id that is in use, whoever has it).
 bool ProcessMayRun(std::uint64_t processId);
 // Takes the exclusive writers' lock on the directory part of path, waiting a

@@ -216,6 +216,11 @@ int LastError()
     return static_cast<int>(::GetLastError());
 }
 
+std::size_t OpenDescriptorLimit()
+{
+    return 2048; // handles have no small limit; this keeps batches as on other systems
+}
+
 bool ProcessMayRun(std::uint64_t processId)
 {
     const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));

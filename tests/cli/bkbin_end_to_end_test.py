@@ -193,7 +193,7 @@ class UsageTest(BkBinTestCase):
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
                          ["address", "channel", "dir", "directory", "force", "help", "json", "keep", "label", "name",
-                          "quiet", "rate", "raw", "size", "system", "version"])
+                          "quiet", "rate", "raw", "recursive", "size", "system", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -475,7 +475,9 @@ class CompletionTest(BkBinTestCase):
             ("disk's subcommands", ["bkbin", "disk", ""],
              ["add", "check", "create", "delete", "extract", "info", "list", "mkdir"]),
             ("disk add's options", ["bkbin", "disk", "add", "--"],
-             ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--version"]),
+             ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--raw", "--version"]),
+            ("disk delete's options", ["bkbin", "disk", "delete", "--"],
+             ["--force", "--help", "--quiet", "--recursive", "--version"]),
             ("disk create's options", ["bkbin", "disk", "create", "--"],
              ["--force", "--help", "--label", "--quiet", "--size", "--system", "--version"]),
             ("disk extract's options", ["bkbin", "disk", "extract", "--"],

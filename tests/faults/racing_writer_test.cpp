@@ -378,4 +378,35 @@ TEST_F(RacingWriter, WritersOfOneImageTakeTurnsAndBothChangesStay)
     EXPECT_NE(Contents(listing).find(" B\n"), std::string::npos) << Contents(listing);
 }
 
+// Extraction of many files in many folders under a small limit on open
+// files: the outputs are batched within the limit, and every file is written.
+TEST(ExtractionLimits, ManyFilesInManyFoldersFitASmallDescriptorLimit)
+{
+    TempDir dir;
+    const std::string image = dir.file("disk.img");
+    const std::string bkbin = std::string(BKBIN_PATH) + " disk ";
+    ASSERT_EQ(std::system((bkbin + "create -q '" + image + "'").c_str()), 0);
+    std::string folders;
+    for (int folder = 0; folder < 30; ++folder)
+        folders += " D" + std::to_string(folder);
+    ASSERT_EQ(std::system((bkbin + "mkdir -q '" + image + "'" + folders).c_str()), 0);
+    std::string files;
+    for (int file = 0; file < 4; ++file) {
+        WriteBytes(dir.file("F" + std::to_string(file)), PatternBytes(10, static_cast<unsigned>(file)));
+        files += " '" + dir.file("F" + std::to_string(file)) + "'";
+    }
+    for (int folder = 0; folder < 30; ++folder)
+        ASSERT_EQ(std::system((bkbin + "add -q --dir D" + std::to_string(folder) + " '" + image + "'" + files).c_str()), 0);
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+    const int status = std::system(("ulimit -n 40 && exec " + bkbin + "extract -q -C '" + out.string() + "' '" + image +
+                                    "' 2>'" + dir.file("err") + "'")
+                                       .c_str());
+    EXPECT_EQ(status, 0) << Contents(dir.file("err"));
+    std::size_t written = 0;
+    for (const auto &item : fs::recursive_directory_iterator(out))
+        written += item.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(written, 120u);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "file_names.h"
 #include "whole_output.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -102,7 +103,7 @@ public:
             }
             // Only a few are kept open: the plan goes directory by directory,
             // and a disk of many directories must not use up the descriptors.
-            if (held_.size() >= kDirectoriesHeld)
+            if (held_.size() >= std::min<std::size_t>(32, OpenFilesBudget() / 2))
                 held_.clear();
             directory = held_.emplace(key, opened.directory).first->second;
         }
@@ -110,7 +111,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kDirectoriesHeld = 32;
     std::string destination_;
     std::shared_ptr<const HeldDirectory> root_;
     std::map<std::string, std::shared_ptr<const HeldDirectory>> held_;
@@ -124,6 +124,8 @@ OutputResult FromWhole(const std::string &path, const WholeOutputResult &whole)
                                                                                  : OutputOutcome::Unwritten;
     OutputResult result = Ended(outcome, path, outcome == OutputOutcome::LinkInPath ? path : "");
     result.whole = whole;
+    // The result outlives the run's batches: it must not hold the output's directory open.
+    result.whole.look.place.reset();
     return result;
 }
 
@@ -162,9 +164,12 @@ std::optional<OutputResult> StartOne(WholeOutputGroup &group, const DiskImage &i
 }
 
 // Outputs that wait for the disk together: enough to wait once for a whole
-// disk's worth of small files, few enough to keep the files held open well
-// within the system's limit.
-constexpr std::size_t kOutputsPerFlush = 128;
+// disk's worth of small files, few enough that their files and directories
+// held open stay well within the system's limit.
+std::size_t OutputsPerFlush()
+{
+    return std::min<std::size_t>(128, OpenFilesBudget());
+}
 
 } // namespace
 
@@ -249,6 +254,7 @@ std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCata
                                           const WholeOutputRules &rules)
 {
     DirectoryFlushBatch flushOnceAtTheEnd;
+    const std::size_t outputsPerFlush = OutputsPerFlush();
     DirectoryMaker directories(destination);
     std::vector<OutputResult> results(plan.size());
     WholeOutputGroup group;
@@ -279,7 +285,7 @@ std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCata
         }
         results[i].path = path;
         waiting.push_back(i);
-        if (waiting.size() == kOutputsPerFlush)
+        if (waiting.size() >= outputsPerFlush)
             finishGroup();
     }
     finishGroup();
