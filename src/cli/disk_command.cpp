@@ -5,6 +5,7 @@
 #include "bkbin.h"
 
 #include "disk_check.h"
+#include "disk_deletion.h"
 #include "disk_edit.h"
 #include "disk_extraction.h"
 #include "disk_image.h"
@@ -18,6 +19,8 @@
 #include "octal_text.h"
 
 #include <cstdio>
+#include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -40,6 +43,7 @@ struct DiskOptions {
     bool raw = false;
     bool all = false;                     // list: the records the DOS does not show as well
     bool partial = false;                 // extract: a file cut by the image's end, as far as it goes
+    bool recursive = false;               // delete: -r
     std::string destination;              // extract: -C
     std::string system = "mkdos";         // create: --system
     std::string size = "800";             // create: --size
@@ -101,9 +105,10 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
     case Subcommand::Add:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
                 AddressOption(options.addressText, options.addressGiven), TextOption("name", options.name),
-                TextOption("dir", options.directory)};
+                TextOption("dir", options.directory), FlagOption("raw", options.raw)};
     case Subcommand::Delete:
-        return {FlagOption("force", options.force), FlagOption("quiet", options.quiet)};
+        return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
+                FlagOption("recursive", options.recursive)};
     case Subcommand::MakeDirectory:
     case Subcommand::Rename:
     case Subcommand::SetAddress:
@@ -210,7 +215,8 @@ std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnost
         return std::nullopt;
     }
     try {
-        ReadDisk disk{disk::LoadDiskImage(path), {}};
+        ReadDisk disk;
+        disk.image = disk::LoadDiskImage(path, &disk.identity);
         const std::uint64_t size = disk.image.Size();
         if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks || disk::ShapeOfSize(size) == disk::ImageShape::PartSector)
             diagnostics.Warning(path, disk::NotAStandardSize(size));
@@ -262,6 +268,7 @@ bool Info(const std::string &path, std::ostream &out, JsonOutput &json, Diagnost
     if (!disk)
         return false;
     const disk::DiskCatalogue &catalogue = disk->catalogue;
+    ReportLostData(path, catalogue, diagnostics); // the counts below leave it out
     const std::vector<disk::DiskProblem> problems = disk::CheckDisk(catalogue);
     const std::size_t files = CountOf(catalogue, disk::EntryType::File);
     const std::size_t directories = CountOf(catalogue, disk::EntryType::Directory);
@@ -407,7 +414,7 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
     const std::vector<disk::PlannedOutput> plan = disk::PlanExtraction(catalogue, selection.files, options.raw);
     RunOutputs outputs;
     const std::vector<disk::OutputResult> results =
-        disk::WriteExtraction(disk->image, catalogue, plan, destination, outputs.Rules(options.force));
+        disk::WriteExtraction(disk->image, catalogue, plan, destination, outputs.Rules(options.force, disk->identity));
     outputs.WrittenFrom(path);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const std::string &entryPath = catalogue.entries[plan[i].entry].path;
@@ -476,12 +483,20 @@ bool Create(const DiskOptions &options, Diagnostics &diagnostics)
 
 // One edit of the image: each step's outcome, or why nothing was written.
 bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, const std::vector<std::string> &labels,
-          Diagnostics &diagnostics)
+          Diagnostics &diagnostics, disk::EditSteps together = disk::EditSteps::EachOnItsOwn)
 {
     const disk::ImageOperand operand = disk::SplitImageOperand(image);
-    const disk::EditResult result = operand.logicalDisk
-                                        ? disk::EditLogicalDisk(operand.path, *operand.logicalDisk, steps)
-                                        : disk::EditImage(image, steps);
+    RunOutputs outputs;
+    const disk::EditResult result =
+        operand.logicalDisk
+            ? disk::EditLogicalDisk(operand.path, *operand.logicalDisk, steps, disk::ImageReplacement::CloneWhereSupported,
+                                    together)
+            : disk::EditImage(image, steps, together);
+    outputs.WarnOfReplacements(diagnostics); // hard links split, an owner not kept: said as convert says it
+    for (const StrayTempFile &stray : result.strays)
+        diagnostics.Warning(image, stray.removed ? "removed " + stray.path + ", an older version left by a run that was stopped"
+                                                 : stray.path + " was left by a run that was stopped and is newer than the "
+                                                   "image; compare the two and remove it");
     for (const disk::DiskProblem &problem : result.leftAlone)
         diagnostics.Warning(image, ProblemReason(problem) + " (left as it is)");
     const bool stepsTaken = result.outcome == disk::EditOutcome::Written || result.outcome == disk::EditOutcome::NothingChanged;
@@ -497,7 +512,8 @@ bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, co
     bool allDone = true;
     for (std::size_t i = 0; i < result.steps.size(); ++i) {
         if (result.steps[i].outcome == disk::StepOutcome::Done) {
-            diagnostics.Log() << image << ": " << labels[i] << '\n';
+            if (result.outcome == disk::EditOutcome::Written)
+                diagnostics.Log() << image << ": " << labels[i] << '\n';
             continue;
         }
         diagnostics.Problem(image, steps[i].path.empty() || steps[i].kind == disk::EditStepKind::Add
@@ -515,6 +531,8 @@ std::string HostFileReason(const disk::HostFile &host)
         return InputKindReason(host.look.kind, host.look.systemError);
     if (host.tooLarge)
         return InputTooLargeReason(host.size, disk::kLargestImage);
+    if (host.invalidBkBin != HeaderProblem::None)
+        return HeaderProblemReason(host.invalidBkBin, host.size, host.lengthField) + " (use --raw to add it as it is)";
     return IoFailureReason(host.failure.ioCode, host.failure.systemError);
 }
 
@@ -525,7 +543,7 @@ bool Add(const DiskOptions &options, Diagnostics &diagnostics)
     std::vector<std::string> labels;
     bool allRead = true;
     for (auto file = options.operands.begin() + 1; file != options.operands.end(); ++file) {
-        disk::HostFile host = disk::LoadFileToAdd(*file, options.address, options.name);
+        disk::HostFile host = disk::LoadFileToAdd(*file, options.address, options.name, options.raw);
         if (!host.loaded) {
             diagnostics.Problem(*file, HostFileReason(host));
             allRead = false;
@@ -543,7 +561,34 @@ bool Add(const DiskOptions &options, Diagnostics &diagnostics)
     return Edit(image, steps, labels, diagnostics) && allRead;
 }
 
-// Deleting and making directories: one step a name.
+// Deleting: the whole deletion planned first, then done in one edit, all
+// of it or nothing.
+bool Delete(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &image = options.operands[0];
+    const std::optional<ReadDisk> disk = ReadImage(image, diagnostics);
+    if (!disk)
+        return false;
+    const disk::DeletionPlan plan = disk::PlanDeletion(
+        disk->catalogue, std::vector<std::string>(options.operands.begin() + 1, options.operands.end()), options.recursive,
+        options.force);
+    if (!plan.Possible(options.force)) {
+        for (const std::string &missing : plan.missing)
+            diagnostics.Problem(image, missing + ": " + disk::NotOnTheDisk());
+        for (const std::string &directory : plan.notEmpty)
+            diagnostics.Problem(image, directory + ": the directory is not empty (use -r to delete it with what it holds)");
+        for (const disk::ProtectedBelow &found : options.force ? std::vector<disk::ProtectedBelow>{} : plan.protectedFiles)
+            diagnostics.Problem(image, found.isDirectory ? disk::ProtectedText(found) + " (use -f to delete them too)"
+                                                         : found.path + ": " + disk::StepText({disk::StepOutcome::Protected, ""}));
+        return false;
+    }
+    std::vector<std::string> labels;
+    for (const disk::EditStep &step : plan.steps)
+        labels.push_back("deleted " + step.path);
+    return Edit(image, plan.steps, labels, diagnostics, disk::EditSteps::AllOrNothing);
+}
+
+// Making directories: one step a name.
 bool EditNames(const DiskOptions &options, disk::EditStepKind kind, const char *verb, Diagnostics &diagnostics)
 {
     std::vector<disk::EditStep> steps;
@@ -601,38 +646,49 @@ int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     if (json.Active())
         diagnostics.EchoProblemsInto(json, "image");
     bool allGood = true;
+    // Running out of memory is the image's problem, said for it alone; the
+    // next image of the same call is still read.
+    const auto forImage = [&](const std::string &image, const std::function<bool()> &work) {
+        try {
+            allGood = work() && allGood;
+        } catch (const std::bad_alloc &) {
+            diagnostics.Problem(image, "not enough memory to read this image");
+            allGood = false;
+        }
+    };
+    const std::string &first = options.operands[0];
     switch (options.subcommand) {
     case Subcommand::Info:
         for (const std::string &path : options.operands)
-            allGood = Info(path, out, json, diagnostics) && allGood;
+            forImage(path, [&] { return Info(path, out, json, diagnostics); });
         break;
     case Subcommand::Check:
         for (const std::string &path : options.operands)
-            allGood = Check(path, out, json, diagnostics) && allGood;
+            forImage(path, [&] { return Check(path, out, json, diagnostics); });
         break;
     case Subcommand::List:
-        allGood = List(options, out, json, diagnostics);
+        forImage(first, [&] { return List(options, out, json, diagnostics); });
         break;
     case Subcommand::Extract:
-        allGood = Extract(options, diagnostics);
+        forImage(first, [&] { return Extract(options, diagnostics); });
         break;
     case Subcommand::Create:
-        allGood = Create(options, diagnostics);
+        forImage(first, [&] { return Create(options, diagnostics); });
         break;
     case Subcommand::Add:
-        allGood = Add(options, diagnostics);
+        forImage(first, [&] { return Add(options, diagnostics); });
         break;
     case Subcommand::Delete:
-        allGood = EditNames(options, disk::EditStepKind::Delete, "deleted", diagnostics);
+        forImage(first, [&] { return Delete(options, diagnostics); });
         break;
     case Subcommand::MakeDirectory:
-        allGood = EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics);
+        forImage(first, [&] { return EditNames(options, disk::EditStepKind::MakeDirectory, "made directory", diagnostics); });
         break;
     case Subcommand::Rename:
     case Subcommand::SetAddress:
     case Subcommand::Protect:
     case Subcommand::Unprotect:
-        allGood = ChangeEntries(options, diagnostics);
+        forImage(first, [&] { return ChangeEntries(options, diagnostics); });
         break;
     }
     json.Finish();

@@ -40,7 +40,8 @@ const OptionInfo kOptions[] = {
     {"json-lines", 0, nullptr, "the same objects, one per line as they come (for streams)"},
     {"raw", 0, nullptr,
      "disk extract: write the data alone, without a BK-BIN\n"
-     "header and without adding .bin"},
+     "header and without adding .bin; disk add: take every\n"
+     "file as it is, a .bin file's header and all"},
     {"partial", 0, nullptr,
      "disk extract: write a file cut by the image's end as far\n"
      "as it goes (without it, such a file is refused)"},
@@ -50,6 +51,7 @@ const OptionInfo kOptions[] = {
     {"directory", 'C', "DIR",
      "disk extract: write under DIR (default: the current one),\n"
      "made with the folders above it when missing"},
+    {"recursive", 'r', nullptr, "disk delete: delete a directory with everything it holds"},
     {"name", 'n', "NAME",
      "wav: the name on tape, at most 16 characters (Latin,\n"
      "digits, punctuation, Cyrillic); default: the base name;\n"

@@ -146,6 +146,7 @@ std::string UnwrittenOutputReason(const WholeOutputResult &result, const std::st
     case WholeOutput::DanglingElsewhere: return DanglingElsewhereReason(outputPath, result.look.target);
     case WholeOutput::WrittenThisRun: return WrittenThisRunReason(outputPath, earlierInput);
     case WholeOutput::IsInput: return "output " + outputPath + " is the input itself, which is never written over";
+    case WholeOutput::LinkNotFollowed: return "output " + outputPath + " is a symbolic link; not followed";
     }
     return "";
 }

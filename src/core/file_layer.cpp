@@ -10,6 +10,8 @@
 #include "in_out_error.h"
 #include "temp_names.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -46,12 +48,39 @@ std::map<std::string, std::shared_ptr<const HeldDirectory>> *PendingFlushes = nu
 
 } // namespace
 
+namespace {
+
+// A batch holds each directory open until it is flushed: past this many the
+// batch is flushed at once, so that a run over many directories keeps well
+// within the system's limit on open descriptors.
+std::size_t LargestFlushBatch()
+{
+    return std::min<std::size_t>(64, OpenFilesBudget());
+}
+
+void FlushPending(const std::map<std::string, std::shared_ptr<const HeldDirectory>> &pending)
+{
+    std::vector<const HeldDirectory *> directories;
+    for (const auto &[key, directory] : pending)
+        directories.push_back(directory.get());
+    if (directories.size() < 2 || !platform::FlushDirectoriesTogether(directories))
+        for (const HeldDirectory *directory : directories)
+            platform::FlushDirectory(*directory);
+}
+
+} // namespace
+
 void DirectoryReceivedOutput(const std::shared_ptr<const HeldDirectory> &directory)
 {
-    if (PendingFlushes)
-        PendingFlushes->emplace(platform::DirectoryKey(*directory), directory);
-    else
+    if (!PendingFlushes) {
         platform::FlushDirectory(*directory);
+        return;
+    }
+    PendingFlushes->emplace(platform::DirectoryKey(*directory), directory);
+    if (PendingFlushes->size() >= LargestFlushBatch()) {
+        FlushPending(*PendingFlushes);
+        PendingFlushes->clear();
+    }
 }
 
 void NameMadeAt(const std::string &path)
@@ -110,12 +139,39 @@ void InputFile::Close()
 
 OutputLook LookAtOutput(const std::string &path)
 {
-    return platform::LookAt(path, platform::HoldDirectory(DirectoryPart(path)));
+    return platform::LookAt(path, platform::HoldDirectory(DirectoryPart(path)), true);
 }
 
-OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks)
 {
-    return platform::LookAt(path, directory ? directory : platform::HoldDirectory(DirectoryPart(path)));
+    return platform::LookAt(path, directory ? directory : platform::HoldDirectory(DirectoryPart(path)), followLinks);
+}
+
+std::size_t OpenFilesBudget()
+{
+    return std::max<std::size_t>(4, platform::OpenDescriptorLimit() / 5);
+}
+
+std::shared_ptr<const HeldDirectory> HoldNamedDirectory(const std::string &directoryPath)
+{
+    const bool separated = !directoryPath.empty() && IsPathSeparator(directoryPath.back());
+    return platform::HoldDirectory(directoryPath.empty() || separated ? directoryPath : directoryPath + "/");
+}
+
+DirectoryBeneath OpenDirectoryBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name,
+                                      bool make)
+{
+    const bool separated = std::any_of(name.begin(), name.end(), [](char c) { return IsPathSeparator(c); });
+    if (name.empty() || name == "." || name == ".." || separated) {
+        DirectoryBeneath refused;
+        refused.outcome = BeneathOutcome::Failed;
+        refused.systemError = platform::kInvalidNameError;
+        return refused;
+    }
+    DirectoryBeneath opened = platform::OpenBeneath(parent, name, make);
+    if (opened.made)
+        DirectoryReceivedOutput(parent);
+    return opened;
 }
 
 OutputFile::OutputFile(const OutputLook &look, DiskWrites diskWrites)
@@ -129,7 +185,7 @@ OutputFile::OutputFile(const OutputLook &look, DiskWrites diskWrites)
         deferredCode_ = IoCode::AccessDenied; // no file can take a directory's place
         return;
     }
-    if (look.link == OutputLink::Untrusted) {
+    if (look.link == OutputLink::Untrusted || look.link == OutputLink::NotFollowed) {
         // Refused as protected: such a link is never followed.
         deferredCode_ = IoCode::AccessDenied;
         directoryRefusesWrites_ = true;
@@ -306,7 +362,7 @@ Placement Replace(PlatformOutput &output, const OutputLook &look, const FileIden
 
 Placement OutputFile::PutInPlace(const OutputLook &look, const std::optional<FileIdentity> &expected)
 {
-    if (look.isDirectory || look.link == OutputLink::Untrusted)
+    if (look.isDirectory || look.link == OutputLink::Untrusted || look.link == OutputLink::NotFollowed)
         throw EInOutError(IoCode::AccessDenied); // no file can take a directory's place, nor go through such a link
     Create();
     bool changed = false;
@@ -366,11 +422,73 @@ DirectoryFlushBatch::~DirectoryFlushBatch()
         return;
     const auto *pending = PendingFlushes;
     PendingFlushes = nullptr;
-    std::vector<const HeldDirectory *> directories;
-    for (const auto &[key, directory] : *pending)
-        directories.push_back(directory.get());
-    if (directories.size() < 2 || !platform::FlushDirectoriesTogether(directories))
-        for (const HeldDirectory *directory : directories)
-            platform::FlushDirectory(*directory);
+    FlushPending(*pending);
     delete pending;
+}
+
+WriterLock::WriterLock(const std::string &filePath)
+{
+    const std::intptr_t handle = platform::LockDirectoryOf(filePath);
+    timedOut_ = handle == -2;
+    handle_ = handle >= 0 ? handle : -1;
+}
+
+WriterLock::~WriterLock()
+{
+    if (handle_ >= 0)
+        platform::UnlockDirectory(handle_);
+}
+
+namespace {
+
+// The writer's process id in one of target's temporary names; none for a
+// name that is not one.
+std::optional<std::uint64_t> TempNameWriter(const std::string &name, const std::string &prefix)
+{
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return std::nullopt;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dot = middle.find('.');
+    const auto digits = [](const std::string &text) {
+        return !text.empty() && text.size() <= 19 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1)))
+        return std::nullopt;
+    return std::stoull(middle.substr(0, dot));
+}
+
+std::filesystem::path Utf8Path(const std::string &utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace
+
+std::vector<StrayTempFile> ClearStrayTempFiles(const std::string &target)
+{
+    namespace fs = std::filesystem;
+    std::vector<StrayTempFile> strays;
+    const std::string directory = DirectoryPart(target);
+    const std::string prefix = TempNamePrefix(NamePart(target), 200, platform::kNamesInUtf16Units);
+    std::error_code error;
+    const fs::file_time_type targetTime = fs::last_write_time(Utf8Path(target), error);
+    const bool targetTimeKnown = !error;
+    for (fs::directory_iterator item(Utf8Path(directory.empty() ? "." : directory), error), end; !error && item != end;
+         item.increment(error)) {
+        const std::u8string name8 = item->path().filename().u8string();
+        const std::string name(name8.begin(), name8.end());
+        const std::optional<std::uint64_t> writer = TempNameWriter(name, prefix);
+        std::error_code status;
+        if (!writer || platform::ProcessMayRun(*writer) || !item->is_regular_file(status) ||
+            item->is_symlink(status))
+            continue;
+        StrayTempFile stray{directory + name, false};
+        const fs::file_time_type strayTime = fs::last_write_time(item->path(), status);
+        if (!status && targetTimeKnown && strayTime <= targetTime)
+            stray.removed = fs::remove(item->path(), status) && !status;
+        strays.push_back(stray);
+    }
+    return strays;
 }

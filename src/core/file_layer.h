@@ -89,6 +89,9 @@ enum class OutputLink {
     // appear elsewhere. Written only when the caller allows it (as for an
     // existing output); `target` says where.
     DanglingElsewhere,
+    // A link where the caller follows none (an output below a directory it
+    // holds): nothing is ever written through it.
+    NotFollowed,
 };
 
 // The platform's part of a look: the directory held open for the output and
@@ -111,7 +114,42 @@ struct OutputLook {
 OutputLook LookAtOutput(const std::string &path);
 // Looks at path's name inside `directory`, the directory the path names held
 // open earlier (normally the input's): the output lands there or nowhere.
-OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory);
+// Without followLinks a link at the name is not followed but reported as
+// OutputLink::NotFollowed.
+OutputLook LookAtOutput(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory,
+                        bool followLinks = true);
+
+// How many files and directories a run may hold open at once for its
+// outputs: a fifth of what the system allows the process (at least 4), so
+// that batches of outputs, the directories they go into and those waiting
+// for their flush together stay well within the limit.
+std::size_t OpenFilesBudget();
+
+// A directory the user named, held open: names below it are looked up
+// through it, whatever later happens to its path.
+std::shared_ptr<const HeldDirectory> HoldNamedDirectory(const std::string &directoryPath);
+
+// How opening a directory inside a held one ended.
+enum class BeneathOutcome {
+    Opened,
+    Link,         // a symbolic link has the name: never followed
+    NotDirectory, // something else has the name
+    Failed,       // systemError says why (a name that is "", "." or ".." or holds a separator: EINVAL)
+};
+struct DirectoryBeneath {
+    BeneathOutcome outcome = BeneathOutcome::Opened;
+    std::shared_ptr<const HeldDirectory> directory; // held open, when Opened
+    bool made = false;   // it was missing and has been made
+    int systemError = 0; // for Failed
+};
+// The directory `name` inside `parent`, opened relative to parent's handle
+// without following a link (on POSIX: openat with O_NOFOLLOW | O_DIRECTORY),
+// and made first when it is missing and make is set; a directory made is
+// flushed to disk as an output's name is. Outputs whose looks go through the
+// result land inside parent or nowhere, even when a path on the way is
+// swapped for a link meanwhile.
+DirectoryBeneath OpenDirectoryBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name,
+                                      bool make);
 
 // How putting an output in place ended.
 enum class Placement {
@@ -239,3 +277,42 @@ public:
 private:
     bool outermost_; // a batch inside another leaves the flushing to the outer one
 };
+
+// The writers of one file (every bkbin and disk window changing an image)
+// take turns: the lock is on the directory that holds the file, taken for
+// the whole of reading, changing and putting the new file in place, and let
+// go when it is destroyed or when the process ends, however it ends. A
+// replacement's last steps (swap, check, removal of the old file) then never
+// meet another writer's, so no finished write can come out under a
+// temporary name. Where the system has no such lock, Held() is false and the
+// writers rely on the check after the swap alone.
+class WriterLock {
+public:
+    explicit WriterLock(const std::string &filePath);
+    ~WriterLock();
+    WriterLock(const WriterLock &) = delete;
+    WriterLock &operator=(const WriterLock &) = delete;
+
+    bool Held() const { return handle_ >= 0; }
+    // Another writer kept the lock for longer than a writer ever needs (one
+    // that is stopped, say): nothing may be written.
+    bool TimedOut() const { return timedOut_; }
+
+private:
+    std::intptr_t handle_ = -1;
+    bool timedOut_ = false;
+};
+
+// A temporary file that a writer of target left beside it when it was stopped
+// between naming its file and finishing ("." + name + "." + its process id +
+// "." + number + ".tmp", of a process that no longer runs).
+struct StrayTempFile {
+    std::string path;
+    // Removed: it was no newer than the target, so it held an old version or
+    // a write that never finished. Kept: it is newer than the target and
+    // may hold a version the target lacks; the user compares and removes it.
+    bool removed = false;
+};
+// Finds and clears the temporary files writers of target left; to be called
+// while holding target's WriterLock, when no writer of ours is at work on it.
+std::vector<StrayTempFile> ClearStrayTempFiles(const std::string &target);

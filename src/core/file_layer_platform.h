@@ -19,8 +19,19 @@ namespace platform {
 extern const bool kNamesInUtf16Units;
 std::uint64_t ProcessId();
 int LastError();
-// The system's error for a name that exists.
+// The system's error for a name that exists, and for a name no file can have.
 extern const int kNameExistsError;
+extern const int kInvalidNameError;
+
+// How many descriptors (handles) the process may have open.
+std::size_t OpenDescriptorLimit();
+// The process may still run (a process id that is in use, whoever has it).
+bool ProcessMayRun(std::uint64_t processId);
+// Takes the exclusive writers' lock on the directory part of path, waiting a
+// while for another writer; the lock's handle, -1 when the system offers
+// none, or -2 when another writer kept it all that while.
+std::intptr_t LockDirectoryOf(const std::string &path);
+void UnlockDirectory(std::intptr_t handle);
 
 // The directory part of a path ("" for the current directory), held open
 // where the system allows; never null.
@@ -41,7 +52,11 @@ bool CloseInput(std::intptr_t handle);
 // Bytes read from offset on, without moving the file's position: as ReadSome.
 std::ptrdiff_t ReadSomeAt(std::intptr_t handle, void *buffer, std::size_t count, std::uint64_t offset);
 
-OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory);
+OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks);
+// The directory `name` inside `parent`, opened without following a link and
+// made first when missing and make is set (OpenDirectoryBeneath's contract,
+// the name already checked).
+DirectoryBeneath OpenBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name, bool make);
 // The directory a look's output goes into.
 std::shared_ptr<const HeldDirectory> DirectoryOf(const OutputLook &look);
 

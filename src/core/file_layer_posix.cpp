@@ -16,8 +16,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -269,6 +273,7 @@ namespace platform {
 
 const bool kNamesInUtf16Units = false;
 const int kNameExistsError = EEXIST;
+const int kInvalidNameError = EINVAL;
 
 std::uint64_t ProcessId()
 {
@@ -280,6 +285,48 @@ int LastError()
     return errno;
 }
 
+std::size_t OpenDescriptorLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1024;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+bool ProcessMayRun(std::uint64_t processId)
+{
+    if (processId == 0 || processId > static_cast<std::uint64_t>(INT_MAX))
+        return false;
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+std::intptr_t LockDirectoryOf(const std::string &path)
+{
+    const std::string directory = DirectoryOrDot(path);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // A writer holds the lock for the moments one edit takes; ten seconds
+    // without it means a writer that is stopped, and waiting longer helps nobody.
+    for (int tries = 0; tries < 500; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return -1; // no such locks on this file system: the check after the swap remains
+        }
+        const timespec pause{0, 20'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::close(fd);
+    return -2;
+}
+
+void UnlockDirectory(std::intptr_t handle)
+{
+    ::close(static_cast<int>(handle)); // lets go of the lock
+}
+
 std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath)
 {
     auto directory = std::make_shared<HeldDirectory>(directoryPath);
@@ -289,6 +336,53 @@ std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryP
     if (directory->fd < 0) // a directory that may be searched but not listed
         directory->fd = ::open(opened.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return directory;
+}
+
+DirectoryBeneath OpenBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name, bool make)
+{
+    DirectoryBeneath result;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // O_NOFOLLOW: a link at the name fails the open instead of leading elsewhere.
+        constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        bool readable = true;
+        int fd = ::openat(DirFd(*parent), NameIn(*parent, name).c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == EACCES) { // a directory that may be searched but not listed
+            readable = false;
+            fd = ::openat(DirFd(*parent), NameIn(*parent, name).c_str(), O_PATH | kFlags);
+        }
+        if (fd >= 0) {
+            auto held = std::make_shared<HeldDirectory>(parent->path + name + "/");
+            held->fd = fd;
+            held->readable = readable;
+            result.directory = std::move(held);
+            return result;
+        }
+        const int error = errno;
+        struct stat status {};
+        const bool there =
+            ::fstatat(DirFd(*parent), NameIn(*parent, name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (there && S_ISLNK(status.st_mode)) {
+            result.outcome = BeneathOutcome::Link;
+            return result;
+        }
+        if (there && !S_ISDIR(status.st_mode)) {
+            result.outcome = BeneathOutcome::NotDirectory;
+            return result;
+        }
+        const bool makeIt = !there && error == ENOENT && make && attempt == 0;
+        if (makeIt && ::mkdirat(DirFd(*parent), NameIn(*parent, name).c_str(), 0777) == 0) {
+            result.made = true;
+            continue;
+        }
+        if (makeIt && errno == EEXIST)
+            continue; // made by another meanwhile: looked at once more
+        result.outcome = BeneathOutcome::Failed;
+        result.systemError = makeIt ? errno : error;
+        return result;
+    }
+    result.outcome = BeneathOutcome::Failed;
+    result.systemError = ENOENT; // made, then gone at once
+    return result;
 }
 
 std::string DirectoryKey(const HeldDirectory &directory)
@@ -385,7 +479,7 @@ bool CloseInput(std::intptr_t handle)
     return ::close(static_cast<int>(handle)) == 0;
 }
 
-OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks)
 {
     OutputLook look;
     look.target = path;
@@ -395,6 +489,14 @@ OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirec
     struct stat status {};
     bool found = !path.empty() &&
                  ::fstatat(DirFd(*directory), NameIn(*directory, place->name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (found && S_ISLNK(status.st_mode) && !followLinks) {
+        look.link = OutputLink::NotFollowed;
+        look.exists = true;
+        look.attributes = FileAttr::System | FileAttr::ReadOnly;
+        look.identity = IdentityOf(status);
+        look.place = std::move(place);
+        return look;
+    }
     if (found && S_ISLNK(status.st_mode))
         found = FollowLink(path, look, *place, status); // the link stays; the file it names is what is written
     if (found) {

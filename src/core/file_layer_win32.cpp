@@ -204,6 +204,7 @@ namespace platform {
 
 const bool kNamesInUtf16Units = true;
 const int kNameExistsError = ERROR_FILE_EXISTS;
+const int kInvalidNameError = ERROR_INVALID_NAME;
 
 std::uint64_t ProcessId()
 {
@@ -215,9 +216,69 @@ int LastError()
     return static_cast<int>(::GetLastError());
 }
 
+std::size_t OpenDescriptorLimit()
+{
+    return 2048; // handles have no small limit; this keeps batches as on other systems
+}
+
+bool ProcessMayRun(std::uint64_t processId)
+{
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
+// A replacement here is one move that replaces the target: no swap leaves
+// an old file under a temporary name, and the writers need no lock.
+std::intptr_t LockDirectoryOf(const std::string &)
+{
+    return -1;
+}
+
+void UnlockDirectory(std::intptr_t) {}
+
 std::shared_ptr<const HeldDirectory> HoldDirectory(const std::string &directoryPath)
 {
     return std::make_shared<const HeldDirectory>(HeldDirectory{directoryPath});
+}
+
+// Names go by path here: each directory on the way is looked at before it
+// is used, and a reparse point (a link or a junction) is never entered.
+DirectoryBeneath OpenBeneath(const std::shared_ptr<const HeldDirectory> &parent, const std::string &name, bool make)
+{
+    DirectoryBeneath result;
+    const std::string path = parent->path + name;
+    std::wstring wide;
+    if (!WidePath(path, wide)) {
+        result.outcome = BeneathOutcome::Failed;
+        result.systemError = static_cast<int>(WidePathError(path));
+        return result;
+    }
+    DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES && make) {
+        if (::CreateDirectoryW(wide.c_str(), nullptr))
+            result.made = true;
+        else if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+            result.outcome = BeneathOutcome::Failed;
+            result.systemError = static_cast<int>(::GetLastError());
+            return result;
+        }
+        attributes = ::GetFileAttributesW(wide.c_str());
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        result.outcome = BeneathOutcome::Failed;
+        result.systemError = static_cast<int>(::GetLastError());
+    } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        result.outcome = BeneathOutcome::Link;
+    } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        result.outcome = BeneathOutcome::NotDirectory;
+    } else {
+        result.directory = HoldDirectory(path + "/");
+    }
+    return result;
 }
 
 std::string DirectoryKey(const HeldDirectory &directory)
@@ -279,7 +340,7 @@ bool CloseInput(std::intptr_t handle)
     return ::CloseHandle(reinterpret_cast<HANDLE>(handle)) != 0;
 }
 
-OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory)
+OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirectory> &directory, bool followLinks)
 {
     OutputLook look;
     look.target = path;
@@ -290,6 +351,12 @@ OutputLook LookAt(const std::string &path, const std::shared_ptr<const HeldDirec
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return look;
+    if (!followLinks && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        look.link = OutputLink::NotFollowed;
+        look.exists = true;
+        look.attributes = static_cast<int>(attributes);
+        return look;
+    }
     look.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     look.exists = !look.isDirectory;
     look.attributes = static_cast<int>(attributes);

@@ -9,6 +9,8 @@ std::optional<WholeOutput> Forbidden(const OutputLook &look, const WholeOutputRu
 {
     if (look.link == OutputLink::Untrusted)
         return WholeOutput::UntrustedLink;
+    if (look.link == OutputLink::NotFollowed)
+        return WholeOutput::LinkNotFollowed;
     if (look.exists && rules.input && look.identity.SameFileAs(*rules.input))
         return WholeOutput::IsInput;
     if (rules.keepOutputsPlacedSince && WrittenThisRun(look, *rules.keepOutputsPlacedSince))
@@ -32,7 +34,7 @@ PreparedOutput PrepareOutput(const std::string &path, const WholeOutputRules &ru
                              const std::function<void(OutputFile &)> &writeContents)
 {
     PreparedOutput prepared;
-    prepared.result.look = LookAtOutput(path);
+    prepared.result.look = LookAtOutput(path, rules.directory, rules.followLinks);
     if (const auto forbidden = Forbidden(prepared.result.look, rules)) {
         prepared.result.ending = *forbidden;
         return prepared;
@@ -57,7 +59,7 @@ WholeOutputResult PlaceOutput(const std::string &path, const WholeOutputRules &r
             result.ending = WholeOutput::Exists;
             return result;
         }
-        result.look = LookAtOutput(path);
+        result.look = LookAtOutput(path, rules.directory, rules.followLinks);
         if (const auto forbidden = Forbidden(result.look, rules)) {
             result.ending = *forbidden;
             return result;

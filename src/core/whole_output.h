@@ -20,6 +20,7 @@ enum class WholeOutput {
     DanglingElsewhere, // without replace: path is a dangling link to a file in another directory
     WrittenThisRun,    // path holds an output this process put in place, which is never replaced
     IsInput,           // path holds the very file being read, which is never replaced
+    LinkNotFollowed,   // path is a link where the rules follow none
 };
 
 // What a whole output may be written over.
@@ -32,6 +33,12 @@ struct WholeOutputRules {
     std::optional<std::size_t> keepOutputsPlacedSince;
     // The file being read, never replaced whatever else is allowed.
     std::optional<FileIdentity> input;
+    // The directory held open that path's name lies in (OpenDirectoryBeneath):
+    // the name is looked up there, every time, and never through the path.
+    std::shared_ptr<const HeldDirectory> directory;
+    // A link at path is followed, as for an output the user named; when not,
+    // nothing is ever written through one (LinkNotFollowed).
+    bool followLinks = true;
 };
 
 // How it ended, and what the last look at path found.

@@ -35,6 +35,7 @@ QString ChangeTexts::StepReason(const disk::StepResult &step)
     case StepOutcome::NameTaken: return tr("another file of that name is in the directory");
     case StepOutcome::IntoItself: return tr("a directory cannot move into itself or a directory below it");
     case StepOutcome::FlagNotKept: return Detail(step.detail);
+    case StepOutcome::AddedThisRun: return tr("a file of that name was added a moment ago in the same change");
     }
     return Detail(step.detail);
 }
@@ -68,6 +69,7 @@ QString ChangeTexts::EditReason(const disk::EditResult &result)
             .arg(Detail(result.detail));
     case EditOutcome::LogicalDiskMisplaced:
         return tr("the partition table places logical disk %1 wrongly; nothing was written").arg(Detail(result.detail));
+    case EditOutcome::ImageBusy: return tr("another program has been changing the image for a long while; nothing was written");
     }
     return Detail(result.detail);
 }
@@ -108,6 +110,8 @@ QString ChangeTexts::HostFileReason(const disk::HostFile &host)
         return InputReason(host.look);
     if (host.tooLarge)
         return tr("too large for any disk: %1 bytes").arg(host.size);
+    if (host.invalidBkBin != HeaderProblem::None)
+        return tr("not a valid BK-BIN file: its header does not fit its %1 bytes; it was not added").arg(host.size);
     return IoReason(host.failure);
 }
 
@@ -148,6 +152,7 @@ QString ChangeTexts::UnwrittenReason(const WholeOutputResult &whole)
             .arg(QString::fromStdString(whole.look.target));
     case WholeOutput::WrittenThisRun: return tr("a file this same action has just written; it was left as it is");
     case WholeOutput::IsInput: return tr("the file being read; it was left as it is");
+    case WholeOutput::LinkNotFollowed: return tr("a symbolic link, which is never followed; it was left as it is");
     }
     return tr("not written");
 }

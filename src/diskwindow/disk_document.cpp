@@ -69,10 +69,9 @@ ReadOnlyReason DiskDocument::ReadOnly() const
         return ReadOnlyReason::None;
     if (!SystemIsWritable(catalogue_.system))
         return ReadOnlyReason::SystemNotWritable;
-    // As the core's edit decides: space that no file owns harms nothing and
-    // is left alone; any other problem keeps the image from being written.
+    // As the core's edit decides.
     const bool harmful = std::any_of(catalogue_.problems.begin(), catalogue_.problems.end(),
-                                     [](const disk::DiskProblem &problem) { return problem.kind != disk::ProblemKind::LostSpace; });
+                                     [](const disk::DiskProblem &problem) { return disk::BlocksWriting(problem); });
     if (harmful)
         return ReadOnlyReason::Problems;
     if (!fileTakesEdits_)

@@ -72,7 +72,9 @@ QVariant DiskTableModel::DisplayValue(const disk::DiskEntry &entry, int column) 
     const bool directory = entry.type == disk::EntryType::Directory;
     switch (column) {
     case NameColumn:
-        return QString::fromStdString(entry.names.empty() ? entry.path : entry.names.back());
+        // A reader keeps the names only where a name holds '/'; otherwise the path's last part is the name.
+        return QString::fromStdString(entry.names.empty() ? entry.path.substr(entry.path.rfind('/') + 1)
+                                                          : entry.names.back());
     case SizeColumn:
         return directory ? QVariant() : QVariant(static_cast<qulonglong>(entry.size));
     case AddressColumn:

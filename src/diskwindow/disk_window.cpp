@@ -1,5 +1,7 @@
 #include "disk_window.h"
 
+#include "disk_deletion.h"
+
 #include "application.h"
 #include "bkbin_format.h"
 #include "change_texts.h"
@@ -678,16 +680,26 @@ QList<QUrl> DiskWindow::ExtractForDrag(const std::vector<std::size_t> &entries)
 // --- Changes ---
 
 void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std::vector<QString> &stepNames,
-                             QStringList refusals)
+                             QStringList refusals, disk::EditSteps together)
 {
     const QString image = ShownPath(document_->Path());
     if (!steps.empty()) {
-        const ImageChange change = ChangeImage(*document_, steps);
+        const ImageChange change = ChangeImage(*document_, steps, together);
         const disk::EditResult &result = change.result;
         for (std::size_t step = 0; step < result.steps.size() && step < stepNames.size(); ++step) {
             if (result.steps[step].outcome != disk::StepOutcome::Done)
                 refusals << stepNames[step] + QStringLiteral(": ") + ChangeTexts::StepReason(result.steps[step]);
         }
+        if (result.placement.brokeHardLinks)
+            refusals << image + QStringLiteral(": ") +
+                            tr("the image was replaced by a new file; its other names (hard links) keep the old image");
+        if (result.placement.ownerNotKept)
+            refusals << image + QStringLiteral(": ") +
+                            tr("the image was replaced by a new file, whose owner or group could not be kept");
+        for (const StrayTempFile &stray : result.strays)
+            if (!stray.removed)
+                refusals << ShownPath(stray.path) + QStringLiteral(": ") +
+                                tr("left by a run that was stopped and newer than the image; compare the two and remove it");
         switch (change.verdict) {
         case ImageChange::Verdict::ChangedOnDisk:
             Reload();
@@ -833,34 +845,28 @@ void DiskWindow::DeleteSelected()
         shownNames << QString::fromStdString(EntryNames(catalogue.entries[entry]).back());
     if (!questions_->ConfirmDelete(this, shownNames))
         return;
-    // A directory goes with everything in it: files first, then the
-    // directories from the deepest up, each empty by the time it is removed.
-    std::vector<std::size_t> doomed;
-    for (const std::size_t entry : selected) {
-        const std::vector<std::size_t> below =
-            disk::EntriesBelow(catalogue, catalogue.entries[entry].path).value_or(std::vector<std::size_t>{});
-        doomed.insert(doomed.end(), below.begin(), below.end());
-        doomed.push_back(entry);
+    // The whole deletion is planned first, in the core, as the command line
+    // plans it: a folder goes with everything in it, or nothing goes.
+    std::vector<std::string> paths;
+    for (const std::size_t entry : selected)
+        paths.push_back(catalogue.entries[entry].path);
+    disk::DeletionPlan plan = disk::PlanDeletion(catalogue, paths, true, false);
+    if (!plan.protectedFiles.empty()) {
+        QStringList found;
+        for (const disk::ProtectedBelow &below : plan.protectedFiles)
+            found << (!below.isDirectory ? tr("%1 is protected").arg(QString::fromStdString(below.path))
+                      : below.count == 1 ? tr("%1 holds one protected file").arg(QString::fromStdString(below.path))
+                                         : tr("%1 holds %2 protected files")
+                                               .arg(QString::fromStdString(below.path))
+                                               .arg(below.count));
+        if (!questions_->DeleteProtectedToo(this, found))
+            return;
+        plan = disk::PlanDeletion(catalogue, paths, true, true);
     }
-    std::sort(doomed.begin(), doomed.end());
-    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-    std::stable_sort(doomed.begin(), doomed.end(), [&](std::size_t a, std::size_t b) {
-        const auto rank = [&](std::size_t entry) {
-            const disk::DiskEntry &e = catalogue.entries[entry];
-            return e.type == disk::EntryType::File ? 0 : 1000 - static_cast<int>(EntryNames(e).size());
-        };
-        return rank(a) < rank(b);
-    });
-    std::vector<disk::EditStep> steps;
     std::vector<QString> stepNames;
-    for (const std::size_t entry : doomed) {
-        disk::EditStep step;
-        step.kind = disk::EditStepKind::Delete;
-        step.path = catalogue.entries[entry].path;
-        steps.push_back(step);
+    for (const disk::EditStep &step : plan.steps)
         stepNames.push_back(QString::fromStdString(step.path));
-    }
-    ApplyChange(steps, stepNames, {});
+    ApplyChange(plan.steps, stepNames, {}, disk::EditSteps::AllOrNothing);
 }
 
 // --- Drops ---

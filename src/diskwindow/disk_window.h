@@ -125,7 +125,7 @@ private:
     QString CurrentDirectoryPath() const;
     // The change written in one piece; then the table shows the image as it is now.
     void ApplyChange(const std::vector<disk::EditStep> &steps, const std::vector<QString> &stepNames,
-                     QStringList refusals);
+                     QStringList refusals, disk::EditSteps together = disk::EditSteps::EachOnItsOwn);
     void OpenDroppedImages(const QList<QUrl> &urls);
 
     Ui::DiskWindow ui_;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString DialogQuestions::ImageFilter()
 {
@@ -103,4 +104,17 @@ std::optional<EntryProperties> DialogQuestions::EditProperties(QWidget *parent, 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Properties();
+}
+
+bool DialogQuestions::DeleteProtectedToo(QWidget *parent, const QStringList &found)
+{
+    QMessageBox box(QMessageBox::Question, tr("Delete"),
+                    found.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                        tr("Delete the protected files too, or cancel the whole deletion?"),
+                    QMessageBox::NoButton, parent);
+    QPushButton *deleteToo = box.addButton(tr("Delete them too"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == deleteToo;
 }

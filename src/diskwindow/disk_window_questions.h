@@ -39,6 +39,9 @@ public:
     virtual std::optional<QString> NewName(QWidget *parent, const QString &current) = 0;
     // The entry's properties as the user leaves them; nothing when cancelled.
     virtual std::optional<EntryProperties> EditProperties(QWidget *parent, const EntryProperties &current) = 0;
+    // The deletion takes protected files (found: "USER holds 6 protected
+    // files", a line each): true to delete them too, false to cancel it all.
+    virtual bool DeleteProtectedToo(QWidget *parent, const QStringList &found) = 0;
 };
 
 // The questions as dialogs.
@@ -55,6 +58,7 @@ public:
     bool ConfirmDelete(QWidget *parent, const QStringList &names) override;
     std::optional<QString> NewName(QWidget *parent, const QString &current) override;
     std::optional<EntryProperties> EditProperties(QWidget *parent, const EntryProperties &current) override;
+    bool DeleteProtectedToo(QWidget *parent, const QStringList &found) override;
 
 private:
     static QString ImageFilter();

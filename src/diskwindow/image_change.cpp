@@ -2,7 +2,7 @@
 
 #include "hard_disk_edit.h"
 
-ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps)
+ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps, disk::EditSteps together)
 {
     ImageChange change;
     // The core writes only over the very file it read; this looks further
@@ -11,8 +11,8 @@ ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::Ed
         change.verdict = ImageChange::Verdict::ChangedOnDisk;
         return change;
     }
-    change.result = document.HardDisk() ? disk::EditHardDiskView(document.Path(), steps)
-                                        : disk::EditImage(document.Path(), steps);
+    change.result = document.HardDisk() ? disk::EditHardDiskView(document.Path(), steps, together)
+                                        : disk::EditImage(document.Path(), steps, together);
     switch (change.result.outcome) {
     case disk::EditOutcome::Written:
         change.verdict = ImageChange::Verdict::Written;

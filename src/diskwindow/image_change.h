@@ -20,4 +20,5 @@ struct ImageChange {
 };
 
 // The steps applied to the document's image file, in one call into the core.
-ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps);
+ImageChange ChangeImage(const DiskDocument &document, const std::vector<disk::EditStep> &steps,
+                        disk::EditSteps together = disk::EditSteps::EachOnItsOwn);

@@ -193,8 +193,8 @@ class UsageTest(BkBinTestCase):
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
                          ["address", "all", "as", "channel", "dir", "directory", "force", "guess", "help", "json",
-                          "json", "keep", "label", "mode", "name", "output", "partial", "quiet", "rate", "raw", "size",
-                          "system", "to", "version"])
+                          "json", "keep", "label", "mode", "name", "output", "partial", "quiet", "rate", "raw",
+                          "recursive", "size", "system", "to", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -510,7 +510,9 @@ class CompletionTest(BkBinTestCase):
              ["add", "check", "create", "delete", "extract", "info", "list", "mkdir", "protect", "rename",
               "set-address", "unprotect"]),
             ("disk add's options", ["bkbin", "disk", "add", "--"],
-             ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--version"]),
+             ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--raw", "--version"]),
+            ("disk delete's options", ["bkbin", "disk", "delete", "--"],
+             ["--force", "--help", "--quiet", "--recursive", "--version"]),
             ("disk create's options", ["bkbin", "disk", "create", "--"],
              ["--force", "--help", "--label", "--quiet", "--size", "--system", "--version"]),
             ("disk extract's options", ["bkbin", "disk", "extract", "--"],

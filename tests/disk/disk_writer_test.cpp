@@ -458,14 +458,17 @@ TEST(DiskEditTest, BkBinInputBringsItsAddressAndLeavesItsHeader)
     TempDir directory;
     Bytes bin = {0x00, 0x02, 3, 0, 'a', 'b', 'c'};
     WriteBytes(directory.file("game.ovl.bin"), bin);
-    WriteBytes(directory.file("plain.bin"), {1, 2, 3}); // no valid header: stored as it is
+    WriteBytes(directory.file("plain.bin"), {1, 2, 3}); // no valid header: stored as it is only when raw is asked
     const HostFile game = LoadFileToAdd(directory.file("game.ovl.bin"), 01000, "");
     ASSERT_TRUE(game.loaded);
     EXPECT_TRUE(game.bkBin);
     EXPECT_EQ(game.file.name, "game.ovl");
     EXPECT_EQ(game.file.address, 01000);
     EXPECT_EQ(game.file.data, (Bytes{'a', 'b', 'c'}));
-    const HostFile plain = LoadFileToAdd(directory.file("plain.bin"), 040000, "NAMED");
+    const HostFile refused = LoadFileToAdd(directory.file("plain.bin"), 040000, "NAMED");
+    EXPECT_FALSE(refused.loaded);
+    EXPECT_EQ(refused.invalidBkBin, HeaderProblem::TooShort);
+    const HostFile plain = LoadFileToAdd(directory.file("plain.bin"), 040000, "NAMED", true);
     ASSERT_TRUE(plain.loaded);
     EXPECT_FALSE(plain.bkBin);
     EXPECT_EQ(plain.file.name, "NAMED");

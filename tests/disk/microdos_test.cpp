@@ -88,7 +88,7 @@ TEST(MkDosReader, ReadsEveryKindOfRecordInTreeOrder)
         EXPECT_EQ(disk::ReadFileData(image, catalogue.entries[i]), *data[i]) << expected[i].path;
         EXPECT_EQ(catalogue.entries[i].logicalDisk, expected[i].path == std::string("LD.DSK")) << expected[i].path;
     }
-    EXPECT_EQ(catalogue.entries[3].names, (std::vector<std::string>{"Игры", "Старые", "ТЕТРИС"}));
+    EXPECT_EQ(disk::EntryNames(catalogue.entries[3]), (std::vector<std::string>{"Игры", "Старые", "ТЕТРИС"}));
 }
 
 TEST(MkDosReader, CountsBlocksAndCatalogueEntries)

@@ -7,6 +7,7 @@
 #include "disk_window_startup.h"
 #include "drop_events.h"
 #include "error_box_recorder.h"
+#include "disk/microdos.h"
 #include "microdos_images.h"
 #include "scripted_questions.h"
 #include "temp_dir.h"
@@ -465,6 +466,35 @@ TEST_F(DiskWindowTest, DeleteAsksThenRemovesFilesAndDirectoriesWithWhatTheyHold)
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{"EMPTY/", "README.TXT", "SYSTEM", "ИГРЫ/", "ИГРЫ/ТЕТРИС"}));
     EXPECT_EQ(window.Table()->model()->rowCount(), 1);
+}
+
+// A folder holding protected files goes whole or not at all: the question
+// says how many it holds, and cancelling leaves the image byte for byte.
+TEST_F(DiskWindowTest, DeletingAFolderWithProtectedFilesIsAllOrNothing)
+{
+    disk_test::MicroDosImageBuilder builder;
+    builder.AddDirectory("USER", 1, 0);
+    builder.AddFile("P1", 1, 01000, PatternBytes(600, 1), disk::microdos::kStatusProtected);
+    builder.AddFile("F", 1, 01000, PatternBytes(600, 2));
+    builder.AddFile("P2", 1, 01000, PatternBytes(600, 3), disk::microdos::kStatusProtected);
+    builder.AddFile("TOP", 0, 01000, PatternBytes(600, 4));
+    Open(builder.Finish());
+    Select({QStringLiteral("USER")});
+    const Bytes before = ReadBytes(imagePath);
+    questions->deleteProtectedToo = false;
+    window.DeleteSelected();
+    ASSERT_EQ(questions->protectedAsked.size(), 1u);
+    EXPECT_EQ(questions->protectedAsked[0], QStringList{QStringLiteral("USER holds 2 protected files")});
+    EXPECT_EQ(ReadBytes(imagePath), before);
+    EXPECT_TRUE(errors.boxes.empty());
+
+    questions->deleteProtectedToo = true;
+    Select({QStringLiteral("USER")});
+    window.DeleteSelected();
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    const auto back = ReadImageFile(imagePath);
+    ExpectClean(back);
+    EXPECT_EQ(back.paths, std::vector<std::string>{"TOP"});
 }
 
 struct ExtractCase {

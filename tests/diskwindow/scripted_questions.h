@@ -25,6 +25,8 @@ public:
     // What the Properties dialog is left holding, made from what it showed.
     std::function<std::optional<EntryProperties>(const EntryProperties &)> properties;
     std::vector<EntryProperties> propertiesAsked;
+    bool deleteProtectedToo = false;
+    std::vector<QStringList> protectedAsked;  // what each question about protected files named
 
     QString ImageToOpen(QWidget *, const QString &) override { return {}; }
     std::optional<NewImageChoice> NewImage(QWidget *, const QString &) override { return std::nullopt; }
@@ -59,5 +61,10 @@ public:
     {
         propertiesAsked.push_back(current);
         return properties ? properties(current) : std::nullopt;
+    }
+    bool DeleteProtectedToo(QWidget *, const QStringList &found) override
+    {
+        protectedAsked.push_back(found);
+        return deleteProtectedToo;
     }
 };

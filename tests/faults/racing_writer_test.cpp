@@ -18,6 +18,8 @@
 #include <functional>
 #include <spawn.h>
 #include <sstream>
+#include <csignal>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -82,12 +84,13 @@ std::string SanitizerOptionsUnderTrace()
 // Runs bkbin under strace with each call of `heldCall` held for `microseconds`,
 // and runs `interfere` once `ready` says so about strace's process.
 BkbinRun RunWithHeldCall(const std::string &heldCall, int microseconds, const std::function<bool(pid_t)> &ready,
-                         const std::vector<std::string> &arguments, const std::function<void()> &interfere)
+                         const std::vector<std::string> &arguments, const std::function<void()> &interfere,
+                         const std::string &delay = "delay_enter")
 {
     const TempDir logs;
     std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-E", SanitizerOptionsUnderTrace(),
                                      "-e", "trace=" + heldCall, "-e",
-                                     "inject=" + heldCall + ":delay_enter=" + std::to_string(microseconds), BKBIN_PATH};
+                                     "inject=" + heldCall + ":" + delay + "=" + std::to_string(microseconds), BKBIN_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char *> args;
     for (std::string &arg : argv)
@@ -256,6 +259,154 @@ TEST_F(RacingWriter, DirectoryMovedDuringTheWriteKeepsTheOutputInIt)
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(ReadBytes((dir.path() / "moved" / "prog.bin").string()), BkBinImage(01000, data));
     EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
+}
+
+} // namespace
+
+namespace {
+
+// A disk image with DIR/F1 ... DIR/F<count>, made by bkbin itself.
+std::string ImageWithFolder(const TempDir &dir, int count)
+{
+    const std::string image = dir.file("disk.img");
+    const std::string bkbin = std::string(BKBIN_PATH) + " disk ";
+    EXPECT_EQ(std::system((bkbin + "create -q '" + image + "'").c_str()), 0);
+    EXPECT_EQ(std::system((bkbin + "mkdir -q '" + image + "' DIR").c_str()), 0);
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = dir.file("F" + std::to_string(i));
+        WriteBytes(name, PatternBytes(20, static_cast<unsigned>(i)));
+        EXPECT_EQ(std::system((bkbin + "add -q --dir DIR '" + image + "' '" + name + "'").c_str()), 0);
+        fs::remove(name);
+    }
+    return image;
+}
+
+// Extraction writes below -C and nowhere else, whatever is swapped for a
+// link while it runs: with -f, an output file replaced by a link to a file
+// outside; without, the folder being filled swapped for a link to outside.
+TEST_F(RacingWriter, ExtractionNeverWritesThroughALinkThatAppearsMeanwhile)
+{
+    const std::string image = ImageWithFolder(dir, 4);
+    const fs::path out = dir.path() / "out";
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(out / "DIR");
+    fs::create_directory(outside);
+    const Bytes victim = {'K', 'E', 'E', 'P'};
+    WriteBytes((outside / "victim").string(), victim);
+    WriteBytes((out / "DIR" / "F1.bin").string(), {1, 2, 3});
+    const BkbinRun forced = RunWithHeldWrite({"disk", "extract", "-q", "-f", "-C", out.string(), image}, out / "DIR", [&] {
+        fs::remove(out / "DIR" / "F1.bin");
+        fs::create_symlink(outside / "victim", out / "DIR" / "F1.bin");
+    });
+    EXPECT_EQ(forced.status, 1) << forced.err;
+    EXPECT_NE(forced.err.find("F1.bin is a symbolic link; not followed"), std::string::npos) << forced.err;
+    EXPECT_EQ(ReadBytes((outside / "victim").string()), victim);
+    EXPECT_TRUE(fs::is_symlink(out / "DIR" / "F1.bin"));
+
+    fs::remove_all(out);
+    fs::create_directory(out);
+    const BkbinRun swapped = RunWithHeldWrite({"disk", "extract", "-q", "-C", out.string(), image}, out / "DIR", [&] {
+        fs::rename(out / "DIR", out / "moved");
+        fs::create_directory_symlink(outside, out / "DIR");
+    });
+    EXPECT_EQ(swapped.status, 0) << swapped.err;
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(outside), fs::directory_iterator()),
+              std::vector<fs::path>{outside / "victim"});
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(fs::is_regular_file(out / "moved" / ("F" + std::to_string(i) + ".bin"))) << i;
+}
+
+ino_t FileInode(const std::string &path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The process strace started, 0 while there is none.
+pid_t TracedChild(pid_t strace)
+{
+    std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children");
+    pid_t child = 0;
+    return children >> child ? child : 0;
+}
+
+// A writer killed just after its swap put the new image in place, before it
+// checked and removed the old one, which it leaves under a temporary name:
+// the next writer builds on the new image, and clears the old one.
+TEST_F(RacingWriter, WriterKilledAfterTheSwapLosesNothingAndLeavesNoTemporaryFile)
+{
+    const std::string image = ImageWithFolder(dir, 0);
+    WriteBytes(dir.file("A"), PatternBytes(30, 1));
+    WriteBytes(dir.file("B"), PatternBytes(40, 2));
+    const ino_t before = FileInode(image);
+    pid_t strace = 0;
+    const BkbinRun killed = RunWithHeldCall(
+        "renameat2", 5000000,
+        [&](pid_t tracer) {
+            strace = tracer;
+            return FileInode(image) != before;
+        },
+        {"disk", "add", "-q", image, dir.file("A")}, [&] { ::kill(TracedChild(strace), SIGKILL); }, "delay_exit");
+    EXPECT_NE(killed.status, 0) << "the writer was killed before it finished";
+    EXPECT_EQ(dir.entries().size(), 4u) << "the old image under a temporary name beside A, B and the image";
+    const std::string others = dir.file("others");
+    ASSERT_EQ(std::system((std::string(BKBIN_PATH) + " disk add '" + image + "' '" + dir.file("B") + "' 2>'" + others + "' >/dev/null").c_str()), 0);
+    EXPECT_NE(Contents(others).find("an older version left by a run that was stopped"), std::string::npos) << Contents(others);
+    const std::string listing = dir.file("listing");
+    ASSERT_EQ(std::system((std::string(BKBIN_PATH) + " disk list '" + image + "' >'" + listing + "'").c_str()), 0);
+    EXPECT_NE(Contents(listing).find(" A\n"), std::string::npos) << Contents(listing);
+    EXPECT_NE(Contents(listing).find(" B\n"), std::string::npos) << Contents(listing);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"A", "B", "disk.img", "listing", "others"}));
+}
+
+// Two writers of one image take turns: the second, started while the first
+// is writing, waits for it and then builds on its image, so both changes stay.
+TEST_F(RacingWriter, WritersOfOneImageTakeTurnsAndBothChangesStay)
+{
+    const std::string image = ImageWithFolder(dir, 0);
+    WriteBytes(dir.file("A"), PatternBytes(30, 1));
+    WriteBytes(dir.file("B"), PatternBytes(40, 2));
+    int second = -1;
+    const BkbinRun first = RunWithHeldWrite({"disk", "add", "-q", image, dir.file("A")}, dir.path(), [&] {
+        second = std::system((std::string(BKBIN_PATH) + " disk add -q '" + image + "' '" + dir.file("B") + "'").c_str());
+    });
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second, 0);
+    const std::string listing = dir.file("listing");
+    ASSERT_EQ(std::system((std::string(BKBIN_PATH) + " disk list '" + image + "' >'" + listing + "'").c_str()), 0);
+    EXPECT_NE(Contents(listing).find(" A\n"), std::string::npos) << Contents(listing);
+    EXPECT_NE(Contents(listing).find(" B\n"), std::string::npos) << Contents(listing);
+}
+
+// Extraction of many files in many folders under a small limit on open
+// files: the outputs are batched within the limit, and every file is written.
+TEST(ExtractionLimits, ManyFilesInManyFoldersFitASmallDescriptorLimit)
+{
+    TempDir dir;
+    const std::string image = dir.file("disk.img");
+    const std::string bkbin = std::string(BKBIN_PATH) + " disk ";
+    ASSERT_EQ(std::system((bkbin + "create -q '" + image + "'").c_str()), 0);
+    std::string folders;
+    for (int folder = 0; folder < 30; ++folder)
+        folders += " D" + std::to_string(folder);
+    ASSERT_EQ(std::system((bkbin + "mkdir -q '" + image + "'" + folders).c_str()), 0);
+    std::string files;
+    for (int file = 0; file < 4; ++file) {
+        WriteBytes(dir.file("F" + std::to_string(file)), PatternBytes(10, static_cast<unsigned>(file)));
+        files += " '" + dir.file("F" + std::to_string(file)) + "'";
+    }
+    for (int folder = 0; folder < 30; ++folder)
+        ASSERT_EQ(std::system((bkbin + "add -q --dir D" + std::to_string(folder) + " '" + image + "'" + files).c_str()), 0);
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+    const int status = std::system(("ulimit -n 40 && exec " + bkbin + "extract -q -C '" + out.string() + "' '" + image +
+                                    "' 2>'" + dir.file("err") + "'")
+                                       .c_str());
+    EXPECT_EQ(status, 0) << Contents(dir.file("err"));
+    std::size_t written = 0;
+    for (const auto &item : fs::recursive_directory_iterator(out))
+        written += item.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(written, 120u);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // Writes the seed corpus of disk_reader_fuzz into the directory given: one
 // small disk of each system, built as the disk tests build them, cut after
-// its last byte that is not zero (the fuzz target pads it out again), and
-// hostile catalogues of the read-only systems: a directory cycle, an entry
-// past the end, two files on the same blocks, a huge count.
+// its last byte that is not zero (the fuzz target pads it out again);
+// hostile catalogues of the read-only systems (a directory cycle, an entry
+// past the end, two files on the same blocks, a huge count); and the hostile
+// shapes that once got past the disk commands.
 #include "csidos_images.h"
 #include "disk_test_images.h"
 #include "hard_disk_images.h"
 #include "microdos_images.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -64,6 +66,67 @@ void WriteHardDiskSeeds(const std::string &directory, disk_test::Bytes volume)
     disk_test::HardDiskSpec cut = SmallHardDisk({{1, 48}, {0x21, 32}});
     cut.blocksKept = 40;
     WriteHardDiskSeed(directory, "hdd-cut", cut);
+}
+
+// The hostile shapes: damage check once passed, names that once misplaced
+// files or let duplicates in, a catalogue whose paths once took memory
+// hundreds of times the image's size.
+void WriteHostileSeeds(const std::string &directory)
+{
+    using disk_test::Bytes;
+    using disk_test::Fat12ImageBuilder;
+    using disk_test::MicroDosImageBuilder;
+    const auto mkdos = [](std::uint16_t holeStart, std::uint16_t holeBlocks) {
+        MicroDosImageBuilder builder;
+        builder.AddFile("A", 0, 01000, disk_test::Pattern(1000, 1));
+        builder.AddRecord(0377, 0, disk_test::BkName("OLD", 14), holeStart, holeBlocks, 0, 0);
+        return builder.Finish();
+    };
+    WriteSeed(directory, "mkdos-hole-over-a-file", mkdos(21, 2));
+    WriteSeed(directory, "mkdos-hole-over-the-catalogue", mkdos(2, 2));
+    WriteSeed(directory, "mkdos-hole-past-the-end", mkdos(1598, 5));
+
+    MicroDosImageBuilder strayEnd;
+    for (const char *name : {"A", "B", "C"})
+        strayEnd.AddFile(name, 0, 01000, disk_test::Pattern(10, 2));
+    Bytes stray = strayEnd.Finish();
+    std::fill_n(stray.begin() + static_cast<std::ptrdiff_t>(MicroDosImageBuilder::FieldOffset(1, 0)), 030, 0);
+    WriteSeed(directory, "mkdos-stray-end-mark", stray);
+
+    MicroDosImageBuilder hugeFirstBlock;
+    const std::size_t folder = hugeFirstBlock.AddDirectory("DIR", 1, 0);
+    Bytes huge = hugeFirstBlock.Finish();
+    disk_test::PutWord(huge, MicroDosImageBuilder::FieldOffset(folder, 020), 0xFFF0);
+    WriteSeed(directory, "mkdos-directory-with-a-huge-first-block", huge);
+
+    MicroDosImageBuilder deep;
+    for (unsigned level = 1; level <= 40; ++level)
+        deep.AddDirectory("D" + std::to_string(level), static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level - 1));
+    deep.AddFile("DEEPEST", 40, 01000, disk_test::Pattern(10, 3));
+    WriteSeed(directory, "mkdos-nested-40-deep", deep.Finish());
+
+    const struct {
+        const char *seed;
+        const char *name;
+        const char *extension;
+        bool twice;
+    } names[] = {{"andos-name-with-a-slash", "A/B", "", false},
+                 {"andos-name-dot-dot", "..", "", false},
+                 {"andos-name-fat-rejects", "A*?", "\"", false},
+                 {"andos-same-name-twice", "A", "B", true}};
+    for (const auto &row : names) {
+        Fat12ImageBuilder andos;
+        andos.SetRootEntry(0, Fat12ImageBuilder::File(row.name, row.extension, 0, 01000,
+                                                      andos.Store(disk_test::Pattern(10, 1), {2}), 10));
+        if (row.twice)
+            andos.SetRootEntry(1, Fat12ImageBuilder::File(row.name, row.extension, 0, 01000,
+                                                          andos.Store(disk_test::Pattern(10, 2), {3}), 10));
+        WriteSeed(directory, row.seed, andos.Image());
+    }
+    Fat12ImageBuilder afterEnd;
+    afterEnd.SetRootEntry(0, Fat12ImageBuilder::File("A", "", 0, 01000, afterEnd.Store(disk_test::Pattern(10, 1), {2}), 10));
+    afterEnd.SetRootEntry(2, Fat12ImageBuilder::File("B", "", 0, 01000, afterEnd.Store(disk_test::Pattern(10, 2), {3}), 10));
+    WriteSeed(directory, "andos-entry-after-the-end-entry", afterEnd.Image());
 }
 
 } // namespace
@@ -148,5 +211,6 @@ int main(int argc, char **argv)
         for (std::size_t slot = 0; slot < 25; ++slot)
             full[block * 512 + 014 + slot * 024] = static_cast<std::uint8_t>(slot == 0 ? 1 : 040 + slot);
     WriteSeed(directory, "csidos_huge_count", full);
+    WriteHostileSeeds(directory);
     return 0;
 }

@@ -85,7 +85,7 @@ void CheckEdit(const disk::DiskImage &image)
     const std::optional<disk::DiskCatalogue> after = disk::ReadCatalogue(edited);
     Require(after && after->system == catalogue->system, *catalogue, "the edited image reads as another system");
     for (const disk::DiskProblem &problem : disk::CheckDisk(*after))
-        Require(problem.kind == disk::ProblemKind::LostSpace, *after, "an edited image fails check");
+        Require(!disk::BlocksWriting(problem), *after, "an edited image fails check");
 }
 
 void RequireOfHardDisk(bool holds, const char *rule)

@@ -6,6 +6,7 @@
 #include "fat12.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -54,11 +55,16 @@ public:
     void Read(DiskCatalogue &catalogue);
 
 private:
-    void EmitChildren(std::uint8_t number, const std::string &prefix, int depth);
-    void Emit(Node &node, const std::string &prefix, int depth);
-    void EmitFatDirectory(const Fat12Record &directory, const std::string &path, int depth);
-    void EmitRecord(const Fat12Record &record, EntryType type, const std::string &path);
-    std::string NameOf(const Fat12Record &record, NodeKind kind, const std::string &prefix);
+    // Where an entry lies: its path, and the same as names (a name may hold '/').
+    struct Place {
+        std::string path;
+        std::vector<std::string> names;
+    };
+    void EmitChildren(std::uint8_t number, const Place &parent, int depth);
+    void Emit(Node &node, const Place &parent, int depth);
+    void EmitFatDirectory(const Fat12Record &directory, const Place &place, int depth);
+    void EmitRecord(const Fat12Record &record, EntryType type, const Place &place);
+    Place PlaceOf(const Fat12Record &record, NodeKind kind, const Place &parent);
     void Report(ProblemKind kind, const std::string &path, std::string text)
     {
         problems_.push_back({kind, path, std::move(text)});
@@ -72,21 +78,29 @@ private:
     std::vector<DiskProblem> problems_;
 };
 
-std::string AndosReader::NameOf(const Fat12Record &record, NodeKind kind, const std::string &prefix)
+AndosReader::Place AndosReader::PlaceOf(const Fat12Record &record, NodeKind kind, const Place &parent)
 {
     const tape::DecodedText name = AndosEntryName(record.bytes, kind == NodeKind::NumberedDirectory);
-    std::string path = prefix + (name.text.empty() ? "_" : name.text);
+    Place place = parent;
+    place.names.push_back(name.text.empty() ? "_" : name.text);
+    place.path += (parent.path.empty() ? "" : "/") + place.names.back();
     if (name.text.empty())
-        problems_.push_back(BlankName(path));
+        problems_.push_back(BlankName(place.path));
     if (name.firstUndecodable)
-        problems_.push_back(UndecodableName(path, *name.firstUndecodable));
-    return path;
+        problems_.push_back(UndecodableName(place.path, *name.firstUndecodable));
+    if (name.text == "." || name.text == "..")
+        problems_.push_back(UnsafeName(place.path, "is '" + name.text + "', which names a folder itself or its parent"));
+    else if (const std::optional<char> rejected = FatRejectedCharacter(name.text))
+        problems_.push_back(UnsafeName(place.path, std::string("holds '") + *rejected + "', which FAT tools reject"));
+    return place;
 }
 
-void AndosReader::EmitRecord(const Fat12Record &record, EntryType type, const std::string &path)
+void AndosReader::EmitRecord(const Fat12Record &record, EntryType type, const Place &place)
 {
+    const std::string &path = place.path;
     DiskEntry entry;
     entry.path = path;
+    entry.names = place.names;
     entry.type = type;
     entry.isProtected = (record.attributes & kFatReadOnly) != 0;
     entry.hidden = (record.attributes & kFatHidden) != 0;
@@ -100,45 +114,45 @@ void AndosReader::EmitRecord(const Fat12Record &record, EntryType type, const st
     entries_.push_back(std::move(entry));
 }
 
-void AndosReader::Emit(Node &node, const std::string &prefix, int depth)
+void AndosReader::Emit(Node &node, const Place &parent, int depth)
 {
     node.emitted = true;
-    const std::string path = NameOf(node.record, node.kind, prefix);
-    EmitRecord(node.record, node.kind == NodeKind::File ? EntryType::File : EntryType::Directory, path);
+    const Place place = PlaceOf(node.record, node.kind, parent);
+    EmitRecord(node.record, node.kind == NodeKind::File ? EntryType::File : EntryType::Directory, place);
     if (node.kind == NodeKind::FatDirectory) {
-        EmitFatDirectory(node.record, path, depth + 1);
+        EmitFatDirectory(node.record, place, depth + 1);
     } else if (node.kind == NodeKind::NumberedDirectory) {
         const std::uint8_t number = node.record.Byte(kDirectoryNumberAt);
         if (numberVisited_[number])
-            Report(ProblemKind::DirectoryLoop, path, "directory number " + std::to_string(number) + " is used twice");
+            Report(ProblemKind::DirectoryLoop, place.path, "directory number " + std::to_string(number) + " is used twice");
         else
-            EmitChildren(number, path + "/", depth + 1);
+            EmitChildren(number, place, depth + 1);
     }
 }
 
-void AndosReader::EmitChildren(std::uint8_t number, const std::string &prefix, int depth)
+void AndosReader::EmitChildren(std::uint8_t number, const Place &parent, int depth)
 {
     numberVisited_[number] = true;
     for (Node &node : nodes_) {
         if (!node.emitted && node.parent == number)
-            Emit(node, prefix, depth);
+            Emit(node, parent, depth);
     }
 }
 
-void AndosReader::EmitFatDirectory(const Fat12Record &directory, const std::string &path, int depth)
+void AndosReader::EmitFatDirectory(const Fat12Record &directory, const Place &place, int depth)
 {
     if (depth > kDeepestNesting) {
-        Report(ProblemKind::DirectoryLoop, path, "directories nest deeper than " + std::to_string(kDeepestNesting) + " levels");
+        Report(ProblemKind::DirectoryLoop, place.path, "directories nest deeper than " + std::to_string(kDeepestNesting) + " levels");
         return;
     }
-    for (const Fat12Record &record : volume_.SubdirectoryRecords(directory, path)) {
+    for (const Fat12Record &record : volume_.SubdirectoryRecords(directory, place.path)) {
         if (record.attributes & kFatVolumeLabel)
             continue;
         const bool isDirectory = (record.attributes & kFatDirectory) != 0;
-        const std::string childPath = NameOf(record, isDirectory ? NodeKind::FatDirectory : NodeKind::File, path + "/");
-        EmitRecord(record, isDirectory ? EntryType::Directory : EntryType::File, childPath);
+        const Place child = PlaceOf(record, isDirectory ? NodeKind::FatDirectory : NodeKind::File, place);
+        EmitRecord(record, isDirectory ? EntryType::Directory : EntryType::File, child);
         if (isDirectory)
-            EmitFatDirectory(record, childPath, depth + 1);
+            EmitFatDirectory(record, child, depth + 1);
     }
 }
 
@@ -157,19 +171,19 @@ void AndosReader::Read(DiskCatalogue &catalogue)
         }
         nodes_.push_back(node);
     }
-    EmitChildren(kRootNumber, {}, 0);
+    EmitChildren(kRootNumber, Place{}, 0);
     // What the root cannot reach lies in a loop of directories or in one
     // that is not there: list it at the top.
     for (Node &node : nodes_) {
         if (node.emitted)
             continue;
-        const std::string path = NameOf(node.record, node.kind, {});
+        const std::string path = PlaceOf(node.record, node.kind, Place{}).path;
         if (directoryByNumber_.count(node.parent) == 0)
             Report(ProblemKind::Unreadable, path,
                    "belongs to directory number " + std::to_string(node.parent) + ", which is not on the disk");
         else
             Report(ProblemKind::DirectoryLoop, path, "lies in a loop of directories");
-        Emit(node, {}, 0);
+        Emit(node, Place{}, 0);
     }
     volume_.CheckAllocation();
 
@@ -199,6 +213,16 @@ tape::DecodedText AndosEntryName(std::span<const std::uint8_t> entry, bool numbe
     if (!name.firstUndecodable)
         name.firstUndecodable = extension.firstUndecodable;
     return name;
+}
+
+std::optional<char> FatRejectedCharacter(const std::string &utf8)
+{
+    for (const char c : utf8) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F || (code < 0x80 && std::strchr("*?:\\\"/<>|", c)))
+            return c;
+    }
+    return std::nullopt;
 }
 
 bool RecogniseAndos(const DiskImage &image)

@@ -10,6 +10,8 @@
 #include "disk_image.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -35,6 +37,10 @@ inline constexpr int kDeepestNesting = 32;
 // 0345): a numbered directory's is all eleven bytes, a file's is its name and
 // extension joined by '.'.
 tape::DecodedText AndosEntryName(std::span<const std::uint8_t> entry, bool numberedDirectory);
+
+// The first character of a name that FAT tools reject and rename ('*', '?',
+// ':', '\\', '"', '/', '<', '>', '|' or a control code); none when it has none.
+std::optional<char> FatRejectedCharacter(const std::string &utf8);
 
 bool RecogniseAndos(const DiskImage &image);
 DiskCatalogue ReadAndos(const DiskImage &image);

@@ -7,7 +7,9 @@
 #include <array>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <utility>
 
 namespace disk {
 namespace {
@@ -104,6 +106,14 @@ StepResult FileName(const std::vector<std::uint8_t> &codes, StoredName &stored)
     return {};
 }
 
+// A name FAT tools would take as it is: they rename one that holds '*' and the like.
+StepResult FatName(const std::string &utf8)
+{
+    if (const std::optional<char> rejected = FatRejectedCharacter(utf8))
+        return {StepOutcome::NameInvalid, std::string("'") + *rejected + "' is a character FAT tools reject"};
+    return {};
+}
+
 struct DirectoryFound {
     StepOutcome outcome = StepOutcome::Done;
     std::uint8_t number = kRootNumber;
@@ -142,7 +152,19 @@ private:
 
     DiskImage &image_;
     Fat12Layout layout_;
+    // Files added through this writer, by directory number and name: a
+    // replacement takes only what was on the disk before.
+    std::set<std::pair<std::uint8_t, std::string>> added_;
 };
+
+// The name the catalogue will show for stored bytes: blanks before the dot
+// are padding, so "A .B" and "A.B" are one name and must be compared as one.
+std::string StoredFileName(const StoredName &stored)
+{
+    Entry entry{};
+    std::copy(stored.begin(), stored.end(), entry.begin());
+    return AndosEntryName(entry, false).text;
+}
 
 Entry AndosWriter::EntryAt(std::uint32_t index) const
 {
@@ -269,19 +291,24 @@ StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file,
     const DiskName name = EncodeDiskName(file.name, kWholeNameSize + 1, kFileNameLimit);
     if (name.refusal.outcome != StepOutcome::Done)
         return name.refusal;
+    if (StepResult fat = FatName(file.name); fat.outcome != StepOutcome::Done)
+        return fat;
     StoredName stored;
     if (StepResult split = FileName(name.codes, stored); split.outcome != StepOutcome::Done)
         return split;
     const DirectoryFound parent = FindDirectory(PathNames(directory));
     if (parent.outcome != StepOutcome::Done)
         return {parent.outcome, ""};
-    const std::optional<std::uint32_t> existing = FindEntry(parent.number, file.name);
-    if (!existing && HoldsDosDirectory(parent.number, file.name))
+    const std::string shown = StoredFileName(stored);
+    const std::optional<std::uint32_t> existing = FindEntry(parent.number, shown);
+    if (!existing && HoldsDosDirectory(parent.number, shown))
         return {StepOutcome::IsDirectory, ""};
     std::vector<std::uint32_t> freed;
     if (existing) {
         if (!IsFile(EntryAt(*existing)))
             return {StepOutcome::IsDirectory, ""};
+        if (added_.count({parent.number, shown}))
+            return {StepOutcome::AddedThisRun, ""};
         if (!replace)
             return {StepOutcome::Exists, ""};
         freed = Chain(WordOf(EntryAt(*existing), kFirstClusterAt));
@@ -318,6 +345,7 @@ StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file,
     SetWordOf(entry, kSizeAt, static_cast<std::uint16_t>(size & 0xFFFF));
     SetWordOf(entry, kSizeAt + 2, static_cast<std::uint16_t>(size >> 16));
     image_.SetBytes(EntryOffset(*FreeSlot()), entry);
+    added_.insert({parent.number, shown});
     return {};
 }
 
@@ -341,6 +369,7 @@ StepResult AndosWriter::Delete(const std::string &path, bool force)
     }
     if ((entry[kAttributesAt] & kFatReadOnly) && !force)
         return {StepOutcome::Protected, ""};
+    added_.erase({parent.number, last});
     RemoveFile(*index);
     return {};
 }
@@ -356,6 +385,8 @@ StepResult AndosWriter::MakeDirectory(const std::string &path)
     const DiskName name = EncodeDiskName(last, kWholeNameSize, kDirectoryNameLimit);
     if (name.refusal.outcome != StepOutcome::Done)
         return name.refusal;
+    if (StepResult fat = FatName(last); fat.outcome != StepOutcome::Done)
+        return fat;
     if (const auto existing = FindEntry(parent.number, last))
         return {IsNumberedDirectory(EntryAt(*existing)) ? StepOutcome::IsDirectory : StepOutcome::NotDirectory, ""};
     if (HoldsDosDirectory(parent.number, last))

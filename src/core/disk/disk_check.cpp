@@ -39,14 +39,31 @@ std::vector<DiskProblem> SharedBytes(const DiskCatalogue &catalogue)
     return problems;
 }
 
+// Entries of one directory with one name: only one of them can be named.
+std::vector<DiskProblem> SameNames(const DiskCatalogue &catalogue)
+{
+    std::vector<DiskProblem> problems;
+    std::set<std::string> seen;
+    std::set<std::string> reported;
+    for (const DiskEntry &entry : catalogue.entries)
+        if (!seen.insert(entry.path).second && reported.insert(entry.path).second)
+            problems.push_back(NameTakenTwice(entry.path));
+    return problems;
+}
+
 } // namespace
 
 std::vector<DiskProblem> CheckDisk(const DiskCatalogue &catalogue)
 {
     std::vector<DiskProblem> problems = catalogue.problems;
-    const std::vector<DiskProblem> shared = SharedBytes(catalogue);
-    problems.insert(problems.end(), shared.begin(), shared.end());
+    for (const auto &found : {SharedBytes(catalogue), SameNames(catalogue)})
+        problems.insert(problems.end(), found.begin(), found.end());
     return problems;
+}
+
+bool BlocksWriting(const DiskProblem &problem)
+{
+    return problem.kind != ProblemKind::LostSpace && problem.kind != ProblemKind::UnsafeName;
 }
 
 } // namespace disk

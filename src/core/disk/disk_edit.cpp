@@ -22,13 +22,6 @@ bool SameProblem(const DiskProblem &a, const DiskProblem &b)
     return a.kind == b.kind && a.path == b.path && a.text == b.text;
 }
 
-// Space that nothing owns harms no file and a write never touches it: it is
-// left as it is, neither reused nor freed, so that writing repairs nothing on a guess.
-bool BlocksWriting(const DiskProblem &problem)
-{
-    return problem.kind != ProblemKind::LostSpace;
-}
-
 StepResult ApplyStep(DiskWriter &writer, const EditStep &step)
 {
     switch (step.kind) {
@@ -61,7 +54,8 @@ std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image)
     }
 }
 
-EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open)
+EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open,
+                        EditSteps together)
 {
     EditResult result;
     const std::optional<DiskCatalogue> before = ReadCatalogue(image);
@@ -84,11 +78,13 @@ EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, co
         return result;
     }
     bool anyDone = false;
+    bool allDone = true;
     for (const EditStep &step : steps) {
         result.steps.push_back(ApplyStep(*writer, step));
         anyDone = anyDone || result.steps.back().outcome == StepOutcome::Done;
+        allDone = allDone && result.steps.back().outcome == StepOutcome::Done;
     }
-    if (!anyDone) {
+    if (!anyDone || (together == EditSteps::AllOrNothing && !allDone)) {
         result.outcome = EditOutcome::NothingChanged;
         return result;
     }
@@ -111,7 +107,7 @@ EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, co
     return result;
 }
 
-EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps)
+EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps, EditSteps together)
 {
     EditResult result;
     bool writing = false;
@@ -121,6 +117,12 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
             result.outcome = EditOutcome::NoImage;
             return result;
         }
+        const WriterLock lock(path);
+        if (lock.TimedOut()) {
+            result.outcome = EditOutcome::ImageBusy;
+            return result;
+        }
+        const std::vector<StrayTempFile> strays = lock.Held() ? ClearStrayTempFiles(path) : std::vector<StrayTempFile>{};
         InputFile input(path);
         const FileIdentity asRead = input.Identity();
         if (!IsWritableShape(ShapeOfSize(asRead.size))) {
@@ -134,7 +136,8 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         input.Read(bytes.data(), bytes.size());
         input.Close();
         DiskImage image(std::move(bytes));
-        result = EditInMemory(image, steps);
+        result = EditInMemory(image, steps, OpenDiskWriter, together);
+        result.strays = strays;
         if (result.outcome != EditOutcome::Written)
             return result;
         writing = true;
@@ -152,6 +155,8 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         // Only over the very file that was read: a newer version is never lost.
         if (output.PutInPlace(look, asRead) != Placement::Placed)
             result.outcome = EditOutcome::ImageChanged;
+        else
+            result.placement = output.Report();
     } catch (const EInOutError &error) {
         result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
         result.failure = FailureOf(error);
@@ -198,6 +203,7 @@ std::string EditOutcomeText(const EditResult &result)
         return "logical disk " + result.detail + " is cut short by the end of the image; it is only read, never written";
     case EditOutcome::LogicalDiskMisplaced:
         return "the partition table places logical disk " + result.detail + " wrongly; not written";
+    case EditOutcome::ImageBusy: return "another program has been changing the image for a long while; not written";
     }
     return result.detail;
 }
@@ -274,7 +280,8 @@ std::string CreateOutcomeText(const CreateResult &result)
     return result.detail;
 }
 
-HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name)
+HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,
+                       bool raw)
 {
     HostFile host;
     try {
@@ -291,8 +298,13 @@ HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t>
         input.Read(bytes.data(), bytes.size());
         input.Close();
         const std::string base = NamePart(hostPath);
-        host.bkBin = IsBkBinName(base) && bytes.size() >= kBkBinHeaderSize &&
-                     HeaderMatchesSize(bytes.size(), ReadLe16(bytes.data() + 2));
+        if (IsBkBinName(base) && !raw) {
+            host.lengthField = bytes.size() >= kBkBinHeaderSize ? ReadLe16(bytes.data() + 2) : 0;
+            host.invalidBkBin = BkBinHeaderTest(bytes.size(), host.lengthField);
+            if (host.invalidBkBin != HeaderProblem::None)
+                return host;
+        }
+        host.bkBin = IsBkBinName(base) && !raw;
         host.file.name = name.empty() ? (host.bkBin ? base.substr(0, base.size() - 4) : base) : name;
         host.file.address = host.bkBin ? ReadLe16(bytes.data()) : address.value_or(host.file.address);
         if (host.bkBin)

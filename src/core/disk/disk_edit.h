@@ -6,6 +6,7 @@
 // and never anything between. An image that check finds inconsistent is not
 // written, nor is one that changed after it was read.
 
+#include "bkbin_format.h"
 #include "disk_image.h"
 #include "disk_writer.h"
 #include "in_out_error.h"
@@ -65,7 +66,7 @@ struct EditStep {
 
 enum class EditOutcome {
     Written,          // at least one step was done and the new image put in place
-    NothingChanged,   // every step was refused: the image was not written
+    NothingChanged,   // every step was refused, or one of all-or-nothing steps: the image was not written
     NoImage,          // look: no regular file at the path
     Unreadable,       // detail: why the image could not be read, or failure: the I/O error
     UnknownSystem,    // no known disk system on it
@@ -81,6 +82,7 @@ enum class EditOutcome {
     LogicalDiskProtected, // the table marks it write-protected
     LogicalDiskCut,       // the image ends inside it: it is only read
     LogicalDiskMisplaced, // the table places it wrongly (outside the disk, over another): problems say how
+    ImageBusy,        // another writer kept the image's writers' lock: nothing was read or written
 };
 
 struct EditResult {
@@ -93,6 +95,10 @@ struct EditResult {
     std::vector<DiskProblem> leftAlone; // found before, harmless, not repaired (space nothing owns)
     std::vector<StepResult> steps;      // one a step, when the steps were tried
     bool cloned = false; // a hard disk's new image shares the old one's unchanged blocks
+    // Temporary files an earlier writer of the image, since stopped, left beside it.
+    std::vector<StrayTempFile> strays;
+    // What the new image file could not keep of the old one (Written only).
+    PlacementReport placement;
 };
 
 // Which flags of an entry a change may set on its system's disks: MK-DOS keeps
@@ -107,12 +113,22 @@ FlagsKept ChangeableFlags(DiskSystem system, const DiskEntry &entry);
 using WriterOpener = std::function<std::unique_ptr<DiskWriter>(DiskSystem, DiskImage &)>;
 std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image);
 
+// How the steps of one edit go together: each on its own (a refused step
+// leaves the others done), or all or nothing (one refused step and nothing
+// is written: a deletion planned whole).
+enum class EditSteps { EachOnItsOwn, AllOrNothing };
+
 // The steps applied to an image in memory, with check before and after;
 // the image is changed only when the outcome is Written.
-EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open = OpenDiskWriter);
+EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open = OpenDiskWriter,
+                        EditSteps together = EditSteps::EachOnItsOwn);
 
-// The steps applied to an image file: read once, edited in memory, put in place once.
-EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps);
+// The steps applied to an image file: read once, edited in memory, put in
+// place once, all while holding the image's WriterLock, so that writers of
+// one image take turns and each builds on the one before; temporary files a
+// stopped writer left are cleared first (strays).
+EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps,
+                     EditSteps together = EditSteps::EachOnItsOwn);
 
 // The image file could be put in place as an edit does: it is not read-only
 // (mode, attribute, or what the running user may do), and its folder and
@@ -132,6 +148,10 @@ std::string CreateOutcomeText(const CreateResult &result);
 struct HostFile {
     bool loaded = false;
     bool bkBin = false; // a BK-BIN file: its header gave the address and was left out
+    // A ".bin" name whose header fails the test: not loaded, since its header
+    // would become data and its address be lost without a word.
+    HeaderProblem invalidBkBin = HeaderProblem::None;
+    std::uint16_t lengthField = 0; // the header's length field, for LengthMismatch
     // Why it was not loaded: no regular file there (look), too large (tooLarge,
     // size), or an I/O error (failure).
     InputLook look;
@@ -142,9 +162,12 @@ struct HostFile {
 };
 
 // A file from the computer's disk: a ".bin" name with a valid BK-BIN header
-// brings its load address and data, and its name without ".bin"; any other
-// file is taken as it is, at address (FileToAdd's default when none, as
-// convert's). name, when not empty, is the name on the disk.
-HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name);
+// brings its load address and data, and its name without ".bin"; a ".bin"
+// name with an invalid header is refused (invalidBkBin says why) unless raw
+// is asked for; any other file, and every file with raw, is taken as it is,
+// at address (FileToAdd's default when none, as convert's). name, when not
+// empty, is the name on the disk.
+HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,
+                       bool raw = false);
 
 } // namespace disk

@@ -5,6 +5,7 @@
 #include "file_names.h"
 #include "whole_output.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -63,49 +64,68 @@ fs::path FsPath(const std::string &utf8)
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// Makes the output's directories below the destination, refusing any
-// symbolic link on the way so that nothing is written outside it.
+// Makes and opens the output's directories below the destination, each
+// relative to the one above it and never through a symbolic link, so that
+// nothing is written outside the destination whatever happens to the paths
+// on the way while the run goes on.
 class DirectoryMaker {
 public:
-    explicit DirectoryMaker(std::string destination) : destination_(std::move(destination)) {}
-
-    // Empty when the directories are there; otherwise what stands in the way.
-    OutputResult Prepare(const std::vector<std::string> &names)
+    explicit DirectoryMaker(std::string destination)
+        : destination_(std::move(destination)), root_(HoldNamedDirectory(destination_))
     {
-        std::vector<std::string> directory;
+    }
+
+    // The directory the output goes into, held open; or what stands in the way.
+    struct Prepared {
+        std::shared_ptr<const HeldDirectory> directory;
+        OutputResult refusal;
+    };
+    Prepared Prepare(const std::vector<std::string> &names)
+    {
+        std::shared_ptr<const HeldDirectory> directory = root_;
+        std::vector<std::string> path;
         for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-            directory.push_back(names[i]);
-            const std::string path = OutputPath(destination_, directory);
-            if (ready_.count(path))
+            path.push_back(names[i]);
+            const std::string key = JoinedKey(path);
+            if (const auto held = held_.find(key); held != held_.end()) {
+                directory = held->second;
                 continue;
-            std::error_code error;
-            const fs::file_status status = fs::symlink_status(FsPath(path), error);
-            if (fs::is_symlink(status))
-                return Ended(OutputOutcome::LinkInPath, path, path);
-            if (status.type() == fs::file_type::not_found) {
-                if (!fs::create_directory(FsPath(path), error) && error)
-                    return Ended(OutputOutcome::Failed, path, error.message());
-                NameMadeAt(path);
-            } else if (!fs::is_directory(status)) {
-                return Ended(OutputOutcome::NotDirectory, path, path);
             }
-            ready_.insert(path);
+            const DirectoryBeneath opened = OpenDirectoryBeneath(directory, names[i], true);
+            const std::string shown = OutputPath(destination_, path);
+            switch (opened.outcome) {
+            case BeneathOutcome::Opened: break;
+            case BeneathOutcome::Link: return {nullptr, Ended(OutputOutcome::LinkInPath, shown, shown)};
+            case BeneathOutcome::NotDirectory: return {nullptr, Ended(OutputOutcome::NotDirectory, shown, shown)};
+            case BeneathOutcome::Failed:
+                return {nullptr, Ended(OutputOutcome::Failed, shown,
+                                       std::error_code(opened.systemError, std::generic_category()).message())};
+            }
+            // Only a few are kept open: the plan goes directory by directory,
+            // and a disk of many directories must not use up the descriptors.
+            if (held_.size() >= std::min<std::size_t>(32, OpenFilesBudget() / 2))
+                held_.clear();
+            directory = held_.emplace(key, opened.directory).first->second;
         }
-        return Ended(OutputOutcome::Written, "", "");
+        return {directory, Ended(OutputOutcome::Written, "", "")};
     }
 
 private:
     std::string destination_;
-    std::set<std::string> ready_;
+    std::shared_ptr<const HeldDirectory> root_;
+    std::map<std::string, std::shared_ptr<const HeldDirectory>> held_;
 };
 
 OutputResult FromWhole(const std::string &path, const WholeOutputResult &whole)
 {
-    const OutputOutcome outcome = whole.ending == WholeOutput::Written  ? OutputOutcome::Written
-                                  : whole.ending == WholeOutput::Exists ? OutputOutcome::Exists
-                                                                        : OutputOutcome::Unwritten;
-    OutputResult result = Ended(outcome, path, "");
+    const OutputOutcome outcome = whole.ending == WholeOutput::Written           ? OutputOutcome::Written
+                                  : whole.ending == WholeOutput::Exists          ? OutputOutcome::Exists
+                                  : whole.ending == WholeOutput::LinkNotFollowed ? OutputOutcome::LinkInPath
+                                                                                 : OutputOutcome::Unwritten;
+    OutputResult result = Ended(outcome, path, outcome == OutputOutcome::LinkInPath ? path : "");
     result.whole = whole;
+    // The result outlives the run's batches: it must not hold the output's directory open.
+    result.whole.look.place.reset();
     return result;
 }
 
@@ -117,16 +137,16 @@ OutputResult FromFailure(const std::string &path, const IoFailure &failure)
 }
 
 // Writes one output into the group; its result when that is known already,
-// nothing when it waits for the group to put it in place.
+// nothing when it waits for the group to put it in place. Its name is
+// looked up in the directory held for it, and a link there is never followed.
 std::optional<OutputResult> StartOne(WholeOutputGroup &group, const DiskImage &image, const DiskEntry &entry,
                                      const PlannedOutput &planned, const std::string &path,
                                      const WholeOutputRules &rules)
 {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(FsPath(path), error);
-    if (fs::is_symlink(status))
+    const OutputLook look = LookAtOutput(path, rules.directory, false);
+    if (look.link == OutputLink::NotFollowed)
         return Ended(OutputOutcome::LinkInPath, path, path);
-    if (fs::is_directory(status))
+    if (look.isDirectory)
         return Ended(OutputOutcome::IsDirectory, path, "");
     const std::vector<std::uint8_t> data = ReadFileData(image, entry);
     std::uint8_t header[kBkBinHeaderSize];
@@ -144,9 +164,12 @@ std::optional<OutputResult> StartOne(WholeOutputGroup &group, const DiskImage &i
 }
 
 // Outputs that wait for the disk together: enough to wait once for a whole
-// disk's worth of small files, few enough to keep the files held open well
-// within the system's limit.
-constexpr std::size_t kOutputsPerFlush = 128;
+// disk's worth of small files, few enough that their files and directories
+// held open stay well within the system's limit.
+std::size_t OutputsPerFlush()
+{
+    return std::min<std::size_t>(128, OpenFilesBudget());
+}
 
 } // namespace
 
@@ -249,6 +272,7 @@ std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCata
                                           const WholeOutputRules &rules)
 {
     DirectoryFlushBatch flushOnceAtTheEnd;
+    const std::size_t outputsPerFlush = OutputsPerFlush();
     DirectoryMaker directories(destination);
     std::vector<OutputResult> results(plan.size());
     WholeOutputGroup group;
@@ -264,19 +288,22 @@ std::vector<OutputResult> WriteExtraction(const DiskImage &image, const DiskCata
     };
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedOutput &planned = plan[i];
-        OutputResult prepared = directories.Prepare(planned.names);
-        if (prepared.outcome != OutputOutcome::Written) {
-            results[i] = std::move(prepared);
+        DirectoryMaker::Prepared prepared = directories.Prepare(planned.names);
+        if (!prepared.directory) {
+            results[i] = std::move(prepared.refusal);
             continue;
         }
         const std::string path = OutputPath(destination, planned.names);
-        if (auto decided = StartOne(group, image, catalogue.entries[planned.entry], planned, path, rules)) {
+        WholeOutputRules below = rules;
+        below.directory = std::move(prepared.directory);
+        below.followLinks = false;
+        if (auto decided = StartOne(group, image, catalogue.entries[planned.entry], planned, path, below)) {
             results[i] = std::move(*decided);
             continue;
         }
         results[i].path = path;
         waiting.push_back(i);
-        if (waiting.size() == kOutputsPerFlush)
+        if (waiting.size() >= outputsPerFlush)
             finishGroup();
     }
     finishGroup();

@@ -73,6 +73,8 @@ const char *ProblemKindName(ProblemKind kind)
     case ProblemKind::UndecodableName: return "undecodable_name";
     case ProblemKind::DirectoryLoop: return "directory_loop";
     case ProblemKind::LostSpace: return "lost_space";
+    case ProblemKind::DuplicateName: return "duplicate_name";
+    case ProblemKind::UnsafeName: return "unsafe_name";
     case ProblemKind::Unreadable: return "unreadable";
     }
     return "unreadable";
@@ -93,6 +95,8 @@ bool LosesData(ProblemKind kind)
     case ProblemKind::FreeSpaceMismatch:
     case ProblemKind::UndecodableName:
     case ProblemKind::LostSpace:
+    case ProblemKind::DuplicateName:
+    case ProblemKind::UnsafeName:
         return false;
     }
     return true;
@@ -166,7 +170,7 @@ std::string DescribeGeometry(std::uint64_t size)
     return bytes;
 }
 
-DiskImage LoadDiskImage(const std::string &path)
+DiskImage LoadDiskImage(const std::string &path, FileIdentity *identity)
 {
     if (!IsRegularFile(path))
         throw std::runtime_error(FileExists(path) ? "not a regular file" : "File not found");
@@ -177,6 +181,8 @@ DiskImage LoadDiskImage(const std::string &path)
     ImageBytes bytes(static_cast<std::size_t>(size));
     input.Read(bytes.data(), bytes.size());
     input.Close();
+    if (identity)
+        *identity = input.Identity();
     return DiskImage(std::move(bytes));
 }
 

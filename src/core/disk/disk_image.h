@@ -5,6 +5,8 @@
 // read through DiskImage's bounds-checked accessors, so a damaged image can
 // never lead a reader outside its bytes.
 
+#include "file_layer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -135,6 +137,8 @@ enum class ProblemKind {
     UndecodableName,     // a name byte has no character
     DirectoryLoop,       // a directory is its own ancestor
     LostSpace,           // space marked in use that nothing owns: lost to new files, no file damaged
+    DuplicateName,       // two entries of one directory have the same name: one of them cannot be reached by name
+    UnsafeName,          // a name other systems' tools reject or a computer's folder cannot hold as it is
     Unreadable,          // anything else that keeps part of the disk from being read
 };
 
@@ -197,6 +201,8 @@ inline constexpr std::size_t kFewestSectorsOfAPartImage = 100;
 
 // An image file read whole: refused (std::runtime_error with the reason) when
 // its size is not that of an image; EInOutError when it cannot be read.
-DiskImage LoadDiskImage(const std::string &path);
+// identity, when given, receives the file as it was read, so that no output
+// of the same run is ever written over it.
+DiskImage LoadDiskImage(const std::string &path, FileIdentity *identity = nullptr);
 
 } // namespace disk

@@ -74,6 +74,16 @@ DiskProblem BlankName(const std::string &path)
     return {ProblemKind::UndecodableName, path, "the name is blank (shown as '_')"};
 }
 
+DiskProblem NameTakenTwice(const std::string &path)
+{
+    return {ProblemKind::DuplicateName, path, "another entry of the same directory has this name; only one of them can be named"};
+}
+
+DiskProblem UnsafeName(const std::string &path, const std::string &what)
+{
+    return {ProblemKind::UnsafeName, path, "the name " + what + " (extracted with '_' in its place)"};
+}
+
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number)
 {
     return {ProblemKind::DirectoryLoop, name,
@@ -90,6 +100,12 @@ DiskProblem InMissingDirectory(const std::string &name, unsigned number)
 {
     return {ProblemKind::Unreadable, name,
             "lies in directory " + std::to_string(number) + ", which the catalogue does not hold"};
+}
+
+std::string EntriesAfterTheEnd(std::uint64_t at, const std::string &catalogue)
+{
+    return "an entry in use (entry " + std::to_string(at + 1) + ") follows the end of " + catalogue +
+           "; it and those after it are not read";
 }
 
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead)

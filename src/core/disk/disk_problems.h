@@ -36,12 +36,20 @@ DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBloc
 DiskProblem UndecodableName(const std::string &path, unsigned code);
 // A name that is empty or all blanks; it is shown as '_'.
 DiskProblem BlankName(const std::string &path);
+// Another entry of the same directory has the same name.
+DiskProblem NameTakenTwice(const std::string &path);
+// A name other tools reject or a computer's folder cannot hold as it is
+// (what says why: "holds '/'", "holds '*', which FAT tools reject").
+DiskProblem UnsafeName(const std::string &path, const std::string &what);
 // A directory is its own ancestor; nothing below it can be placed.
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number);
 // A second record defines a directory number already taken.
 DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number);
 // An entry names a directory that the catalogue does not define.
 DiskProblem InMissingDirectory(const std::string &name, unsigned number);
+// Entries in use follow the mark that ends the catalogue (at entry `at`,
+// counted from 0): no reader sees them.
+std::string EntriesAfterTheEnd(std::uint64_t at, const std::string &catalogue);
 // The catalogue has no end mark within its area.
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead);
 

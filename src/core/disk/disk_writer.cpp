@@ -26,6 +26,8 @@ std::string StepText(const StepResult &result)
     case StepOutcome::NameTaken: return "another file of that name is in the directory";
     case StepOutcome::IntoItself: return "a directory cannot move into itself or a directory below it";
     case StepOutcome::FlagNotKept: return result.detail;
+    case StepOutcome::AddedThisRun:
+        return "a file of that name was added earlier in this call (-f replaces only what was on the disk before)";
     }
     return result.detail;
 }

@@ -37,6 +37,7 @@ enum class StepOutcome {
     TooLargeForSystem,  // detail: the largest size the system keeps
     NoDirectoryNumber,  // every directory number is taken
     DosDirectory,       // the path is or goes through a directory in the DOS layout, which is read but not written
+    AddedThisRun,       // a file of that name was added by an earlier step of the same edit: never replaced
     NameTaken,          // a rename's new name is that of another file in the directory
     IntoItself,         // a directory would move into itself or a directory below it
     FlagNotKept,        // detail: the flag or field the entry has no room for ("MK-DOS keeps no hidden flag")
@@ -62,7 +63,8 @@ class DiskWriter {
 public:
     virtual ~DiskWriter() = default;
     // Adds a file to the directory at the path ("" for the top); replace lets
-    // it take the place of a file with the same name.
+    // it take the place of a file with the same name that was on the disk
+    // before this writer was opened (never one an earlier step added).
     virtual StepResult Add(const std::string &directory, const FileToAdd &file, bool replace) = 0;
     // Removes a file, or a directory that holds nothing; a protected file only when forced.
     virtual StepResult Delete(const std::string &path, bool force) = 0;

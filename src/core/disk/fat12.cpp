@@ -1,5 +1,7 @@
 #include "fat12.h"
 
+#include "disk_problems.h"
+
 #include <algorithm>
 
 namespace disk {
@@ -125,6 +127,20 @@ std::vector<Fat12Record> Fat12Volume::RootRecords()
 {
     std::vector<Fat12Record> records;
     RecordsIn(layout_.rootOffset, std::uint64_t{layout_.rootEntries} * kFatEntrySize, false, records);
+    // An entry never used ends the directory; entries in use after it are
+    // lost to every reader, and the next file added would bring them back.
+    bool ended = false;
+    for (std::uint32_t i = 0; i < layout_.rootEntries; ++i) {
+        const auto first = image_.Byte(layout_.rootOffset + std::uint64_t{i} * kFatEntrySize);
+        if (!first)
+            break;
+        if (*first == kNeverUsed) {
+            ended = true;
+        } else if (ended && *first != kDeleted) {
+            Report(ProblemKind::Unreadable, {}, EntriesAfterTheEnd(i, "the root directory"));
+            break;
+        }
+    }
     return records;
 }
 
@@ -232,11 +248,13 @@ Fat12Chain Fat12Volume::Follow(std::uint32_t start, std::optional<std::uint32_t>
     return chain;
 }
 
+// Only clusters the image holds: one cut short has no room past its end.
 std::uint32_t Fat12Volume::FreeClusters() const
 {
     std::uint32_t free = 0;
     for (std::uint32_t cluster = 2; cluster < layout_.clusterCount + 2; ++cluster)
-        free += Next(cluster) == kFreeCluster;
+        free += Next(cluster) == kFreeCluster &&
+                image_.Contains(layout_.dataOffset + std::uint64_t{cluster - 2} * layout_.ClusterBytes(), layout_.ClusterBytes());
     return free;
 }
 
@@ -252,6 +270,8 @@ std::uint32_t Fat12Volume::FreeRootEntries() const
 
 void Fat12Volume::CheckAllocation()
 {
+    if (layout_.totalSectors > image_.BlockCount())
+        problems_.push_back(HeaderCountDisagrees("sectors on the disk", layout_.totalSectors, image_.BlockCount()));
     for (std::uint32_t copy = 1; copy < layout_.fatCount; ++copy) {
         const std::string name = "FAT copy " + std::to_string(copy + 1);
         if (!image_.Contains(layout_.fatOffset + copy * layout_.fatBytes, layout_.fatBytes)) {

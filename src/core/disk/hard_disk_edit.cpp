@@ -63,7 +63,7 @@ EditOutcome Writability(const LogicalDiskPlace &place)
 } // namespace
 
 EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::vector<EditStep> &steps,
-                           ImageReplacement replacement)
+                           ImageReplacement replacement, EditSteps together)
 {
     EditResult result;
     bool writing = false;
@@ -96,7 +96,7 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         DiskImage image = ReadLogicalDisk(input, place);
         const ImageBytes before(image.All());
         const InputLook inputLook = result.look;
-        result = EditInMemory(image, steps);
+        result = EditInMemory(image, steps, OpenDiskWriter, together);
         result.look = inputLook;
         if (result.outcome != EditOutcome::Written)
             return result;
@@ -149,7 +149,7 @@ std::optional<std::pair<unsigned, std::string>> SplitViewPath(const std::string 
 
 } // namespace
 
-EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps)
+EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps, EditSteps together)
 {
     std::optional<unsigned> number;
     for (EditStep &step : steps) {
@@ -164,13 +164,24 @@ EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps
         }
         number = split->first;
         step.path = split->second;
+        // A rename or move stays inside the same logical disk.
+        if (step.change.newPath) {
+            const std::optional<std::pair<unsigned, std::string>> target = SplitViewPath(*step.change.newPath);
+            if (!target || target->first != *number || target->second.empty()) {
+                EditResult refused;
+                refused.outcome = EditOutcome::NoSuchLogicalDisk;
+                refused.detail = "for " + *step.change.newPath;
+                return refused;
+            }
+            step.change.newPath = target->second;
+        }
     }
     if (!number) {
         EditResult nothing;
         nothing.outcome = EditOutcome::NothingChanged;
         return nothing;
     }
-    return EditLogicalDisk(path, *number, steps);
+    return EditLogicalDisk(path, *number, steps, ImageReplacement::CloneWhereSupported, together);
 }
 
 } // namespace disk

@@ -21,12 +21,14 @@ enum class ImageReplacement {
 };
 
 EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::vector<EditStep> &steps,
-                           ImageReplacement replacement = ImageReplacement::CloneWhereSupported);
+                           ImageReplacement replacement = ImageReplacement::CloneWhereSupported,
+                           EditSteps together = EditSteps::EachOnItsOwn);
 
 // The same for steps whose paths name the logical disk first, as the
 // hard disk's view does ("N/PATH", or "N" for its top): all of them go to
 // one logical disk, or nothing is written (NoSuchLogicalDisk, with the path
 // that names none in detail).
-EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps);
+EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps,
+                            EditSteps together = EditSteps::EachOnItsOwn);
 
 } // namespace disk

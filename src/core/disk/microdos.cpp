@@ -15,6 +15,10 @@ namespace {
 
 using namespace microdos;
 
+// How deep directories are read: deeper than any disk needs, shallow enough
+// that the paths of a full catalogue stay a few times the image's size.
+constexpr std::size_t kDeepestNesting = 32;
+
 // One catalogue record as stored.
 struct Record {
     std::uint8_t status = 0;
@@ -113,6 +117,7 @@ public:
         ReadRecords();
         PlaceEntries();
         CountBlocks();
+        CheckHoles();
         catalogue_.bootable = HasBkBootCode(image_);
         return std::move(catalogue_);
     }
@@ -230,7 +235,14 @@ private:
                 const auto defined = directories_.find(record.status);
                 if (defined != directories_.end() && defined->second == index && entered.insert(record.status).second) {
                     AddEntry(record, names, catalogue_.entries);
-                    PlaceChildren(record.status, names, entered);
+                    // Every level repeats the path of the one above in each
+                    // entry below it: a limit keeps memory to the image's scale.
+                    if (names.size() < kDeepestNesting)
+                        PlaceChildren(record.status, names, entered);
+                    else if (!children_[record.status].empty())
+                        catalogue_.problems.push_back({ProblemKind::DirectoryLoop, EntryPath(names),
+                                                       "directories nest deeper than " + std::to_string(kDeepestNesting) +
+                                                           " levels; what lies deeper is not read"});
                 }
             } else {
                 AddEntry(record, names, catalogue_.entries);
@@ -239,14 +251,23 @@ private:
         }
     }
 
+    static std::string EntryPath(const std::vector<std::string> &names)
+    {
+        std::string path;
+        for (const std::string &name : names)
+            path += (path.empty() ? "" : "/") + name;
+        return path;
+    }
+
     void AddEntry(const Record &record, const std::vector<std::string> &names, std::vector<DiskEntry> &into)
     {
         const bool deleted = &into == &catalogue_.deletedEntries;
         DiskEntry entry;
-        entry.names = names;
+        entry.path = EntryPath(names);
+        // The names are kept only where the path cannot give them back.
+        if (std::any_of(names.begin(), names.end(), [](const std::string &name) { return name.find('/') != std::string::npos; }))
+            entry.names = names;
         entry.deleted = deleted;
-        for (const std::string &name : names)
-            entry.path += (entry.path.empty() ? "" : "/") + name;
         if (record.undecodableCode && !deleted)
             catalogue_.problems.push_back(UndecodableName(entry.path, *record.undecodableCode));
         if (record.nameBlank && !deleted)
@@ -316,6 +337,32 @@ private:
             catalogue_.problems.push_back(
                 HeaderCountDisagrees("blocks on the disk", catalogue_.totalBlocks, image_.BlockCount()));
         CheckEndMark();
+    }
+
+    // The space of a deleted file (or of bad blocks) is taken by the next file
+    // that fits: it must lie after the catalogue, inside the image, and
+    // outside every file.
+    void CheckHoles()
+    {
+        for (const Record &record : records_) {
+            if (record.isDirectory || IsListed(record) || record.blocks == 0)
+                continue;
+            const std::uint64_t start = record.firstBlock;
+            const std::uint64_t end = start + record.blocks;
+            const std::string space = "the free space of a deleted file (blocks " + std::to_string(start) + " to " +
+                                      std::to_string(end - 1) + ")";
+            if (end > image_.BlockCount())
+                catalogue_.problems.push_back({ProblemKind::FreeSpaceMismatch, "", space + " extends past the end of the image"});
+            if (start < firstFileBlock_)
+                catalogue_.problems.push_back({ProblemKind::FreeSpaceMismatch, "", space + " overlaps the catalogue"});
+            for (const DiskEntry &entry : catalogue_.entries)
+                for (const Extent &extent : entry.data)
+                    if (extent.offset < end * kBlockSize && start * kBlockSize < extent.offset + extent.length) {
+                        catalogue_.problems.push_back(
+                            {ProblemKind::FreeSpaceMismatch, "", space + " overlaps " + entry.path});
+                        break;
+                    }
+        }
     }
 
     // The end mark keeps where the free space after the last file starts, and its length.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace disk {
 namespace {
@@ -101,6 +103,9 @@ private:
     std::uint32_t totalBlocks_ = 0;
     std::vector<Record> records_;
     std::size_t storedCount_ = 0; // records in the image as last written
+    // Files added through this writer, by directory number and name: a
+    // replacement takes only what was on the disk before.
+    std::set<std::pair<std::uint8_t, std::string>> added_;
 };
 
 DirectoryFound MkDosWriter::FindDirectory(const std::vector<std::string> &names) const
@@ -126,11 +131,14 @@ std::optional<std::size_t> MkDosWriter::FindListed(const std::vector<Record> &re
     return std::nullopt;
 }
 
+// Directories hold no blocks: their first-block word is left out, as the
+// reader leaves it out of the end mark's check.
 std::uint32_t MkDosWriter::TailStart(const std::vector<Record> &records) const
 {
     std::uint32_t tail = firstFileBlock_;
     for (const Record &record : records)
-        tail = std::max<std::uint32_t>(tail, std::uint32_t{FirstBlock(record)} + Blocks(record));
+        if (!IsDirectory(record))
+            tail = std::max<std::uint32_t>(tail, std::uint32_t{FirstBlock(record)} + Blocks(record));
     return tail;
 }
 
@@ -202,6 +210,8 @@ StepResult MkDosWriter::Add(const std::string &directory, const FileToAdd &file,
     if (const auto existing = FindListed(next, parent.number, file.name)) {
         if (IsDirectory(next[*existing]))
             return {StepOutcome::IsDirectory, ""};
+        if (added_.count({parent.number, file.name}))
+            return {StepOutcome::AddedThisRun, ""};
         if (!replace)
             return {StepOutcome::Exists, ""};
         Remove(next, *existing);
@@ -219,6 +229,7 @@ StepResult MkDosWriter::Add(const std::string &directory, const FileToAdd &file,
     image_.Fill(offset + file.data.size(), std::uint64_t{blocks} * kBlockSize - file.data.size(), 0);
     records_ = std::move(next);
     Store();
+    added_.insert({parent.number, file.name});
     return {};
 }
 
@@ -244,6 +255,7 @@ StepResult MkDosWriter::Delete(const std::string &path, bool force)
     } else if (record[kStatusOffset] == kStatusProtected && !force) {
         return {StepOutcome::Protected, ""};
     }
+    added_.erase({parent.number, last});
     Remove(records_, *index);
     Store();
     return {};

@@ -68,6 +68,22 @@
         <translation>каталог нельзя переместить в него самого или во вложенный в него каталог</translation>
     </message>
     <message>
+        <source>not a valid BK-BIN file: its header does not fit its %1 bytes; it was not added</source>
+        <translation>не файл BK-BIN: его заголовок не сходится с размером (%1 байт); файл не добавлен</translation>
+    </message>
+    <message>
+        <source>a symbolic link, which is never followed; it was left as it is</source>
+        <translation>символическая ссылка, по ссылкам запись не идёт; оставлена как есть</translation>
+    </message>
+    <message>
+        <source>another program has been changing the image for a long while; nothing was written</source>
+        <translation>другая программа уже долго изменяет образ; ничего не записано</translation>
+    </message>
+    <message>
+        <source>a file of that name was added a moment ago in the same change</source>
+        <translation>файл с таким именем только что добавлен этим же изменением</translation>
+    </message>
+    <message>
         <source>no known disk system on the image; nothing was written</source>
         <translation>на образе нет известной дисковой системы; ничего не записано</translation>
     </message>
@@ -154,6 +170,14 @@
 </context>
 <context>
     <name>DialogQuestions</name>
+    <message>
+        <source>Delete the protected files too, or cancel the whole deletion?</source>
+        <translation>Удалить и защищённые файлы или отменить всё удаление?</translation>
+    </message>
+    <message>
+        <source>Delete them too</source>
+        <translation>Удалить и их</translation>
+    </message>
     <message>
         <source>BK disk images (*.bkd *.img *.dsk);;All files (*)</source>
         <translation>Образы дисков БК (*.bkd *.img *.dsk);;Все файлы (*)</translation>
@@ -302,6 +326,30 @@
     <message>
         <source>Show the selected file as text, a BASIC listing, a picture, code or hex</source>
         <translation>Показать выбранный файл как текст, программу на Бейсике, картинку, код или шестнадцатеричный дамп</translation>
+    </message>
+    <message>
+        <source>%1 is protected</source>
+        <translation>%1 защищён</translation>
+    </message>
+    <message>
+        <source>%1 holds one protected file</source>
+        <translation>в %1 есть защищённый файл</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 protected files</source>
+        <translation>в %1 защищённых файлов: %2</translation>
+    </message>
+    <message>
+        <source>the image was replaced by a new file; its other names (hard links) keep the old image</source>
+        <translation>образ заменён новым файлом; другие его имена (жёсткие ссылки) сохраняют старый образ</translation>
+    </message>
+    <message>
+        <source>the image was replaced by a new file, whose owner or group could not be kept</source>
+        <translation>образ заменён новым файлом; его владельца или группу сохранить не удалось</translation>
+    </message>
+    <message>
+        <source>left by a run that was stopped and newer than the image; compare the two and remove it</source>
+        <translation>оставлен прерванной записью и новее образа; сравните их и удалите лишний</translation>
     </message>
     <message>
         <source>Tresmolvadin Disk</source>
