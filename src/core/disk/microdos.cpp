@@ -164,6 +164,15 @@ private:
             [this](const Record &record) { return !(layout_.countExcludesDeleted && IsDeletedRecord(record)); }));
         if (!ended && found < headerCount)
             catalogue_.problems.push_back(CatalogueWithoutEnd(records_.size()));
+        // A stray end mark: the header counts entries beyond it, and what
+        // follows it is not blank. They are not read, and every command says so.
+        for (std::uint64_t i = records_.size() + 1; ended && !endMarkFilled_ && i < capacity && i < headerCount; ++i) {
+            const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
+            if (!IsEndMark(bytes)) {
+                catalogue_.problems.push_back({ProblemKind::Unreadable, "", EntriesAfterTheEnd(i, "the catalogue")});
+                break;
+            }
+        }
         if (headerCount != found)
             catalogue_.problems.push_back(HeaderCountDisagrees("catalogue entries", headerCount, found));
         catalogue_.freeEntries = static_cast<std::uint32_t>(capacity - records_.size());
