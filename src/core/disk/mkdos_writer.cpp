@@ -87,6 +87,14 @@ public:
 
 private:
     DirectoryFound FindDirectory(const std::vector<std::string> &names) const;
+    // The listed entry at a path, with its directory and last name.
+    struct EntryFound {
+        StepOutcome outcome = StepOutcome::NotFound;
+        DirectoryFound parent;
+        std::string last;
+        std::optional<std::size_t> index;
+    };
+    EntryFound FindEntryAt(const std::string &path) const;
     // The directory numbered inner is directory outer or lies below it.
     bool IsWithin(std::uint8_t inner, std::uint8_t outer) const;
     // Sets the record's name and directory to those of newPath.
@@ -235,17 +243,12 @@ StepResult MkDosWriter::Add(const std::string &directory, const FileToAdd &file,
 
 StepResult MkDosWriter::Delete(const std::string &path, bool force)
 {
-    std::vector<std::string> names = PathNames(path);
-    if (names.empty())
-        return {StepOutcome::NotFound, ""};
-    const std::string last = names.back();
-    names.pop_back();
-    const DirectoryFound parent = FindDirectory(names);
-    if (parent.outcome != StepOutcome::Done)
-        return {parent.outcome, ""};
-    const std::optional<std::size_t> index = FindListed(records_, parent.number, last);
-    if (!index)
-        return {StepOutcome::NotFound, ""};
+    const EntryFound found = FindEntryAt(path);
+    if (found.outcome != StepOutcome::Done)
+        return {found.outcome, ""};
+    const DirectoryFound &parent = found.parent;
+    const std::string &last = found.last;
+    const std::optional<std::size_t> index = found.index;
     const Record &record = records_[*index];
     if (IsDirectory(record)) {
         const std::uint8_t number = record[kStatusOffset];
@@ -299,6 +302,24 @@ StepResult MkDosWriter::MakeDirectory(const std::string &path)
     return {};
 }
 
+MkDosWriter::EntryFound MkDosWriter::FindEntryAt(const std::string &path) const
+{
+    EntryFound found;
+    std::vector<std::string> names = PathNames(path);
+    if (names.empty())
+        return found;
+    found.last = names.back();
+    names.pop_back();
+    found.parent = FindDirectory(names);
+    if (found.parent.outcome != StepOutcome::Done) {
+        found.outcome = found.parent.outcome;
+        return found;
+    }
+    found.index = FindListed(records_, found.parent.number, found.last);
+    found.outcome = found.index ? StepOutcome::Done : StepOutcome::NotFound;
+    return found;
+}
+
 bool MkDosWriter::IsWithin(std::uint8_t inner, std::uint8_t outer) const
 {
     // At most one step a directory number: a damaged chain cannot loop here.
@@ -343,17 +364,10 @@ StepResult MkDosWriter::Move(std::size_t index, Record &record, const std::strin
 
 StepResult MkDosWriter::Change(const std::string &path, const EntryChange &change)
 {
-    std::vector<std::string> names = PathNames(path);
-    if (names.empty())
-        return {StepOutcome::NotFound, ""};
-    const std::string last = names.back();
-    names.pop_back();
-    const DirectoryFound parent = FindDirectory(names);
-    if (parent.outcome != StepOutcome::Done)
-        return {parent.outcome, ""};
-    const std::optional<std::size_t> index = FindListed(records_, parent.number, last);
-    if (!index)
-        return {StepOutcome::NotFound, ""};
+    const EntryFound found = FindEntryAt(path);
+    if (found.outcome != StepOutcome::Done)
+        return {found.outcome, ""};
+    const std::optional<std::size_t> index = found.index;
     Record record = records_[*index];
     const bool directory = IsDirectory(record);
     if (change.hidden)
