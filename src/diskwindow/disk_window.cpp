@@ -604,6 +604,7 @@ void DiskWindow::CreateImage(const NewImageChoice &choice)
     disk::BlankImageRequest request;
     request.system = choice.system;
     request.imageSize = choice.imageSize;
+    request.label = choice.label.toStdString();
     // The file dialog has asked before an existing file is replaced.
     const disk::CreateResult result = disk::CreateImage(SystemPath(choice.path), request, WholeOutputRules(true));
     if (result.outcome != disk::CreateOutcome::Written)

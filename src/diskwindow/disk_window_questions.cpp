@@ -39,11 +39,23 @@ std::optional<NewImageChoice> DialogQuestions::NewImage(QWidget *parent, const Q
                                                false, &chosen);
     if (!chosen)
         return std::nullopt;
-    const QString path = QFileDialog::getSaveFileName(parent, tr("New Disk Image"), folder, ImageFilter());
-    if (path.isEmpty())
-        return std::nullopt;
     const Kind &kind = kinds[texts.indexOf(text)];
-    return NewImageChoice{kind.system, kind.size, path};
+    QString label;
+    if (kind.system == disk::DiskSystem::Andos) {
+        label = QInputDialog::getText(parent, tr("New Disk Image"),
+                                      tr("Label of the disk (at most 11 characters; may be empty):"), QLineEdit::Normal,
+                                      QString(), &chosen);
+        if (!chosen)
+            return std::nullopt;
+    }
+    // A name typed without an extension gets .bkd, before the dialog asks
+    // whether a file of that name may be replaced.
+    QFileDialog dialog(parent, tr("New Disk Image"), folder, ImageFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("bkd"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return NewImageChoice{kind.system, kind.size, dialog.selectedFiles().front(), label};
 }
 
 QString DialogQuestions::ExtractionFolder(QWidget *parent, const QString &folder)

@@ -19,6 +19,7 @@ struct NewImageChoice {
     disk::DiskSystem system = disk::DiskSystem::MkDos;
     std::size_t imageSize = disk::kImageSize800;
     QString path;
+    QString label; // ANDOS only; empty for none
 };
 
 class DiskWindowQuestions {

@@ -619,7 +619,9 @@ class DiskWindowNewImageTest : public DiskWindowTest, public testing::WithParamI
 TEST_P(DiskWindowNewImageTest, ABlankImageIsWrittenAndOpened)
 {
     const std::string path = folder.file("new.bkd");
-    window.CreateImage({GetParam().system, GetParam().size, QString::fromStdString(path)});
+    const bool andos = GetParam().system == disk::DiskSystem::Andos;
+    window.CreateImage({GetParam().system, GetParam().size, QString::fromStdString(path),
+                        andos ? QStringLiteral("GAMES") : QString()});
     EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
     EXPECT_EQ(std::filesystem::file_size(path), GetParam().size);
     const auto back = ReadImageFile(path);
@@ -630,6 +632,9 @@ TEST_P(DiskWindowNewImageTest, ABlankImageIsWrittenAndOpened)
     EXPECT_EQ(window.Document()->Path(), path);
     EXPECT_TRUE(window.StatusText().startsWith(QString::fromUtf8(GetParam().systemPrefix)));
     EXPECT_TRUE(window.Ui().newFolderAction->isEnabled());
+    // The ANDOS label asked for is the disk's.
+    const std::string bytes(back.bytes.begin(), back.bytes.end());
+    EXPECT_EQ(bytes.find("GAMES") != std::string::npos, andos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DiskWindowNewImageTest,

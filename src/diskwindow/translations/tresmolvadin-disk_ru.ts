@@ -266,6 +266,10 @@
         <source>New name of &quot;%1&quot;:</source>
         <translation>Новое имя для «%1»:</translation>
     </message>
+    <message>
+        <source>Label of the disk (at most 11 characters; may be empty):</source>
+        <translation>Метка диска (не больше 11 знаков; можно оставить пустой):</translation>
+    </message>
 </context>
 <context>
     <name>DiskTableModel</name>
