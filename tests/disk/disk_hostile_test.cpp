@@ -168,6 +168,14 @@ TEST(HostileNames, CheckReportsThemAndExtractionMakesThemSafe)
         for (const auto &item : fs::recursive_directory_iterator(out))
             written += item.is_regular_file() ? 1 : 0;
         EXPECT_EQ(written, std::string(c.name) == "same name twice" ? 2u : 1u);
+        // Found on a disk as it came (real system disks hold such names), the
+        // name is reported and left as it is: the disk still takes new files.
+        WriteBytes(dir.file("NEW.TXT"), Pattern(5, 3));
+        const CommandRun added = Disk({"add", "-a", "1000", image, dir.file("NEW.TXT")});
+        EXPECT_EQ(added.status, 0) << added.err;
+        EXPECT_TRUE(Contains(added.err, std::string("warning: ") + c.problem)) << added.err;
+        EXPECT_TRUE(Contains(added.err, "(left as it is)")) << added.err;
+        EXPECT_TRUE(Contains(Disk({"list", image}).out, "NEW.TXT"));
     }
 }
 

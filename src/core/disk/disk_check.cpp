@@ -63,7 +63,8 @@ std::vector<DiskProblem> CheckDisk(const DiskCatalogue &catalogue)
 
 bool BlocksWriting(const DiskProblem &problem)
 {
-    return problem.kind != ProblemKind::LostSpace && problem.kind != ProblemKind::UnsafeName;
+    return problem.kind != ProblemKind::LostSpace && problem.kind != ProblemKind::UnsafeName &&
+           problem.kind != ProblemKind::DuplicateName;
 }
 
 } // namespace disk

@@ -14,8 +14,11 @@ namespace disk {
 std::vector<DiskProblem> CheckDisk(const DiskCatalogue &catalogue);
 
 // Whether a problem keeps the image from being written. Space that nothing
-// owns and names other tools reject harm no file and a write never touches
+// owns, names other tools reject and names two entries of one directory
+// share (as on real system disks) harm no file and a write never touches
 // them: they are left as they are, so that writing repairs nothing on a guess.
+// A change that names a shared name acts on the first entry of that name, as
+// the DOS finds it.
 bool BlocksWriting(const DiskProblem &problem);
 
 } // namespace disk
