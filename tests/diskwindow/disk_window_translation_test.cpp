@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
+#include <QToolBar>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TranslationCase{"Russian", QLocale::Russian, true, "&Извлечь...", "Tresmolvadin: диски"},
                     TranslationCase{"German", QLocale::German, false, "&Extract...", "Tresmolvadin Disk"}),
     [](const testing::TestParamInfo<TranslationCase> &info) { return std::string(info.param.name); });
+
+// At the window's default width the Russian toolbar shows every action, none
+// in the overflow menu.
+TEST(DiskWindowTranslationFitTest, TheRussianToolbarShowsEveryActionAtTheDefaultWidth)
+{
+    ASSERT_TRUE(InstallDiskWindowTranslation(*QCoreApplication::instance(), QLocale(QLocale::Russian)));
+    {
+        DiskWindow window(std::make_shared<ScriptedQuestions>());
+        window.resize(760, 480);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.Ui().checkAction->iconText(), QStringLiteral("Проверить"));
+        for (QAction *action : window.Ui().toolBar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QWidget *button = window.Ui().toolBar->widgetForAction(action);
+            ASSERT_TRUE(button) << action->iconText().toStdString();
+            EXPECT_TRUE(button->isVisible()) << action->iconText().toStdString() << " is in the overflow menu";
+        }
+    }
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        if (QCoreApplication::removeTranslator(translator))
+            delete translator;
+}
 
 TEST(DiskWindowTranslationCompletenessTest, EveryTextOfTheRussianFileIsTranslated)
 {

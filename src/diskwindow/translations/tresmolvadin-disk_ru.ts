@@ -547,6 +547,30 @@
         <source>Show and change the selected file&apos;s load address and flags</source>
         <translation>Показать и изменить адрес загрузки и признаки выбранного файла</translation>
     </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>New Image</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Check Image</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Извлечь</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Каталог</translation>
+    </message>
 </context>
 <context>
     <name>EntryPropertiesDialog</name>
