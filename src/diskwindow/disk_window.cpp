@@ -7,6 +7,7 @@
 #include "change_texts.h"
 #include "directory_table_header.h"
 #include "elided_label.h"
+#include "disk_program_texts.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
 #include "entry_extraction.h"
@@ -15,6 +16,7 @@
 #include "recent_images.h"
 #include "toolbar_bevel_style.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -172,6 +174,8 @@ void DiskWindow::ConnectActions()
     ConnectGuarded(ui_.newFolderAction, &QAction::triggered, &DiskWindow::NewFolderAsked);
     ConnectGuarded(ui_.deleteAction, &QAction::triggered, &DiskWindow::DeleteSelected);
     ConnectGuarded(ui_.renameAction, &QAction::triggered, &DiskWindow::RenameAsked);
+    ConnectGuarded(ui_.aboutAction, &QAction::triggered, &DiskWindow::AboutAsked);
+    connect(ui_.aboutQtAction, &QAction::triggered, qApp, &QApplication::aboutQt);
     ConnectGuarded(ui_.propertiesAction, &QAction::triggered, &DiskWindow::PropertiesAsked);
     ConnectGuarded(ui_.upAction, &QAction::triggered, &DiskWindow::UpAsked);
     ConnectGuarded(ui_.bkBinHeaderAction, &QAction::toggled, &DiskWindow::BkBinHeaderToggled);
@@ -441,8 +445,9 @@ void DiskWindow::UpdateActions()
     ui_.extractAction->setEnabled(open);
     ui_.checkAction->setEnabled(open);
     ui_.upAction->setEnabled(open && CurrentDirectory() != DiskTree::kTop);
-    // Set for every image shown, so that another image's warning never stays.
-    warningLabel_->SetFullText(readOnly);
+    // Set for every image shown, so that another image's warning never stays;
+    // an empty window says how to begin.
+    warningLabel_->SetFullText(open ? readOnly : tr("Open a disk image with Ctrl+O, or drop one onto this window."));
 }
 
 QString DiskWindow::ReadOnlyText() const
@@ -535,6 +540,11 @@ void DiskWindow::NewFolderAsked()
 {
     if (const std::optional<QString> name = questions_->NewFolderName(this))
         MakeFolder(*name);
+}
+
+void DiskWindow::AboutAsked()
+{
+    questions_->ShowAbout(this, QString::fromStdString(DiskProgramVersionText()));
 }
 
 void DiskWindow::RenameAsked()

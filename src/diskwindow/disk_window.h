@@ -96,6 +96,7 @@ private:
     void AddFilesAsked();
     void NewFolderAsked();
     void RenameAsked();
+    void AboutAsked();
     void PropertiesAsked();
     // The entry at the table's current row (or the first selected); nothing when none.
     std::optional<std::size_t> CurrentEntry() const;

@@ -130,3 +130,8 @@ bool DialogQuestions::DeleteProtectedToo(QWidget *parent, const QStringList &fou
     box.exec();
     return box.clickedButton() == deleteToo;
 }
+
+void DialogQuestions::ShowAbout(QWidget *parent, const QString &text)
+{
+    QMessageBox::about(parent, tr("About Tresmolvadin Disk"), text);
+}

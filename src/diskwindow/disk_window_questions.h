@@ -36,6 +36,8 @@ public:
     virtual bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) = 0;
     virtual std::optional<QString> NewFolderName(QWidget *parent) = 0;
     virtual bool ConfirmDelete(QWidget *parent, const QStringList &names) = 0;
+    // The program's name, version and licence, in a box of its own.
+    virtual void ShowAbout(QWidget *parent, const QString &text) = 0;
     // The entry's new name; nothing when the user cancels.
     virtual std::optional<QString> NewName(QWidget *parent, const QString &current) = 0;
     // The entry's properties as the user leaves them; nothing when cancelled.
@@ -57,6 +59,7 @@ public:
     bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) override;
     std::optional<QString> NewFolderName(QWidget *parent) override;
     bool ConfirmDelete(QWidget *parent, const QStringList &names) override;
+    void ShowAbout(QWidget *parent, const QString &text) override;
     std::optional<QString> NewName(QWidget *parent, const QString &current) override;
     std::optional<EntryProperties> EditProperties(QWidget *parent, const EntryProperties &current) override;
     bool DeleteProtectedToo(QWidget *parent, const QStringList &found) override;

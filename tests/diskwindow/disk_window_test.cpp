@@ -354,6 +354,17 @@ TEST_F(DiskWindowTest, NewFolderAppearsInTheTreeAndOnTheDisk)
     EXPECT_TRUE(window.Table()->selectionModel()->isRowSelected(window.Table()->currentIndex().row(), {}));
 }
 
+TEST_F(DiskWindowTest, AnEmptyWindowSaysHowToBeginAndHelpHasTheAboutBox)
+{
+    EXPECT_TRUE(window.StatusWarning().contains(QStringLiteral("Ctrl+O"))) << window.StatusWarning().toStdString();
+    window.Ui().aboutAction->trigger();
+    ASSERT_EQ(questions->aboutShown.size(), 1u);
+    EXPECT_TRUE(questions->aboutShown[0].startsWith(QStringLiteral("tresmolvadin-disk (Tresmolvadin) ")));
+    EXPECT_TRUE(questions->aboutShown[0].contains(QStringLiteral("License MIT")));
+    Open(NestedMkDos());
+    EXPECT_TRUE(window.StatusWarning().isEmpty()) << "the hint goes once an image is open";
+}
+
 TEST_F(DiskWindowTest, RenameAndPropertiesChangeTheEntryAndKeepItSelected)
 {
     Open(NestedMkDos());

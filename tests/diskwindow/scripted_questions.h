@@ -52,6 +52,8 @@ public:
         deleteAsked.push_back(names);
         return confirmDelete;
     }
+    std::vector<QString> aboutShown;
+    void ShowAbout(QWidget *, const QString &text) override { aboutShown.push_back(text); }
     std::optional<QString> NewName(QWidget *, const QString &current) override
     {
         renameAsked.push_back(current);

@@ -270,6 +270,10 @@
         <source>Label of the disk (at most 11 characters; may be empty):</source>
         <translation>Метка диска (не больше 11 знаков; можно оставить пустой):</translation>
     </message>
+    <message>
+        <source>About Tresmolvadin Disk</source>
+        <translation>О программе Tresmolvadin: диски</translation>
+    </message>
 </context>
 <context>
     <name>DiskTableModel</name>
@@ -570,6 +574,22 @@
     <message>
         <source>New Folder</source>
         <translation>Каталог</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>&amp;About Tresmolvadin Disk</source>
+        <translation>&amp;О программе</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>О &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Open a disk image with Ctrl+O, or drop one onto this window.</source>
+        <translation>Откройте образ диска (Ctrl+O) или перетащите его в это окно.</translation>
     </message>
 </context>
 <context>
