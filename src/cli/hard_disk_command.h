@@ -17,7 +17,7 @@
 struct DiskRead {
     disk::DiskImage image{disk::ImageBytes{}};
     disk::DiskCatalogue catalogue;
-    FileIdentity identity; // the image file as read: never an output of the same run
+    FileIdentity identity = {}; // the image file as read: never an output of the same run
 };
 
 // The logical disk an `IMAGE@N` operand names, read; nothing, having said
