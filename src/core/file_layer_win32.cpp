@@ -298,8 +298,12 @@ bool FlushDirectoriesTogether(const std::vector<const HeldDirectory *> &)
 
 std::intptr_t OpenInput(const HeldDirectory &, const std::string &path, FileIdentity &identity)
 {
-    const HANDLE file = ::CreateFileW(WidePathOrRaise(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Deletion is shared too, so that a replacement of the file being read
+    // (a hard disk's new image, made while the old one is still read from)
+    // can be asked for; the identity check keeps anything else from being lost.
+    const HANDLE file = ::CreateFileW(WidePathOrRaise(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         RaiseSystemError(::GetLastError());
     BY_HANDLE_FILE_INFORMATION info{};
@@ -330,8 +334,18 @@ std::ptrdiff_t ReadSomeAt(std::intptr_t handle, void *buffer, std::size_t count,
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    if (!::ReadFile(reinterpret_cast<HANDLE>(handle), buffer, wanted, &got, &at))
-        return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    // A handle opened for plain reads moves its position with a read at an
+    // offset too; the position is put back, as pread leaves it.
+    const HANDLE file = reinterpret_cast<HANDLE>(handle);
+    LARGE_INTEGER position{};
+    if (!::SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT))
+        return -1;
+    const BOOL read = ::ReadFile(file, buffer, wanted, &got, &at);
+    const DWORD error = read ? 0 : ::GetLastError();
+    if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN))
+        return -1;
+    if (!read)
+        return error == ERROR_HANDLE_EOF ? 0 : -1;
     return static_cast<std::ptrdiff_t>(got);
 }
 
@@ -466,7 +480,12 @@ std::ptrdiff_t WriteSomeAt(PlatformOutput &output, const char *bytes, std::size_
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD put = 0;
-    if (!::WriteFile(output.file, bytes, given, &put, &at))
+    // As with reads: the position of the plain writes stays where it was.
+    LARGE_INTEGER position{};
+    if (!::SetFilePointerEx(output.file, LARGE_INTEGER{}, &position, FILE_CURRENT))
+        return -1;
+    const BOOL written = ::WriteFile(output.file, bytes, given, &put, &at);
+    if (!::SetFilePointerEx(output.file, position, nullptr, FILE_BEGIN) || !written)
         return -1;
     return static_cast<std::ptrdiff_t>(put);
 }

@@ -2,6 +2,7 @@
 // every subcommand on one logical disk named IMAGE@N.
 
 #include "bkbin.h"
+#include "json_text.h"
 
 #include "hard_disk_images.h"
 #include "temp_dir.h"
@@ -75,7 +76,7 @@ TEST_F(HardDiskCommand, ListOfTheWholeDiskPrefixesPathsAndNamesTheCutDisk)
         << run.err;
     EXPECT_FALSE(Has(run.err, "FIRST.TXT")) << run.err;
     const CommandRun json = ::Disk({"list", "--json", image_});
-    EXPECT_TRUE(Has(json.out, "{\"image\": \"" + Disk(1) + "\", \"path\": \"1/BETA.TXT\"")) << json.out;
+    EXPECT_TRUE(Has(json.out, "{\"image\": " + JsonString(Disk(1)) + ", \"path\": \"1/BETA.TXT\"")) << json.out;
 }
 
 TEST_F(HardDiskCommand, OneLogicalDiskListsExtractsAndChecksAsAnImage)
