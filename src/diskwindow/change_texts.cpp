@@ -104,6 +104,14 @@ QString ChangeTexts::ExtractionReason(const disk::OutputResult &result)
     return Detail(disk::OutcomeText(result));
 }
 
+QString ChangeTexts::CutFileReason(std::uint64_t size, std::uint64_t present)
+{
+    return tr("the image ends inside this file: only %1 of its %2 bytes are there, so it was not extracted "
+              "(bkbin disk extract --partial writes what there is)")
+        .arg(present)
+        .arg(size);
+}
+
 QString ChangeTexts::HostFileReason(const disk::HostFile &host)
 {
     if (host.look.kind != InputKind::Regular)

@@ -20,6 +20,8 @@ public:
     static QString CreateReason(const disk::CreateResult &result);
     // Why one file of an extraction was not written.
     static QString ExtractionReason(const disk::OutputResult &result);
+    // Why a file that the image's end cuts short was not extracted.
+    static QString CutFileReason(std::uint64_t size, std::uint64_t present);
     // Why a file to add could not be read.
     static QString HostFileReason(const disk::HostFile &host);
     // What was found at a path that had to be a file.

@@ -654,16 +654,48 @@ void DiskWindow::ExtractSelectedTo(const QString &folder)
 {
     if (!document_)
         return;
-    const std::vector<std::size_t> entries = SelectedEntries();
-    const EntryExtraction extraction =
-        ExtractEntries(*document_, CurrentDirectory(), entries, SystemPath(folder), WithBkBinHeader());
+    EntryExtractionPlan plan =
+        PlanEntryExtraction(*document_, CurrentDirectory(), SelectedEntries(), SystemPath(folder), WithBkBinHeader());
     lastFolder_ = folder;
-    if (!extraction.failures.empty()) {
-        QStringList lines;
-        for (const disk::OutputResult &failure : extraction.failures)
-            lines << ShownPath(failure.path) + QStringLiteral(": ") + ChangeTexts::ExtractionReason(failure);
-        Fail(lines.join(QLatin1Char('\n')));
+    // Every file in the way is asked about before anything is written, so
+    // that Cancel leaves the folder as it was.
+    const std::vector<std::size_t> inTheWay = OutputsInTheWay(plan);
+    std::vector<std::size_t> replace;
+    std::vector<std::size_t> skip;
+    for (std::size_t asked = 0; asked < inTheWay.size(); ++asked) {
+        const std::size_t index = inTheWay[asked];
+        const QString shown = ShownPath(disk::OutputPath(plan.destination, plan.outputs[index].names));
+        const int othersLeft = static_cast<int>(inTheWay.size() - asked - 1);
+        const ExistingFileAnswer answer = questions_->ReplaceExisting(this, shown, othersLeft);
+        if (answer == ExistingFileAnswer::Cancel) {
+            statusBar()->showMessage(tr("Extraction cancelled; nothing was written."), 5000);
+            return;
+        }
+        if (answer == ExistingFileAnswer::Skip) {
+            skip.push_back(index);
+        } else if (answer == ExistingFileAnswer::ReplaceAll) {
+            replace.insert(replace.end(), inTheWay.begin() + static_cast<std::ptrdiff_t>(asked), inTheWay.end());
+            break;
+        } else {
+            replace.push_back(index);
+        }
     }
+    for (auto index = skip.rbegin(); index != skip.rend(); ++index) {
+        plan.outputs.erase(plan.outputs.begin() + static_cast<std::ptrdiff_t>(*index));
+        for (std::size_t &replaced : replace)
+            replaced -= replaced > *index ? 1 : 0;
+    }
+    const EntryExtraction extraction = WriteEntryExtraction(*document_, plan, replace);
+    QStringList lines;
+    for (const std::size_t cut : plan.cut) {
+        const disk::DiskEntry &entry = document_->Catalogue().entries[cut];
+        lines << QString::fromStdString(entry.path) + QStringLiteral(": ") +
+                     ChangeTexts::CutFileReason(entry.size, disk::ReadFileData(document_->Image(), entry).size());
+    }
+    for (const disk::OutputResult &failure : extraction.failures)
+        lines << ShownPath(failure.path) + QStringLiteral(": ") + ChangeTexts::ExtractionReason(failure);
+    if (!lines.isEmpty())
+        Fail(lines.join(QLatin1Char('\n')));
     statusBar()->showMessage(tr("Extracted to %1.").arg(QDir::toNativeSeparators(folder)), 5000);
 }
 
@@ -680,8 +712,8 @@ QList<QUrl> DiskWindow::ExtractForDrag(const std::vector<std::size_t> &entries)
     const QString folder = dragFolder_->filePath(QString::number(++drags_));
     if (!QDir().mkpath(folder))
         Fail(QDir::toNativeSeparators(folder) + QStringLiteral(": ") + tr("the folder cannot be made"));
-    const EntryExtraction extraction =
-        ExtractEntries(*document_, CurrentDirectory(), entries, SystemPath(folder), WithBkBinHeader());
+    const EntryExtraction extraction = WriteEntryExtraction(
+        *document_, PlanEntryExtraction(*document_, CurrentDirectory(), entries, SystemPath(folder), WithBkBinHeader()));
     QList<QUrl> urls;
     for (const std::string &output : extraction.outputs)
         urls << QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(output)));
@@ -753,8 +785,8 @@ void DiskWindow::AddFiles(const QStringList &paths)
         files.push_back(std::move(host));
         names.push_back(QDir::toNativeSeparators(path));
     }
-    // A BK-BIN file brings its address; every plain file needs one, asked
-    // as the converter asks it, and one answer may serve the rest of the drop.
+    // A BK-BIN file brings its address; every plain file needs one, and one
+    // answer may serve the rest of the drop. Cancel gives the drop up whole.
     std::optional<std::uint16_t> addressForAll;
     std::vector<disk::EditStep> steps;
     std::vector<QString> stepNames;
@@ -766,13 +798,13 @@ void DiskWindow::AddFiles(const QStringList &paths)
             if (addressForAll) {
                 host.file.address = *addressForAll;
             } else {
-                const std::int32_t address = OctalToInt(questions_->LoadAddress("1000"));
-                if (address > kMaxLoadAddress) {
-                    refusals << names[index] + QStringLiteral(": ") +
-                                    tr("the address must not be larger than 177777 (octal)");
-                    continue;
+                const std::optional<std::uint16_t> address =
+                    questions_->LoadAddress(this, QFileInfo(names[index]).fileName(), 01000);
+                if (!address) {
+                    statusBar()->showMessage(tr("Adding cancelled; the image was not changed."), 5000);
+                    return;
                 }
-                host.file.address = static_cast<std::uint16_t>(address);
+                host.file.address = *address;
                 if (plainLeft > 0 &&
                     questions_->SameAddressForTheRest(this, QString::fromStdString(OctalDisplay(host.file.address)),
                                                       plainLeft))
@@ -923,17 +955,24 @@ void DiskWindow::dropEvent(QDropEvent *event)
     });
 }
 
+bool DiskWindow::FromThisWindow(const QObject *source) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(source);
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
 bool DiskWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Files from outside the program dropped on the table go into the
-    // current directory; the table's own rows are never dropped back on it.
+    // Files dropped on the table go into the current directory: from outside
+    // the program or from another image's window, never the table's own rows
+    // back onto it.
     if (watched != ui_.entryTable->viewport())
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (drag->source() == nullptr && CarriesLocalFiles(drag->mimeData())) {
+        if (!FromThisWindow(drag->source()) && CarriesLocalFiles(drag->mimeData())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -943,7 +982,7 @@ bool DiskWindow::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->source() != nullptr || !CarriesLocalFiles(drop->mimeData())) {
+        if (FromThisWindow(drop->source()) || !CarriesLocalFiles(drop->mimeData())) {
             drop->ignore();
             return true;
         }

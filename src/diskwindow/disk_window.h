@@ -70,6 +70,9 @@ public:
     // The status bar's warning, whole (it is shown cut to the bar's room, whole in its tooltip).
     QString StatusWarning() const;
     bool WithBkBinHeader() const { return ui_.bkBinHeaderAction->isChecked(); }
+    // A drag that started in this window (its own rows): never dropped back on
+    // its table. Rows of another image's window are taken as any other files.
+    bool FromThisWindow(const QObject *source) const;
     // Files extracted for a drag out of the table; the window keeps them while it is open.
     QList<QUrl> ExtractForDrag(const std::vector<std::size_t> &entries);
 

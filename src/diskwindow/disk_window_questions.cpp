@@ -1,6 +1,6 @@
 #include "disk_window_questions.h"
 
-#include "Unit5.h"
+#include "load_address_dialog.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -68,9 +68,13 @@ QStringList DialogQuestions::FilesToAdd(QWidget *parent, const QString &folder)
     return QFileDialog::getOpenFileNames(parent, tr("Add Files to the Image"), folder);
 }
 
-std::string DialogQuestions::LoadAddress(const std::string &defaultText)
+std::optional<std::uint16_t> DialogQuestions::LoadAddress(QWidget *parent, const QString &fileName,
+                                                          std::uint16_t suggested)
 {
-    return AskAddress(defaultText);
+    LoadAddressDialog dialog(fileName, suggested, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Address();
 }
 
 bool DialogQuestions::SameAddressForTheRest(QWidget *parent, const QString &address, int others)
@@ -129,6 +133,27 @@ bool DialogQuestions::DeleteProtectedToo(QWidget *parent, const QStringList &fou
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
     return box.clickedButton() == deleteToo;
+}
+
+ExistingFileAnswer DialogQuestions::ReplaceExisting(QWidget *parent, const QString &path, int othersLeft)
+{
+    QMessageBox box(QMessageBox::Question, tr("Extract"),
+                    tr("\"%1\" is there already. Replace it?").arg(path), QMessageBox::NoButton, parent);
+    QPushButton *replace = box.addButton(tr("&Replace"), QMessageBox::YesRole);
+    QPushButton *skip = box.addButton(tr("&Skip"), QMessageBox::NoRole);
+    QPushButton *replaceAll = nullptr;
+    if (othersLeft > 0)
+        replaceAll = box.addButton(tr("Replace &all (%n more)", nullptr, othersLeft), QMessageBox::YesRole);
+    box.addButton(QMessageBox::Cancel); // also what Esc and closing the box give
+    box.setDefaultButton(skip);
+    box.exec();
+    if (box.clickedButton() == replace)
+        return ExistingFileAnswer::Replace;
+    if (box.clickedButton() == skip)
+        return ExistingFileAnswer::Skip;
+    if (replaceAll && box.clickedButton() == replaceAll)
+        return ExistingFileAnswer::ReplaceAll;
+    return ExistingFileAnswer::Cancel;
 }
 
 void DialogQuestions::ShowAbout(QWidget *parent, const QString &text)

@@ -10,10 +10,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 class QWidget;
+
+// What to do with a file already at an extracted file's name.
+enum class ExistingFileAnswer { Replace, Skip, ReplaceAll, Cancel };
 
 struct NewImageChoice {
     disk::DiskSystem system = disk::DiskSystem::MkDos;
@@ -30,8 +34,10 @@ public:
     virtual std::optional<NewImageChoice> NewImage(QWidget *parent, const QString &folder) = 0;
     virtual QString ExtractionFolder(QWidget *parent, const QString &folder) = 0;
     virtual QStringList FilesToAdd(QWidget *parent, const QString &folder) = 0;
-    // The converter's load-address dialog: the typed text, as it is.
-    virtual std::string LoadAddress(const std::string &defaultText) = 0;
+    // The load address of the plain file named; nothing when the user
+    // cancels, which gives up the whole addition.
+    virtual std::optional<std::uint16_t> LoadAddress(QWidget *parent, const QString &fileName,
+                                                     std::uint16_t suggested) = 0;
     // Whether the address just given serves the other plain files of the same drop.
     virtual bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) = 0;
     virtual std::optional<QString> NewFolderName(QWidget *parent) = 0;
@@ -45,6 +51,9 @@ public:
     // The deletion takes protected files (found: "USER holds 6 protected
     // files", a line each): true to delete them too, false to cancel it all.
     virtual bool DeleteProtectedToo(QWidget *parent, const QStringList &found) = 0;
+    // A file is at the name an extracted file gets (path); othersLeft more
+    // such files are still to be asked about after it.
+    virtual ExistingFileAnswer ReplaceExisting(QWidget *parent, const QString &path, int othersLeft) = 0;
 };
 
 // The questions as dialogs.
@@ -55,7 +64,8 @@ public:
     std::optional<NewImageChoice> NewImage(QWidget *parent, const QString &folder) override;
     QString ExtractionFolder(QWidget *parent, const QString &folder) override;
     QStringList FilesToAdd(QWidget *parent, const QString &folder) override;
-    std::string LoadAddress(const std::string &defaultText) override;
+    std::optional<std::uint16_t> LoadAddress(QWidget *parent, const QString &fileName,
+                                             std::uint16_t suggested) override;
     bool SameAddressForTheRest(QWidget *parent, const QString &address, int others) override;
     std::optional<QString> NewFolderName(QWidget *parent) override;
     bool ConfirmDelete(QWidget *parent, const QStringList &names) override;
@@ -63,6 +73,7 @@ public:
     std::optional<QString> NewName(QWidget *parent, const QString &current) override;
     std::optional<EntryProperties> EditProperties(QWidget *parent, const EntryProperties &current) override;
     bool DeleteProtectedToo(QWidget *parent, const QStringList &found) override;
+    ExistingFileAnswer ReplaceExisting(QWidget *parent, const QString &path, int othersLeft) override;
 
 private:
     static QString ImageFilter();

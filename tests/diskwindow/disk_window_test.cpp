@@ -9,6 +9,7 @@
 #include "error_box_recorder.h"
 #include "disk/microdos.h"
 #include "microdos_images.h"
+#include "load_address_dialog.h"
 #include "scripted_questions.h"
 #include "temp_dir.h"
 
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -256,7 +258,7 @@ TEST_F(DiskWindowTest, EnterOpensADirectoryAndBackspaceGoesUpToIt)
 struct AddCase {
     const char *name;
     bool sameForTheRest;
-    std::deque<std::string> typed;
+    std::deque<std::optional<std::uint16_t>> typed;
     std::uint16_t firstAddress;
     std::uint16_t secondAddress;
     std::size_t questions;
@@ -281,7 +283,8 @@ TEST_P(DiskWindowAddTest, BkBinFilesBringTheirAddressPlainFilesAreAsked)
                      QString::fromStdString(folder.file("DATA.DAT"))});
 
     EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
-    EXPECT_EQ(questions->addressDefaults.size(), GetParam().questions);
+    EXPECT_EQ(questions->addressAsked.size(), GetParam().questions);
+    EXPECT_EQ(questions->addressAsked.front(), QStringLiteral("МУЗЫКА")); // the question names its file
     EXPECT_EQ(questions->forTheRestAsked.front(), 1); // after the first plain file, one more is left
     const auto back = ReadImageFile(imagePath);
     ExpectClean(back);
@@ -296,28 +299,42 @@ TEST_P(DiskWindowAddTest, BkBinFilesBringTheirAddressPlainFilesAreAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DiskWindowAddTest,
-                         testing::Values(AddCase{"OneAnswerForAll", true, {"1234"}, 01234, 01234, 1},
-                                         AddCase{"AnAnswerEach", false, {"1234", "500"}, 01234, 0500, 2},
-                                         AddCase{"DefaultKept", false, {}, 01000, 01000, 2},
-                                         AddCase{"OtherCharactersPassedOver", false, {"12x9", "0007"}, 012, 07, 2}),
+                         testing::Values(AddCase{"OneAnswerForAll", true, {01234}, 01234, 01234, 1},
+                                         AddCase{"AnAnswerEach", false, {01234, 0500}, 01234, 0500, 2},
+                                         AddCase{"SuggestionKept", false, {}, 01000, 01000, 2}),
                          [](const testing::TestParamInfo<AddCase> &info) { return std::string(info.param.name); });
 
-TEST_F(DiskWindowTest, AnAddressAbove177777RefusesThatFileAlone)
+TEST_F(DiskWindowTest, CancellingAnAddressQuestionGivesUpTheWholeAddition)
 {
     Open(NestedMkDos());
-    WriteBytes(folder.file("BIG"), PatternBytes(10, 1));
-    WriteBytes(folder.file("SMALL"), PatternBytes(10, 2));
-    questions->addresses = {"200000", "700"};
+    const Bytes before = ReadBytes(imagePath);
+    WriteBytes(folder.file("FIRST"), PatternBytes(10, 1));
+    WriteBytes(folder.file("SECOND"), PatternBytes(10, 2));
+    questions->addresses = {0700, std::nullopt};
     RunGuarded([&] {
-        window.AddFiles({QString::fromStdString(folder.file("BIG")), QString::fromStdString(folder.file("SMALL"))});
+        window.AddFiles({QString::fromStdString(folder.file("FIRST")), QString::fromStdString(folder.file("SECOND"))});
     });
-    ASSERT_EQ(errors.boxes.size(), 1u);
-    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("177777"))) << errors.boxes[0].text.toStdString();
-    EXPECT_TRUE(errors.boxes[0].text.contains(QString::fromStdString(folder.file("BIG"))));
-    const auto back = ReadImageFile(imagePath);
-    ExpectClean(back);
-    EXPECT_FALSE(back.Has("BIG"));
-    EXPECT_EQ(back.Entry("SMALL").address, 0700);
+    EXPECT_EQ(questions->addressAsked, (std::vector<QString>{QStringLiteral("FIRST"), QStringLiteral("SECOND")}));
+    EXPECT_TRUE(errors.boxes.empty());
+    EXPECT_EQ(ReadBytes(imagePath), before);
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("cancelled")));
+}
+
+TEST(LoadAddressDialogTest, NamesTheFileTakesOnlyWholeOctalAddressesAndEscCancels)
+{
+    LoadAddressDialog dialog(QStringLiteral("МУЗЫКА"), 01000);
+    EXPECT_TRUE(dialog.Form().fileLabel->text().contains(QStringLiteral("\"МУЗЫКА\"")));
+    EXPECT_EQ(dialog.Form().addressEdit->text(), QStringLiteral("1000"));
+    QPushButton *ok = dialog.Form().buttons->button(QDialogButtonBox::Ok);
+    for (const auto &[text, usable] : std::vector<std::pair<QString, bool>>{
+             {QStringLiteral("177777"), true}, {QStringLiteral("200000"), false}, {QStringLiteral("12x9"), false},
+             {QString(), false}, {QStringLiteral("1234"), true}}) {
+        dialog.Form().addressEdit->setText(text);
+        EXPECT_EQ(ok->isEnabled(), usable) << text.toStdString();
+    }
+    EXPECT_EQ(dialog.Address(), std::optional<std::uint16_t>(01234));
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.Form().addressEdit, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
 TEST_F(DiskWindowTest, AnAddRefusedForSpaceLeavesTheImageByteForByte)
@@ -544,23 +561,80 @@ INSTANTIATE_TEST_SUITE_P(Forms, DiskWindowExtractTest,
                                          ExtractCase{"Raw", false, "ТЕТРИС", "XONIX"}),
                          [](const testing::TestParamInfo<ExtractCase> &info) { return std::string(info.param.name); });
 
-TEST_F(DiskWindowTest, AnExtractionOverAFileThatIsThereLeavesItAndSaysSo)
+struct InTheWayCase {
+    const char *name;
+    std::deque<ExistingFileAnswer> answers;
+    std::size_t questions;
+    bool tetrisReplaced;
+    bool xonixReplaced;
+    bool pacmanWritten; // the file nothing stood in the way of
+};
+
+void PrintTo(const InTheWayCase &c, std::ostream *out) { *out << c.name; }
+
+class DiskWindowInTheWayTest : public DiskWindowTest, public testing::WithParamInterface<InTheWayCase> {};
+
+// ТЕТРИС and СТАРЫЕ/XONIX are in the folder already, PACMAN is not; each
+// file in the way is asked about, in the catalogue's order, before anything is written.
+TEST_P(DiskWindowInTheWayTest, EachFileInTheWayIsAskedAbout)
 {
     Open(NestedMkDos());
     Enter({"ИГРЫ"});
     window.Ui().bkBinHeaderAction->setChecked(false);
-    Select({QStringLiteral("ТЕТРИС")});
+    Select({QStringLiteral("ТЕТРИС"), QStringLiteral("PACMAN"), QStringLiteral("СТАРЫЕ")});
     TempDir out;
     const Bytes mine = PatternBytes(20, 4);
     WriteBytes(out.file("ТЕТРИС"), mine);
+    std::filesystem::create_directory(out.path() / "СТАРЫЕ");
+    const std::string xonix = (out.path() / "СТАРЫЕ" / "XONIX").string();
+    WriteBytes(xonix, mine);
+    questions->existingAnswers = GetParam().answers;
+
+    RunGuarded([&] { window.ExtractSelectedTo(QString::fromStdString(out.path().string())); });
+
+    EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
+    ASSERT_EQ(questions->existingAsked.size(), GetParam().questions);
+    EXPECT_EQ(questions->existingAsked[0], std::make_pair(QString::fromStdString(out.file("ТЕТРИС")), 1));
+    if (GetParam().questions > 1) {
+        EXPECT_EQ(questions->existingAsked[1], std::make_pair(QString::fromStdString(xonix), 0));
+    }
+    const auto back = ReadImageFile(imagePath);
+    EXPECT_EQ(ReadBytes(out.file("ТЕТРИС")), GetParam().tetrisReplaced ? AsBytes(back.Data("ИГРЫ/ТЕТРИС")) : mine);
+    EXPECT_EQ(ReadBytes(xonix), GetParam().xonixReplaced ? AsBytes(back.Data("ИГРЫ/СТАРЫЕ/XONIX")) : mine);
+    EXPECT_EQ(std::filesystem::exists(out.file("PACMAN")), GetParam().pacmanWritten);
+}
+
+using Answer = ExistingFileAnswer;
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DiskWindowInTheWayTest,
+    testing::Values(InTheWayCase{"SkipBoth", {Answer::Skip, Answer::Skip}, 2, false, false, true},
+                    InTheWayCase{"ReplaceOneSkipOne", {Answer::Replace, Answer::Skip}, 2, true, false, true},
+                    InTheWayCase{"SkipOneReplaceOne", {Answer::Skip, Answer::Replace}, 2, false, true, true},
+                    InTheWayCase{"ReplaceAll", {Answer::ReplaceAll}, 1, true, true, true},
+                    InTheWayCase{"CancelWritesNothing", {Answer::Cancel}, 1, false, false, false},
+                    InTheWayCase{"CancelAtTheSecond", {Answer::Replace, Answer::Cancel}, 2, false, false, false}),
+    [](const testing::TestParamInfo<InTheWayCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DiskWindowTest, AFileCutByTheImagesEndIsNotExtractedAndTheRestIs)
+{
+    disk_test::MicroDosImageBuilder builder(true);
+    builder.AddFile("FIRST", 0, 01000, disk_test::Pattern(600, 1));
+    builder.AddFile("FILLER", 0, 01000, Bytes((1598 - disk_test::MicroDosImageBuilder::kFirstFileBlock - 2) * 512, 1));
+    builder.AddFile("LAST", 0, 01000, disk_test::Pattern(1024, 3)); // blocks 1598-1599
+    std::vector<std::uint8_t> image = builder.Finish();
+    image.resize(818968);
+    Open(image);
+    window.Ui().bkBinHeaderAction->setChecked(false);
+    Select({QStringLiteral("FIRST"), QStringLiteral("LAST")});
+    TempDir out;
 
     RunGuarded([&] { window.ExtractSelectedTo(QString::fromStdString(out.path().string())); });
 
     ASSERT_EQ(errors.boxes.size(), 1u);
-    const QString text = errors.boxes[0].text;
-    EXPECT_TRUE(text.contains(QStringLiteral("a file of that name is there and was left as it is"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromStdString(out.file("ТЕТРИС")))) << text.toStdString();
-    EXPECT_EQ(ReadBytes(out.file("ТЕТРИС")), mine);
+    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("LAST: the image ends inside this file: only 792 of its 1024")))
+        << errors.boxes[0].text.toStdString();
+    EXPECT_EQ(out.entries(), std::vector<std::string>{"FIRST"});
+    EXPECT_EQ(ReadBytes(out.file("FIRST")), disk_test::Pattern(600, 1));
 }
 
 TEST_F(DiskWindowTest, FilesToAddThatAreMissingOrFoldersAreRefusedWithTheReason)
@@ -606,7 +680,7 @@ TEST_F(DiskWindowTest, FilesDroppedOnTheTableAreAddedAndAnImageDroppedElsewhereO
     EXPECT_TRUE(onTable.dropAccepted);
     EXPECT_EQ(onTable.dropAction, Qt::CopyAction);
     QTRY_VERIFY(ReadImageFile(imagePath).Has("DROP"));
-    EXPECT_TRUE(questions->addressDefaults.empty());
+    EXPECT_TRUE(questions->addressAsked.empty());
 
     const std::string second = folder.file("second.img");
     WriteBytes(second, AsBytes(BuildDisk(disk::DiskSystem::Andos, {})));

@@ -2,12 +2,14 @@
 // files hold the programs as BK-BIN files (or raw, with the option off).
 #include "built_disks.h"
 #include "disk_window.h"
+#include "drop_events.h"
 #include "scripted_questions.h"
 #include "temp_dir.h"
 
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,67 @@ TEST(DragOutOptionTest, TheBkBinOptionIsOnAtFirstAndRemembered)
     }
     DiskWindow window(std::make_shared<ScriptedQuestions>());
     EXPECT_TRUE(window.WithBkBinHeader());
+}
+
+// The whole row of the entry named, as a view hands a dragged row to its model.
+QModelIndexList RowOf(DiskWindow &window, const QString &name)
+{
+    QAbstractItemModel *model = window.Table()->model();
+    QModelIndexList row;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (model->index(r, 0).data().toString() != name)
+            continue;
+        for (int column = 0; column < model->columnCount(); ++column)
+            row << model->index(r, column);
+    }
+    return row;
+}
+
+// Two images open in two windows of the program: a row dragged from either
+// table and dropped on the other's lands there as the same program.
+TEST(DragBetweenWindowsTest, RowsOfOneImagesWindowAreCopiedIntoTheOthersBothWays)
+{
+    TempDir folder;
+    const std::string mkdosPath = folder.file("mkdos.img");
+    const std::string andosPath = folder.file("andos.img");
+    const Bytes lander = PatternBytes(900, 6);
+    const auto andos = disk_window_test::BuildDisk(
+        disk::DiskSystem::Andos,
+        {disk_window_test::AddStep("", "LANDER", 0100000, std::vector<std::uint8_t>(lander.begin(), lander.end()))});
+    WriteBytes(mkdosPath, NestedMkDos());
+    WriteBytes(andosPath, Bytes(andos.begin(), andos.end()));
+    auto questions = std::make_shared<ScriptedQuestions>();
+    DiskWindow mkdos(questions);
+    DiskWindow andosWindow(questions);
+    mkdos.OpenImage(QString::fromStdString(mkdosPath));
+    andosWindow.OpenImage(QString::fromStdString(andosPath));
+    ASSERT_TRUE(mkdos.Document() && andosWindow.Document());
+    mkdos.Ui().bkBinHeaderAction->setChecked(true); // files dragged out carry their addresses
+    andosWindow.Ui().bkBinHeaderAction->setChecked(true);
+    // A drop from the other window is taken; the window's own rows are not dropped back.
+    EXPECT_FALSE(andosWindow.FromThisWindow(mkdos.Table()));
+    EXPECT_FALSE(andosWindow.FromThisWindow(nullptr));
+    EXPECT_TRUE(andosWindow.FromThisWindow(andosWindow.Table()));
+
+    mkdos.ShowDirectory(*mkdos.Document()->Tree().NodeOfNames({"ИГРЫ"}));
+    std::unique_ptr<QMimeData> tetris(mkdos.Table()->model()->mimeData(RowOf(mkdos, QStringLiteral("ТЕТРИС"))));
+    ASSERT_TRUE(tetris);
+    EXPECT_TRUE(DragAndDrop(*andosWindow.Table()->viewport(), *tetris).dropAccepted);
+    QTRY_VERIFY(disk_window_test::ReadImageFile(andosPath).Has("ТЕТРИС"));
+
+    std::unique_ptr<QMimeData> landerData(andosWindow.Table()->model()->mimeData(RowOf(andosWindow, QStringLiteral("LANDER"))));
+    ASSERT_TRUE(landerData);
+    EXPECT_TRUE(DragAndDrop(*mkdos.Table()->viewport(), *landerData).dropAccepted);
+    QTRY_VERIFY(disk_window_test::ReadImageFile(mkdosPath).Has("ИГРЫ/LANDER"));
+
+    const auto mkdosBack = disk_window_test::ReadImageFile(mkdosPath);
+    const auto andosBack = disk_window_test::ReadImageFile(andosPath);
+    EXPECT_TRUE(mkdosBack.problems.empty() && andosBack.problems.empty());
+    EXPECT_EQ(andosBack.Entry("ТЕТРИС").address, 01000);
+    EXPECT_EQ(andosBack.Data("ТЕТРИС"), mkdosBack.Data("ИГРЫ/ТЕТРИС"));
+    EXPECT_EQ(mkdosBack.Entry("ИГРЫ/LANDER").address, 0100000);
+    EXPECT_EQ(mkdosBack.Data("ИГРЫ/LANDER"), lander);
+    EXPECT_TRUE(questions->addressAsked.empty()); // BK-BIN files bring their addresses
 }
 
 } // namespace

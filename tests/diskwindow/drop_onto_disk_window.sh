@@ -53,7 +53,7 @@ sleep 0.3
 xdotool mouseup 1
 
 # The plain file's address question: typed keys, then Enter.
-dialog=$(wait_for_window '^Tresmolvadin$' "${background_pids[1]}") || fail "no address question came"
+dialog=$(wait_for_window "^(Load Address|Адрес загрузки)$" "${background_pids[1]}") || fail "no address question came"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove $((X + 20)) $((Y + 20)) # the window manager's focus follows the pointer
 for _ in $(seq 30); do

@@ -12,12 +12,14 @@
 
 class ScriptedQuestions : public DiskWindowQuestions {
 public:
-    std::deque<std::string> addresses;        // typed into the address dialog, in turn
+    // The answers to the address question, in turn (nothing: Cancel); the
+    // suggested address once they run out.
+    std::deque<std::optional<std::uint16_t>> addresses;
     bool sameAddressForTheRest = false;
     bool confirmDelete = true;
     std::optional<QString> folderName;
     QString extractionFolder;
-    std::vector<std::string> addressDefaults; // the default text of each address question
+    std::vector<QString> addressAsked;        // the file each address question named
     std::vector<int> forTheRestAsked;         // the number of other plain files, each time
     std::vector<QStringList> deleteAsked;
     std::optional<QString> newName;                 // the answer to a rename
@@ -32,14 +34,14 @@ public:
     std::optional<NewImageChoice> NewImage(QWidget *, const QString &) override { return std::nullopt; }
     QString ExtractionFolder(QWidget *, const QString &) override { return extractionFolder; }
     QStringList FilesToAdd(QWidget *, const QString &) override { return {}; }
-    std::string LoadAddress(const std::string &defaultText) override
+    std::optional<std::uint16_t> LoadAddress(QWidget *, const QString &fileName, std::uint16_t suggested) override
     {
-        addressDefaults.push_back(defaultText);
+        addressAsked.push_back(fileName);
         if (addresses.empty())
-            return defaultText;
-        std::string typed = addresses.front();
+            return suggested;
+        const std::optional<std::uint16_t> answer = addresses.front();
         addresses.pop_front();
-        return typed;
+        return answer;
     }
     bool SameAddressForTheRest(QWidget *, const QString &, int others) override
     {
@@ -68,5 +70,17 @@ public:
     {
         protectedAsked.push_back(found);
         return deleteProtectedToo;
+    }
+    // The answers about files in an extraction's way, in turn; Skip once they run out.
+    std::deque<ExistingFileAnswer> existingAnswers;
+    std::vector<std::pair<QString, int>> existingAsked; // the path and the others left, each time
+    ExistingFileAnswer ReplaceExisting(QWidget *, const QString &path, int othersLeft) override
+    {
+        existingAsked.emplace_back(path, othersLeft);
+        if (existingAnswers.empty())
+            return ExistingFileAnswer::Skip;
+        const ExistingFileAnswer answer = existingAnswers.front();
+        existingAnswers.pop_front();
+        return answer;
     }
 };

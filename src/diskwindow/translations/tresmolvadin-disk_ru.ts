@@ -167,6 +167,10 @@
         <source>not written</source>
         <translation>не записано</translation>
     </message>
+    <message>
+        <source>the image ends inside this file: only %1 of its %2 bytes are there, so it was not extracted (bkbin disk extract --partial writes what there is)</source>
+        <translation>образ кончается внутри этого файла: из его %2 байт есть только %1, поэтому он не извлечён (bkbin disk extract --partial запишет то, что есть)</translation>
+    </message>
 </context>
 <context>
     <name>DialogQuestions</name>
@@ -273,6 +277,30 @@
     <message>
         <source>About Tresmolvadin Disk</source>
         <translation>О программе Tresmolvadin: диски</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Извлечь</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is there already. Replace it?</source>
+        <translation>«%1» уже есть. Заменить?</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Заменить</translation>
+    </message>
+    <message>
+        <source>&amp;Skip</source>
+        <translation>&amp;Пропустить</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replace &amp;all (%n more)</source>
+        <translation>
+            <numerusform>Заменить &amp;все (ещё %n)</numerusform>
+            <numerusform>Заменить &amp;все (ещё %n)</numerusform>
+            <numerusform>Заменить &amp;все (ещё %n)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -532,10 +560,6 @@
         <translation>образ изменён другой программой после того, как был прочитан; ничего не записано, окно показывает образ таким, какой он сейчас</translation>
     </message>
     <message>
-        <source>the address must not be larger than 177777 (octal)</source>
-        <translation>адрес должен быть не больше 177777 (восьмеричный)</translation>
-    </message>
-    <message>
         <source>&amp;Rename...</source>
         <translation>&amp;Переименовать...</translation>
     </message>
@@ -591,6 +615,14 @@
         <source>Open a disk image with Ctrl+O, or drop one onto this window.</source>
         <translation>Откройте образ диска (Ctrl+O) или перетащите его в это окно.</translation>
     </message>
+    <message>
+        <source>Extraction cancelled; nothing was written.</source>
+        <translation>Извлечение отменено; ничего не записано.</translation>
+    </message>
+    <message>
+        <source>Adding cancelled; the image was not changed.</source>
+        <translation>Добавление отменено; образ не изменён.</translation>
+    </message>
 </context>
 <context>
     <name>EntryPropertiesDialog</name>
@@ -625,6 +657,17 @@
     <message>
         <source>File</source>
         <translation>Файл</translation>
+    </message>
+</context>
+<context>
+    <name>LoadAddressDialog</name>
+    <message>
+        <source>Load Address</source>
+        <translation>Адрес загрузки</translation>
+    </message>
+    <message>
+        <source>Load address of &quot;%1&quot; (octal, 0 to 177777):</source>
+        <translation>Адрес загрузки «%1» (восьмеричный, от 0 до 177777):</translation>
     </message>
 </context>
 <context>
