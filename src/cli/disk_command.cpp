@@ -12,14 +12,17 @@
 #include "disk_problems.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
+#include "date_of_writing.h"
 #include "hard_disk_command.h"
 #include "hard_disk_edit.h"
+#include "host_folder.h"
 #include "logical_disk_name.h"
 #include "json_text.h"
 #include "octal_text.h"
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -43,7 +46,8 @@ struct DiskOptions {
     bool raw = false;
     bool all = false;                     // list: the records the DOS does not show as well
     bool partial = false;                 // extract: a file cut by the image's end, as far as it goes
-    bool recursive = false;               // delete: -r
+    bool recursive = false;               // delete, add: -r
+    bool update = false;                  // add: --update
     std::string destination;              // extract: -C
     std::string system = "mkdos";         // create: --system
     std::string size = "800";             // create: --size
@@ -105,7 +109,8 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
     case Subcommand::Add:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
                 AddressOption(options.addressText, options.addressGiven), TextOption("name", options.name),
-                TextOption("dir", options.directory), FlagOption("raw", options.raw)};
+                TextOption("dir", options.directory), FlagOption("raw", options.raw),
+                FlagOption("recursive", options.recursive), FlagOption("update", options.update)};
     case Subcommand::Delete:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
                 FlagOption("recursive", options.recursive)};
@@ -144,6 +149,10 @@ std::string OperandsFit(const DiskOptions &options, const std::string &word, con
         return "disk " + word + ": the image and at least one name are needed";
     if (!options.name.empty() && operands.size() > 2)
         return "disk add: -n names one file, not " + std::to_string(operands.size() - 1);
+    if (!options.name.empty() && options.recursive)
+        return "disk add: -n names one file, and -r copies folders: not both";
+    if (options.force && options.update)
+        return "disk add: -f replaces every file, and --update only those that differ: not both";
     return "";
 }
 
@@ -536,29 +545,132 @@ std::string HostFileReason(const disk::HostFile &host)
     return IoFailureReason(host.failure.ioCode, host.failure.systemError);
 }
 
+// One thing on the computer's disk to copy: a file, or a directory to make
+// (when the disk has none there yet).
+struct AddItem {
+    std::string hostPath;
+    std::string directory; // the disk directory it goes into ("" for the top)
+    std::string name;      // a directory's name; a file's comes from LoadFileToAdd
+    bool isDirectory = false;
+};
+
+std::string JoinedDiskPath(const std::string &directory, const std::string &name)
+{
+    return directory.empty() ? name : directory + "/" + name;
+}
+
+// What the operands ask to copy: files as they are, each folder (with -r)
+// walked whole. Anything that cannot be copied is said, and false comes back.
+bool AddItems(const DiskOptions &options, std::vector<AddItem> &items, Diagnostics &diagnostics)
+{
+    const std::string top = options.directory.empty() ? "" : disk::NormalisedDiskPath(options.directory);
+    bool allTaken = true;
+    for (auto operand = options.operands.begin() + 1; operand != options.operands.end(); ++operand) {
+        if (!options.recursive || !disk::IsHostDirectory(*operand)) {
+            items.push_back({*operand, top, options.name, false});
+            continue;
+        }
+        const disk::HostFolderWalk walk = disk::WalkHostFolder(*operand);
+        for (const disk::HostFolderRefusal &refused : walk.refused)
+            diagnostics.Problem(refused.hostPath, refused.reason);
+        allTaken = allTaken && walk.refused.empty();
+        for (const disk::HostFolderItem &item : walk.items) {
+            std::string directory = top;
+            for (std::size_t i = 0; i + 1 < item.names.size(); ++i)
+                directory = JoinedDiskPath(directory, item.names[i]);
+            items.push_back({item.hostPath, directory, item.isDirectory ? item.names.back() : "", item.isDirectory});
+        }
+    }
+    return allTaken;
+}
+
+const disk::DiskEntry *EntryAt(const disk::DiskCatalogue &catalogue, const std::string &path)
+{
+    for (const disk::DiskEntry &entry : catalogue.entries)
+        if (!entry.deleted && entry.path == path)
+            return &entry;
+    return nullptr;
+}
+
 bool Add(const DiskOptions &options, Diagnostics &diagnostics)
 {
     const std::string &image = options.operands[0];
+    // A build that sets SOURCE_DATE_EPOCH wants its date on the files, so a
+    // value that is no date is an error rather than the clock's date in silence.
+    if (const SourceDateEpoch epoch = ReadSourceDateEpoch(); epoch.set && !epoch.date) {
+        diagnostics.Problem(image, "SOURCE_DATE_EPOCH is not a whole number of seconds since 1970: '" + epoch.text + "'");
+        return false;
+    }
+    std::vector<AddItem> items;
+    bool allRead = AddItems(options, items, diagnostics);
+    // Folders and --update need what the disk holds already: the directories
+    // there are kept, and a file the same as the one to add is left alone.
+    std::optional<ReadDisk> disk;
+    if (options.recursive || options.update) {
+        disk = ReadImage(image, diagnostics);
+        if (!disk)
+            return false;
+    }
     std::vector<disk::EditStep> steps;
     std::vector<std::string> labels;
-    bool allRead = true;
-    for (auto file = options.operands.begin() + 1; file != options.operands.end(); ++file) {
-        disk::HostFile host = disk::LoadFileToAdd(*file, options.address, options.name, options.raw);
+    std::map<std::string, std::string> targets; // each file's path on the disk, and the file that takes it
+    for (const AddItem &item : items) {
+        if (item.isDirectory) {
+            const std::string path = JoinedDiskPath(item.directory, item.name);
+            const disk::DiskEntry *there = EntryAt(disk->catalogue, path);
+            if (there && there->type == disk::EntryType::Directory)
+                continue;
+            steps.push_back({disk::EditStepKind::MakeDirectory, path, {}, false});
+            labels.push_back(item.hostPath + " -> " + path + "/");
+            continue;
+        }
+        disk::HostFile host = disk::LoadFileToAdd(item.hostPath, options.address, item.name, options.raw);
         if (!host.loaded) {
-            diagnostics.Problem(*file, HostFileReason(host));
+            diagnostics.Problem(item.hostPath, HostFileReason(host));
             allRead = false;
             continue;
         }
         if (host.bkBin && options.address)
-            diagnostics.Warning(*file, "a BK-BIN file keeps its own address; -a is not used");
-        const std::string target = (options.directory.empty() ? "" : disk::NormalisedDiskPath(options.directory) + "/") + host.file.name;
-        labels.push_back(*file + " -> " + target + " (" + std::to_string(host.file.data.size()) + " bytes at " +
+            diagnostics.Warning(item.hostPath, "a BK-BIN file keeps its own address; -a is not used");
+        const std::string target = JoinedDiskPath(item.directory, host.file.name);
+        if (const auto same = targets.find(target); same != targets.end()) {
+            diagnostics.Problem(item.hostPath, "becomes " + target + " on the disk, as " + same->second + " does");
+            allRead = false;
+            continue;
+        }
+        targets.emplace(target, item.hostPath);
+        bool replace = options.force;
+        if (options.update) {
+            if (const disk::DiskEntry *there = EntryAt(disk->catalogue, target);
+                there && there->type == disk::EntryType::File) {
+                if (there->address == host.file.address && disk::ReadFileData(disk->image, *there) == host.file.data) {
+                    diagnostics.Log() << image << ": " << target << " is the same as " << item.hostPath << ", left as it is\n";
+                    continue;
+                }
+                replace = true;
+            }
+        }
+        labels.push_back(item.hostPath + " -> " + target + " (" + std::to_string(host.file.data.size()) + " bytes at " +
                          OctalDisplay(host.file.address) + ")");
-        steps.push_back({disk::EditStepKind::Add, options.directory, std::move(host.file), options.force});
+        steps.push_back({disk::EditStepKind::Add, item.directory, std::move(host.file), replace});
+    }
+    // A folder goes on whole or not at all. When a file of it could not be
+    // read, the rest is still tried in memory, so that every name the disk
+    // cannot hold is said at once; nothing is written.
+    if (options.recursive && !allRead) {
+        disk::DiskImage trial = disk->image;
+        const disk::EditResult tried = disk::EditInMemory(trial, steps, disk::OpenDiskWriter, disk::EditSteps::AllOrNothing);
+        for (std::size_t i = 0; i < tried.steps.size(); ++i)
+            if (tried.steps[i].outcome != disk::StepOutcome::Done)
+                diagnostics.Problem(image, labels[i] + ": " + disk::StepText(tried.steps[i]));
+        diagnostics.Problem(image, "nothing was added, since not all of it could be");
+        return false;
     }
     if (steps.empty())
-        return false;
-    return Edit(image, steps, labels, diagnostics) && allRead;
+        return allRead;
+    return Edit(image, steps, labels, diagnostics,
+                options.recursive ? disk::EditSteps::AllOrNothing : disk::EditSteps::EachOnItsOwn) &&
+           allRead;
 }
 
 // Deleting: the whole deletion planned first, then done in one edit, all

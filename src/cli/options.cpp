@@ -51,7 +51,14 @@ const OptionInfo kOptions[] = {
     {"directory", 'C', "DIR",
      "disk extract: write under DIR (default: the current one),\n"
      "made with the folders above it when missing"},
-    {"recursive", 'r', nullptr, "disk delete: delete a directory with everything it holds"},
+    {"recursive", 'r', nullptr,
+     "disk delete: delete a directory with everything it\n"
+     "holds; disk add: copy each folder named, with\n"
+     "everything in it, making directories as needed"},
+    {"update", 0, nullptr,
+     "disk add: replace a file on the disk only when the file\n"
+     "added differs from it (data or address); leave it\n"
+     "otherwise"},
     {"name", 'n', "NAME",
      "wav: the name on tape, at most 16 characters (Latin,\n"
      "digits, punctuation, Cyrillic); default: the base name;\n"

@@ -1,11 +1,11 @@
 #include "andos_writer.h"
 
 #include "andos.h"
+#include "date_of_writing.h"
 #include "fat12.h"
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -63,15 +63,12 @@ std::string NameOf(const Entry &entry)
     return AndosEntryName(entry, IsNumberedDirectory(entry)).text;
 }
 
-// The DOS date of today: years from 1980, month, day.
-std::uint16_t DosDateToday()
+// The DOS date of the day the file is written: years from 1980, month, day.
+std::uint16_t DosDateOfWriting()
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm *local = std::localtime(&now);
-    if (!local)
-        return 0;
-    const int year = std::clamp(local->tm_year + 1900, 1980, 2107);
-    return static_cast<std::uint16_t>(((year - 1980) << 9) | ((local->tm_mon + 1) << 5) | local->tm_mday);
+    const CalendarDate date = DateOfWriting();
+    const int year = std::clamp(date.year, 1980, 2107);
+    return static_cast<std::uint16_t>(((year - 1980) << 9) | (date.month << 5) | date.day);
 }
 
 using StoredName = std::array<std::uint8_t, kWholeNameSize>;
@@ -339,7 +336,7 @@ StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file,
     std::copy(stored.begin(), stored.end(), entry.begin());
     entry[kParentNumberAt] = parent.number;
     SetWordOf(entry, kLoadAddressAt, file.address);
-    SetWordOf(entry, kDateAt, DosDateToday());
+    SetWordOf(entry, kDateAt, DosDateOfWriting());
     SetWordOf(entry, kFirstClusterAt, clusters.empty() ? 0 : static_cast<std::uint16_t>(clusters.front()));
     const auto size = static_cast<std::uint32_t>(file.data.size());
     SetWordOf(entry, kSizeAt, static_cast<std::uint16_t>(size & 0xFFFF));
