@@ -169,6 +169,7 @@ std::string UsageText()
            " 0  if every file succeeded (info: every file is a valid BK-BIN file),\n"
            " 1  if any file was refused, skipped or failed, or output could not be written,\n"
            " 2  if the command line was wrong; no file was touched then.\n"
+           "disk diff, as diff does: 0 the same files, 1 they differ, 2 trouble.\n"
            "\n"
            "Report bugs to: " +
            kBugAddress + "\n";
