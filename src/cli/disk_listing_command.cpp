@@ -38,10 +38,15 @@ bool AddLogicalDisk(const std::string &operand, const std::string &number, std::
 // ever made of part of a disk.
 std::optional<std::vector<disk::ListingRecord>> WholeListing(const std::string &operand, Diagnostics &diagnostics)
 {
-    const std::optional<DiskRead> disk = ReadImage(operand, diagnostics);
-    if (!disk || !ReportLostData(operand, disk->catalogue, diagnostics))
+    try {
+        const std::optional<DiskRead> disk = ReadImage(operand, diagnostics);
+        if (!disk || !ReportLostData(operand, disk->catalogue, diagnostics))
+            return std::nullopt;
+        return disk::MakeListing(disk->image, disk->catalogue);
+    } catch (const std::bad_alloc &) {
+        diagnostics.Problem(operand, "not enough memory to read this image");
         return std::nullopt;
-    return disk::MakeListing(disk->image, disk->catalogue);
+    }
 }
 
 std::string PathOf(const disk::ListingChange &change)
@@ -184,15 +189,11 @@ int DiskDiff(const std::vector<std::string> &operands, JsonForm form, std::ostre
     if (json.Active())
         diagnostics.EchoProblemsInto(json, "image");
     std::optional<std::vector<disk::ListingChange>> changes;
-    try {
-        // Both images are read, so that what is wrong with either is said at once.
-        const auto before = WholeListing(operands[0], diagnostics);
-        const auto after = WholeListing(operands[1], diagnostics);
-        if (before && after)
-            changes = disk::CompareListings(*before, *after);
-    } catch (const std::bad_alloc &) {
-        diagnostics.Problem(operands[0] + ", " + operands[1], "not enough memory to compare these images");
-    }
+    // Both images are read, so that what is wrong with either is said at once.
+    const auto before = WholeListing(operands[0], diagnostics);
+    const auto after = WholeListing(operands[1], diagnostics);
+    if (before && after)
+        changes = disk::CompareListings(*before, *after);
     for (const disk::ListingChange &change : changes ? *changes : std::vector<disk::ListingChange>{}) {
         if (json.Active())
             json.Add(ChangeJson(change));

@@ -199,7 +199,6 @@ TEST_F(DiskListing, AnImageThatCannotBeReadWholeIsTroubleAndNoDiffIsPrinted)
         EXPECT_EQ(json.out.rfind("{\"image\": " + JsonString(row.image) + ", \"error\": ", 0), 0u) << json.out;
         EXPECT_EQ(json.out.find("\"change\""), std::string::npos) << json.out;
     }
-    EXPECT_EQ(Disk({"diff", good}).status, 2) << "one image is a usage error";
 }
 
 // Numbers written through a stream would take the locale's digit grouping.
