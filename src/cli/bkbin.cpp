@@ -38,7 +38,12 @@ const CommandEntry kCommands[] = {
      "info [--json] IMAGE... describes each image;\n"
      "list [--json] [--all] IMAGE [DIR] shows every file and directory\n"
      "below DIR (the whole disk by default) that the DOS shows, and\n"
-     "with --all what it does not, marked deleted;\n"
+     "with --all what it does not, marked deleted; with -l (--long)\n"
+     "a stable line per entry, sorted by path: type, size, address,\n"
+     "flags, SHA-1 of the data;\n"
+     "diff [--json] BEFORE AFTER says what was added, removed or\n"
+     "changed between two images, exiting 0 when they hold the same\n"
+     "files, 1 when not, 2 on trouble;\n"
      "extract [-f] [-q] [--raw] [--partial] [-C DIR] IMAGE [PATH...]\n"
      "writes files as BK-BIN files (or raw) under DIR, recreating the\n"
      "directories (a file cut by the image's end only with --partial);\n"
@@ -164,6 +169,7 @@ std::string UsageText()
            " 0  if every file succeeded (info: every file is a valid BK-BIN file),\n"
            " 1  if any file was refused, skipped or failed, or output could not be written,\n"
            " 2  if the command line was wrong; no file was touched then.\n"
+           "disk diff, as diff does: 0 the same files, 1 they differ, 2 trouble.\n"
            "\n"
            "Report bugs to: " +
            kBugAddress + "\n";

@@ -9,6 +9,7 @@
 #include "disk_edit.h"
 #include "disk_extraction.h"
 #include "disk_image.h"
+#include "disk_listing_command.h"
 #include "disk_problems.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
@@ -31,11 +32,11 @@
 namespace {
 
 enum class Subcommand {
-    Info, List, Extract, Check, Create, Add, Delete, MakeDirectory, Rename, SetAddress, Protect, Unprotect
+    Info, List, Extract, Check, Create, Add, Delete, MakeDirectory, Rename, SetAddress, Protect, Unprotect, Diff
 };
 
 const char *const kSubcommandList =
-    "info, list, extract, check, create, add, delete, mkdir, rename, set-address, protect or unprotect";
+    "info, list, extract, check, create, add, delete, mkdir, rename, set-address, protect, unprotect or diff";
 
 // What a disk subcommand's line asks for.
 struct DiskOptions {
@@ -45,6 +46,7 @@ struct DiskOptions {
     bool quiet = false;
     bool raw = false;
     bool all = false;                     // list: the records the DOS does not show as well
+    bool longListing = false;             // list: --long, the stable lines with SHA-1
     bool partial = false;                 // extract: a file cut by the image's end, as far as it goes
     bool recursive = false;               // delete, add: -r
     bool update = false;                  // add: --update
@@ -68,7 +70,8 @@ std::optional<Subcommand> SubcommandNamed(const std::string &word)
         {"create", Subcommand::Create},   {"add", Subcommand::Add},
         {"delete", Subcommand::Delete},   {"mkdir", Subcommand::MakeDirectory},
         {"rename", Subcommand::Rename},   {"set-address", Subcommand::SetAddress},
-        {"protect", Subcommand::Protect}, {"unprotect", Subcommand::Unprotect}};
+        {"protect", Subcommand::Protect}, {"unprotect", Subcommand::Unprotect},
+        {"diff", Subcommand::Diff}};
     for (const auto &[name, subcommand] : kWords)
         if (word == name)
             return subcommand;
@@ -81,10 +84,12 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
     switch (options.subcommand) {
     case Subcommand::Info:
     case Subcommand::Check:
+    case Subcommand::Diff:
         return JsonOptions(options.json);
     case Subcommand::List: {
         std::vector<OptionSpec> specs = JsonOptions(options.json);
         specs.push_back(FlagOption("all", options.all));
+        specs.push_back(FlagOption("long", options.longListing));
         return specs;
     }
     case Subcommand::Extract:
@@ -132,6 +137,10 @@ std::string OperandsFit(const DiskOptions &options, const std::string &word, con
         return "";
     if (options.subcommand == Subcommand::List && operands.size() > 2)
         return "disk list: one image and at most one directory, not " + std::to_string(operands.size()) + " names";
+    if (options.subcommand == Subcommand::List && options.longListing && (options.all || options.json != JsonForm::None))
+        return std::string("disk list: --long goes with neither ") + (options.all ? "--all" : "--json nor --json-lines");
+    if (options.subcommand == Subcommand::Diff && operands.size() != 2)
+        return "disk diff: two images are needed, not " + std::to_string(operands.size());
     if (options.subcommand == Subcommand::Create && operands.size() > 1)
         return "disk create: one image, not " + std::to_string(operands.size()) + " names";
     if (options.subcommand == Subcommand::Rename && operands.size() != 3)
@@ -210,6 +219,8 @@ std::string ProblemsJson(const std::vector<disk::DiskProblem> &problems)
 // The image read and its catalogue; nothing, having said why, when either fails.
 using ReadDisk = DiskRead;
 
+} // namespace
+
 std::optional<ReadDisk> ReadImage(const std::string &path, Diagnostics &diagnostics)
 {
     if (const disk::ImageOperand operand = disk::SplitImageOperand(path); operand.logicalDisk)
@@ -254,6 +265,8 @@ bool ReportLostData(const std::string &image, const disk::DiskCatalogue &catalog
         }
     return whole;
 }
+
+namespace {
 
 std::size_t CountOf(const disk::DiskCatalogue &catalogue, disk::EntryType type)
 {
@@ -343,6 +356,8 @@ std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
 bool List(const DiskOptions &options, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
 {
     const std::string &path = options.operands[0];
+    if (options.longListing)
+        return LongList(options.operands, out, diagnostics);
     if (options.operands.size() == 1 && IsWholeHardDisk(path))
         return HardDiskList(path,
                             [&](const std::string &image, const disk::DiskEntry &entry) {
@@ -753,6 +768,8 @@ int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     const ScannedLine line = ScanDiskLine(args, options);
     if (line.end != LineEnd::Run)
         return FinishWithoutRunning(line, out, err);
+    if (options.subcommand == Subcommand::Diff) // diff's own statuses: 0 same, 1 different, 2 trouble
+        return DiskDiff(options.operands, options.json, out, err);
     Diagnostics diagnostics(out, err, options.quiet);
     JsonOutput json(out, options.json);
     if (json.Active())
@@ -802,6 +819,8 @@ int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err)
     case Subcommand::Unprotect:
         forImage(first, [&] { return ChangeEntries(options, diagnostics); });
         break;
+    case Subcommand::Diff:
+        break; // run above
     }
     json.Finish();
     out.flush();

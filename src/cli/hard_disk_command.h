@@ -20,6 +20,12 @@ struct DiskRead {
     FileIdentity identity = {}; // the image file as read: never an output of the same run
 };
 
+// The image an operand names (a floppy image, or IMAGE@N), read with its
+// catalogue; nothing, having said why, when it cannot be (disk_command.cpp).
+std::optional<DiskRead> ReadImage(const std::string &operand, Diagnostics &diagnostics);
+// Says what of the catalogue could not be read; true when everything could.
+bool ReportLostData(const std::string &image, const disk::DiskCatalogue &catalogue, Diagnostics &diagnostics);
+
 // The logical disk an `IMAGE@N` operand names, read; nothing, having said
 // why, when it cannot be. A cut logical disk is read as far as the image goes.
 std::optional<DiskRead> ReadNamedLogicalDisk(const std::string &operand, const std::string &path, unsigned number,

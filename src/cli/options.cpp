@@ -32,11 +32,12 @@ const OptionInfo kOptions[] = {
      "delete: remove protected files too"},
     {"quiet", 'q', nullptr, "print no log lines; problems still go to standard error"},
     {"json", 0, nullptr,
-     "info, unwav, disk info, list, check: print one JSON\n"
+     "info, unwav, disk info, list, check, diff: print one JSON\n"
      "document, an array of objects: one per file (info), per\n"
-     "program (unwav), per image (disk info, check) or per\n"
-     "entry (disk list); what could not be read is an object\n"
-     "{\"file\" or \"image\": ..., \"error\": ...} in it as well"},
+     "program (unwav), per image (disk info, check), per\n"
+     "entry (disk list) or per change (disk diff); what could\n"
+     "not be read is an object {\"file\" or \"image\": ...,\n"
+     "\"error\": ...} in it as well"},
     {"json-lines", 0, nullptr, "the same objects, one per line as they come (for streams)"},
     {"raw", 0, nullptr,
      "disk extract: write the data alone, without a BK-BIN\n"
@@ -48,6 +49,9 @@ const OptionInfo kOptions[] = {
     {"all", 0, nullptr,
      "disk list: also the records the DOS does not show,\n"
      "marked deleted"},
+    {"long", 'l', nullptr,
+     "disk list: one stable line per entry, sorted by path:\n"
+     "type, size, address, flags and the SHA-1 of its data"},
     {"directory", 'C', "DIR",
      "disk extract: write under DIR (default: the current one),\n"
      "made with the folders above it when missing"},

@@ -3,6 +3,7 @@
 
 #include "bkbin.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -65,7 +66,7 @@ int StandardStreams::Finish(int status)
     const bool outputWritten = outBuffer_.Close();
     if (!outputWritten) {
         err_ << kProgramName << ": write error: " << ErrorText(outBuffer_.ErrorNumber()) << std::endl;
-        status = kExitFileProblem;
+        status = std::max(status, kExitFileProblem); // disk diff's 2 (trouble) stays
     }
     // Standard error: our own messages and getopt's, which go through the C library.
     err_.flush();

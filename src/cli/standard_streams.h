@@ -47,7 +47,7 @@ public:
 
     // Closes standard output, checks it and standard error, reports a write
     // error where standard error still works, and returns the exit status:
-    // status itself, or 1 after a write error.
+    // status itself, or at least 1 after a write error.
     int Finish(int status);
 
 private:

@@ -193,7 +193,7 @@ class UsageTest(BkBinTestCase):
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
                          ["address", "all", "as", "channel", "dir", "directory", "force", "guess", "help", "json",
-                          "json", "keep", "label", "mode", "name", "output", "partial", "quiet", "rate", "raw",
+                          "json", "keep", "label", "long", "mode", "name", "output", "partial", "quiet", "rate", "raw",
                           "recursive", "size", "system", "to", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
@@ -370,6 +370,17 @@ class OutputFailureTest(BkBinTestCase):
         self.assertEqual(self.read("prog.bin"), image(0o1000, b"abc"))
         self.assertEqual(self.run_to("/dev/full", "convert", "-qf", "prog.txt").returncode, 0)
 
+    def test_disk_diff_lost_on_its_way_out_is_trouble(self):
+        # diff's 1 says the images differ, so a comparison that could not be
+        # written is 2, as diff says trouble.
+        self.write("prog.txt", b"abc")
+        for name in ("a.img", "b.img"):
+            self.assertEqual(self.run_bkbin("disk", "create", "-q", name).returncode, 0)
+        self.assertEqual(self.run_bkbin("disk", "add", "-q", "b.img", "prog.txt").returncode, 0)
+        self.assertEqual(self.run_bkbin("disk", "diff", "a.img", "b.img", capture_output=True).returncode, 1)
+        result = self.run_to("/dev/full", "disk", "diff", "a.img", "b.img")
+        self.assertEqual((result.returncode, result.stderr), (2, "bkbin: write error: No space left on device\n"))
+
     def test_closed_standard_output_gives_a_write_error_and_spoils_no_file(self):
         self.write("prog.txt", b"abc")
         self.write("game.bin", image(0o1000, b"\x07"))
@@ -507,8 +518,8 @@ class CompletionTest(BkBinTestCase):
             ("unwav: WAV files and folders", ["bkbin", "unwav", ""], ["song.WAV", "sub", "tape.wav"]),
             ("after -- only files", ["bkbin", "info", "--", "g"], ["game.bin"]),
             ("disk's subcommands", ["bkbin", "disk", ""],
-             ["add", "check", "create", "delete", "extract", "info", "list", "mkdir", "protect", "rename",
-              "set-address", "unprotect"]),
+             ["add", "check", "create", "delete", "diff", "extract", "info", "list", "mkdir", "protect",
+              "rename", "set-address", "unprotect"]),
             ("disk add's options", ["bkbin", "disk", "add", "--"],
              ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--raw", "--version"]),
             ("disk delete's options", ["bkbin", "disk", "delete", "--"],
@@ -518,7 +529,7 @@ class CompletionTest(BkBinTestCase):
             ("disk extract's options", ["bkbin", "disk", "extract", "--"],
              ["--directory", "--force", "--help", "--partial", "--quiet", "--raw", "--version"]),
             ("disk list's options", ["bkbin", "disk", "list", "--"],
-             ["--all", "--help", "--json", "--json-lines", "--version"]),
+             ["--all", "--help", "--json", "--json-lines", "--long", "--version"]),
             ("only folders after -C", ["bkbin", "disk", "extract", "-C", ""], ["sub"]),
             ("view's kinds", ["bkbin", "view", "--as", ""], ["basic", "code", "picture", "text"]),
             ("view's modes", ["bkbin", "view", "--mode", "c"], ["colour"]),

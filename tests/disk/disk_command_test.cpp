@@ -188,7 +188,8 @@ TEST(DiskCommandLine, WrongUsageStopsBeforeAnyImageIsRead)
              {"create", "--system", "rt11", "a.img"}, {"create", "--size", "720", "a.img"}, {"create", "a.img", "b.img"},
              {"mkdir", "a.img"}, {"delete", "--raw", "a.img", "X"}, {"rename", "a.img", "X"},
              {"rename", "a.img", "X", "Y", "Z"}, {"set-address", "a.img", "X"}, {"set-address", "a.img", "X", "9"},
-             {"protect", "a.img"}, {"unprotect", "-f", "a.img", "X"}}) {
+             {"protect", "a.img"}, {"unprotect", "-f", "a.img", "X"}, {"diff", "a.img"}, {"diff", "a.img", "b.img", "c.img"},
+             {"diff", "-q", "a.img", "b.img"}, {"list", "-l", "--json", "a.img"}, {"list", "--long", "--all", "a.img"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_EQ(Disk(args).status, 2);
     }

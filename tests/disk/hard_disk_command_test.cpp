@@ -79,6 +79,34 @@ TEST_F(HardDiskCommand, ListOfTheWholeDiskPrefixesPathsAndNamesTheCutDisk)
     EXPECT_TRUE(Has(json.out, "{\"image\": " + JsonString(Disk(1)) + ", \"path\": \"1/BETA.TXT\"")) << json.out;
 }
 
+TEST_F(HardDiskCommand, LongListAndDiffTakeLogicalDisks)
+{
+    const CommandRun list = ::Disk({"list", "--long", image_});
+    EXPECT_EQ(list.status, 1) << "the cut disk's last file is lost";
+    const std::size_t alpha = list.out.find(" 0/ALPHA\n"), beta = list.out.find(" 1/BETA.TXT\n"),
+                      first = list.out.find(" 2/FIRST.TXT\n");
+    EXPECT_TRUE(alpha < beta && beta < first && first != std::string::npos) << list.out;
+    // The logical disk's own line, its path under "1/".
+    std::string line = ::Disk({"list", "-l", Disk(1)}).out;
+    line.insert(line.rfind(" BETA.TXT\n") + 1, "1/");
+    EXPECT_TRUE(Has(list.out, line)) << line << " in\n" << list.out;
+
+    const CommandRun same = ::Disk({"diff", Disk(1), Disk(1)});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    const CommandRun differ = ::Disk({"diff", Disk(0), Disk(1)});
+    EXPECT_EQ(differ.status, 1) << differ.err;
+    EXPECT_TRUE(Has(differ.out, "- file ") && Has(differ.out, " ALPHA\n")) << differ.out;
+    EXPECT_TRUE(Has(differ.out, "+ file ") && Has(differ.out, " BETA.TXT\n")) << differ.out;
+    for (const std::string &unreadable : {image_, Disk(2)}) {
+        SCOPED_TRACE(unreadable);
+        const CommandRun trouble = ::Disk({"diff", Disk(1), unreadable});
+        EXPECT_EQ(trouble.status, 2);
+        EXPECT_EQ(trouble.out, "");
+        EXPECT_TRUE(Has(trouble.err, "bkbin: " + unreadable + ": ")) << trouble.err;
+    }
+}
+
 TEST_F(HardDiskCommand, OneLogicalDiskListsExtractsAndChecksAsAnImage)
 {
     const CommandRun list = ::Disk({"list", Disk(1)});

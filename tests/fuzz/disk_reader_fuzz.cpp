@@ -1,6 +1,6 @@
 // libFuzzer target of the disk module: any bytes as the start of an image,
 // fed to every detector and reader, then to the check, the selection and the
-// extraction plan. Nothing may read outside the image, and what a reader
+// extraction plan and the long listing. Nothing may read outside the image, and what a reader
 // reports must fit the image it was given. Then a file is added to the image
 // and one deleted: the edit is refused, leaving the image as it was, or
 // leaves an image that check passes. The same bytes are also taken as a
@@ -10,6 +10,7 @@
 #include "disk/disk_check.h"
 #include "disk/disk_edit.h"
 #include "disk/disk_extraction.h"
+#include "disk/disk_listing.h"
 #include "disk/disk_selection.h"
 #include "disk/disk_systems.h"
 #include "disk/hard_disk.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -42,6 +44,22 @@ void Require(bool holds, const disk::DiskCatalogue &catalogue, const char *rule)
     std::abort();
 }
 
+// The long listing: one line per entry whatever the names hold, the same
+// lines whatever the catalogue's order, and no difference from itself.
+void CheckListing(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue)
+{
+    const std::vector<disk::ListingRecord> listing = disk::MakeListing(image, catalogue);
+    std::vector<std::size_t> backwards(catalogue.entries.size());
+    std::iota(backwards.rbegin(), backwards.rend(), std::size_t{0});
+    const std::vector<disk::ListingRecord> reordered = disk::MakeListing(image, catalogue, backwards);
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const std::string line = disk::ListingLine(listing[i]);
+        Require(line.find_first_of("\n\r") == std::string::npos, catalogue, "a listing line is not one line");
+        Require(line == disk::ListingLine(reordered[i]), catalogue, "the listing depends on the catalogue's order");
+    }
+    Require(disk::CompareListings(listing, listing).empty(), catalogue, "a listing differs from itself");
+}
+
 void CheckCatalogue(const disk::DiskImage &image, const disk::DiskCatalogue &catalogue)
 {
     for (const disk::DiskEntry &entry : catalogue.entries) {
@@ -61,6 +79,7 @@ void CheckCatalogue(const disk::DiskImage &image, const disk::DiskCatalogue &cat
         for (const std::string &name : planned.names)
             Require(!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos, catalogue,
                     "an output name is not one safe name");
+    CheckListing(image, catalogue);
 }
 
 void CheckEdit(const disk::DiskImage &image)
