@@ -648,7 +648,9 @@ bool Add(const DiskOptions &options, Diagnostics &diagnostics)
         if (host.bkBin && options.address)
             diagnostics.Warning(item.hostPath, "a BK-BIN file keeps its own address; -a is not used");
         const std::string target = JoinedDiskPath(item.directory, host.file.name);
-        if (const auto same = targets.find(target); same != targets.end()) {
+        // Two files of the folders copied that become one name: said as such
+        // (a second file named on the line meets the writer's refusal instead).
+        if (const auto same = targets.find(target); options.recursive && same != targets.end()) {
             diagnostics.Problem(item.hostPath, "becomes " + target + " on the disk, as " + same->second + " does");
             allRead = false;
             continue;

@@ -194,7 +194,7 @@ class UsageTest(BkBinTestCase):
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
                          ["address", "all", "as", "channel", "dir", "directory", "force", "guess", "help", "json",
                           "json", "keep", "label", "long", "mode", "name", "output", "partial", "quiet", "rate", "raw",
-                          "recursive", "size", "system", "to", "version"])
+                          "recursive", "size", "system", "to", "update", "version"])
         for status in "012":
             self.assertIn("\n " + status + "  if ", text)
         self.assertTrue(text.endswith("\n\nReport bugs to: tresmolvadin@example.invalid\n"))
@@ -521,7 +521,8 @@ class CompletionTest(BkBinTestCase):
              ["add", "check", "create", "delete", "diff", "extract", "info", "list", "mkdir", "protect",
               "rename", "set-address", "unprotect"]),
             ("disk add's options", ["bkbin", "disk", "add", "--"],
-             ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--raw", "--version"]),
+             ["--address", "--dir", "--force", "--help", "--name", "--quiet", "--raw", "--recursive", "--update",
+              "--version"]),
             ("disk delete's options", ["bkbin", "disk", "delete", "--"],
              ["--force", "--help", "--quiet", "--recursive", "--version"]),
             ("disk create's options", ["bkbin", "disk", "create", "--"],
