@@ -92,7 +92,7 @@ std::string BootFaultText(const NotBootable &why)
     case BootFault::NoBootBlock: return "no boot block (block 0 does not start with the BK's NOP, 000240)";
     case BootFault::SystemFileMissing: return "the system file " + why.file + " is missing";
     case BootFault::SystemFileMisplaced:
-        return why.file + " does not lie at " + why.place + ", where the boot block loads it from";
+        return why.file + " is not where the boot block loads it from (" + why.place + ")";
     }
     return "";
 }

@@ -14,8 +14,8 @@
 
 namespace disk {
 
-// "no boot block", "the system file MONITOR is missing", "DOS/MONITOR does not
-// lie at block 20, where the boot block loads it from".
+// "no boot block (...)", "the system file MONITOR is missing", "DOS/MONITOR is
+// not where the boot block loads it from (block 20)".
 std::string BootFaultText(const NotBootable &why);
 
 // What a boot disk is made from: the new disk's size and label as for a blank
