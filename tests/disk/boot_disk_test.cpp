@@ -161,6 +161,24 @@ TEST(BootImage, MkDosSystemFilesKeepTheirBlocksOnEitherSize)
     }
 }
 
+// The DOS finds its shell by the name MC in any directory; a file only
+// beginning so is not it.
+TEST(BootImage, MkDosShellIsTheFileNamedMcWherever)
+{
+    MicroDosImageBuilder builder;
+    builder.AddFile("MONITOR", 0, 0177777, Pattern(1024, 1));
+    builder.AddFile("MKDOS V3.15", 0, 0120000, Pattern(1024, 2));
+    builder.AddFile("MC.X", 0, 01000, Pattern(100, 3));
+    builder.AddDirectory("TOOLS", 1, 0);
+    builder.AddFile("MC", 1, 01000, Pattern(2000, 4));
+    const DiskImage systemDisk(builder.Finish());
+    const DiskCatalogue source = *disk::ReadCatalogue(systemDisk);
+    disk::CreateResult refusal;
+    std::vector<std::string> copied;
+    ASSERT_TRUE(disk::BootImage(systemDisk, source, {}, refusal, &copied)) << disk::CreateOutcomeText(refusal);
+    EXPECT_EQ(copied, (std::vector<std::string>{"MONITOR", "MKDOS V3.15", "TOOLS/MC"}));
+}
+
 // Why a disk does not boot, from the system's own knowledge.
 TEST(BootReadiness, NamesWhatKeepsTheDiskFromStarting)
 {

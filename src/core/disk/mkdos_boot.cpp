@@ -17,7 +17,7 @@ const std::vector<std::pair<std::uint64_t, std::uint64_t>> kBootArea = {
 };
 constexpr const char *kMonitorName = "MONITOR";
 constexpr const char *kDosNamePrefix = "MKDOS"; // "MKDOS V3.15"
-constexpr const char *kShellPath = "MC/MC";
+constexpr const char *kShellName = "MC"; // in any directory: the DOS finds it by its name
 
 std::string LastName(const DiskEntry &entry)
 {
@@ -88,11 +88,13 @@ BootParts Find(const DiskImage &image, const DiskCatalogue &catalogue)
     }
     parts.systemFiles = {*monitor, *dos};
     parts.loadedByBlock = 2;
-    for (std::size_t i = 0; i < catalogue.entries.size(); ++i)
-        if (catalogue.entries[i].type == EntryType::File && !catalogue.entries[i].cut && catalogue.entries[i].path == kShellPath) {
+    for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+        const DiskEntry &entry = catalogue.entries[i];
+        if (entry.type == EntryType::File && !entry.logicalDisk && !entry.cut && LastName(entry) == kShellName) {
             parts.systemFiles.push_back(i);
             break;
         }
+    }
     return parts;
 }
 
