@@ -510,7 +510,11 @@ bool CreateBootDisk(const DiskOptions &options, Diagnostics &diagnostics)
     std::vector<std::string> copied;
     const std::optional<disk::DiskImage> image = disk::BootImage(disk->image, disk->catalogue, request, result, &copied);
     if (!image) {
-        diagnostics.Problem(systemDisk, disk::CreateOutcomeText(result));
+        // What the system disk is or holds is said of it; what the new disk cannot be, of the new one.
+        const bool ofSystemDisk = result.outcome == disk::CreateOutcome::NoBootDisks ||
+                                  result.outcome == disk::CreateOutcome::OtherSystem ||
+                                  result.outcome == disk::CreateOutcome::NotASystemDisk;
+        diagnostics.Problem(ofSystemDisk ? systemDisk : path, disk::CreateOutcomeText(result));
         return false;
     }
     RunOutputs outputs;

@@ -294,6 +294,8 @@ TEST_F(CreateBootCommand, TakesTheLabelAndChecksTheSystem)
     EXPECT_EQ(mismatch.status, 1);
     EXPECT_EQ(mismatch.err, "bkbin: " + systemDisk + ": --system does not match the system disk: it holds ANDOS 3.30, not MK-DOS\n");
     EXPECT_EQ(ReadBytes(made_), labelled);
+    const CommandRun mkDosLabel = Disk({"create", "--boot", "--label", "X", Write("mkdos.img", MkDosSystemDisk()), dir_.file("m.img")});
+    EXPECT_EQ(mkDosLabel.err, "bkbin: " + dir_.file("m.img") + ": MK-DOS keeps no disk label\n");
 }
 
 TEST_F(CreateBootCommand, RefusesOtherSystemsByNameAndDisksThatDoNotBoot)
@@ -343,7 +345,8 @@ TEST_F(CreateBootCommand, RefusesOtherSystemsByNameAndDisksThatDoNotBoot)
             args.insert(args.begin() + 1, {"--size", "400"});
         const CommandRun run = Disk(args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "bkbin: " + row.systemDisk + ": " + row.reason + "\n");
+        const bool ofNewDisk = std::string(row.name) == "andos_on_400_kb";
+        EXPECT_EQ(run.err, "bkbin: " + (ofNewDisk ? made_ : row.systemDisk) + ": " + row.reason + "\n");
         EXPECT_FALSE(std::filesystem::exists(made_)) << "nothing written";
     }
 }
