@@ -89,7 +89,7 @@ std::string BootFaultText(const NotBootable &why)
 {
     switch (why.fault) {
     case BootFault::None: return "";
-    case BootFault::NoBootBlock: return "no boot block (block 0 does not start with the BK's NOP, 000240)";
+    case BootFault::NoBootBlock: return "no boot block";
     case BootFault::SystemFileMissing: return "the system file " + why.file + " is missing";
     case BootFault::SystemFileMisplaced:
         return why.file + " is not where the boot block loads it from (" + why.place + ")";

@@ -14,7 +14,7 @@
 
 namespace disk {
 
-// "no boot block (...)", "the system file MONITOR is missing", "DOS/MONITOR is
+// "no boot block", "the system file MONITOR is missing", "DOS/MONITOR is
 // not where the boot block loads it from (block 20)".
 std::string BootFaultText(const NotBootable &why);
 
