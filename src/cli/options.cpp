@@ -61,7 +61,7 @@ const OptionInfo kOptions[] = {
     {"size", 0, "KB", "disk create: 800 (the default) or 400"},
     {"label", 0, "TEXT",
      "disk create: the ANDOS disk's label, at most 11\n"
-     "characters (with --boot: the system disk's by default)"},
+     "characters (a boot disk's: the system disk's by default)"},
     {"boot", 0, nullptr,
      "disk create: make IMAGE bootable from SYSTEM-DISK, with\n"
      "its boot block and system files and nothing else"},
