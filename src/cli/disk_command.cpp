@@ -4,6 +4,7 @@
 // the core's.
 #include "bkbin.h"
 
+#include "boot_disk.h"
 #include "disk_check.h"
 #include "disk_deletion.h"
 #include "disk_edit.h"
@@ -51,7 +52,9 @@ struct DiskOptions {
     bool recursive = false;               // delete, add: -r
     bool update = false;                  // add: --update
     std::string destination;              // extract: -C
-    std::string system = "mkdos";         // create: --system
+    std::string system;                   // create: --system, "" when not given (mkdos)
+    bool boot = false;                    // create: --boot SYSTEM-DISK IMAGE
+    bool labelGiven = false;              // create: --label, even an empty one
     std::string size = "800";             // create: --size
     disk::BlankImageRequest blank;        // create, from --system, --size and --label
     std::string addressText = "1000";     // add: -a, checked
@@ -109,8 +112,13 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
                                           ? std::string()
                                           : "disk create: --size is 800 or 400, not '" + options.size + "'";
                            }),
-                TextOption("label", options.blank.label), FlagOption("force", options.force),
-                FlagOption("quiet", options.quiet)};
+                TextOption("label", options.blank.label,
+                           [&options] {
+                               options.labelGiven = true;
+                               return std::string();
+                           }),
+                FlagOption("boot", options.boot),
+                FlagOption("force", options.force), FlagOption("quiet", options.quiet)};
     case Subcommand::Add:
         return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
                 AddressOption(options.addressText, options.addressGiven), TextOption("name", options.name),
@@ -141,7 +149,9 @@ std::string OperandsFit(const DiskOptions &options, const std::string &word, con
         return std::string("disk list: --long goes with neither ") + (options.all ? "--all" : "--json nor --json-lines");
     if (options.subcommand == Subcommand::Diff && operands.size() != 2)
         return "disk diff: two images are needed, not " + std::to_string(operands.size());
-    if (options.subcommand == Subcommand::Create && operands.size() > 1)
+    if (options.subcommand == Subcommand::Create && options.boot && operands.size() != 2)
+        return "disk create --boot: the system disk and the new image are needed";
+    if (options.subcommand == Subcommand::Create && !options.boot && operands.size() > 1)
         return "disk create: one image, not " + std::to_string(operands.size()) + " names";
     if (options.subcommand == Subcommand::Rename && operands.size() != 3)
         return "disk rename: the image, the old path and the new one are needed";
@@ -307,7 +317,12 @@ bool Info(const std::string &path, std::ostream &out, JsonOutput &json, Diagnost
             object.AddNumber("free_entries", *catalogue.freeEntries);
         else
             object.AddNull("free_entries");
-        object.AddBool("bootable", catalogue.bootable).AddJson("problems", ProblemsJson(problems));
+        object.AddBool("bootable", catalogue.bootable);
+        if (catalogue.bootable)
+            object.AddNull("not_bootable_because");
+        else
+            object.AddString("not_bootable_because", disk::BootFaultText(catalogue.whyNotBootable));
+        object.AddJson("problems", ProblemsJson(problems));
         json.Add(object.Text());
         return true;
     }
@@ -318,7 +333,7 @@ bool Info(const std::string &path, std::ostream &out, JsonOutput &json, Diagnost
         << catalogue.freeBlocks << '\n'
         << "  free catalogue entries: "
         << (catalogue.freeEntries ? std::to_string(*catalogue.freeEntries) : "no fixed number") << '\n'
-        << "  bootable: " << (catalogue.bootable ? "yes" : "no") << '\n'
+        << "  bootable: " << (catalogue.bootable ? "yes" : "no, " + disk::BootFaultText(catalogue.whyNotBootable)) << '\n'
         << "  problems: " << (problems.empty() ? "none" : std::to_string(problems.size()) + " (see check)") << '\n';
     return true;
 }
@@ -487,16 +502,70 @@ bool Check(const std::string &path, std::ostream &out, JsonOutput &json, Diagnos
 }
 
 
+// Why a new image was not made, in the words every output gets.
+void CreateRefused(const std::string &path, const disk::CreateResult &result, Diagnostics &diagnostics)
+{
+    const bool whole = result.outcome == disk::CreateOutcome::Exists || result.outcome == disk::CreateOutcome::Unwritten;
+    diagnostics.Problem(path, whole                   ? UnwrittenOutputReason(result.whole, path)
+                              : result.failure.ioCode ? IoFailureReason(result.failure.ioCode, result.failure.systemError)
+                                                      : disk::CreateOutcomeText(result));
+}
+
+// create --boot: a new image of the system disk's system, its boot area and
+// system files and nothing else.
+bool CreateBootDisk(const DiskOptions &options, Diagnostics &diagnostics)
+{
+    const std::string &systemDisk = options.operands[0];
+    const std::string &path = options.operands[1];
+    if (HardDiskAt(disk::SplitImageOperand(systemDisk).path)) {
+        diagnostics.Problem(systemDisk, "a hard disk cannot be made bootable; MK-DOS and ANDOS disks can");
+        return false;
+    }
+    const std::optional<ReadDisk> disk = ReadImage(systemDisk, diagnostics);
+    if (!disk)
+        return false;
+    disk::BootImageRequest request;
+    if (!options.system.empty())
+        request.system = options.blank.system;
+    request.imageSize = options.blank.imageSize;
+    if (options.labelGiven)
+        request.label = options.blank.label;
+    disk::CreateResult result;
+    std::vector<std::string> copied;
+    const std::optional<disk::DiskImage> image = disk::BootImage(disk->image, disk->catalogue, request, result, &copied);
+    if (!image) {
+        // What the system disk is or holds is said of it; what the new disk cannot be, of the new one.
+        const bool ofSystemDisk = result.outcome == disk::CreateOutcome::NoBootDisks ||
+                                  result.outcome == disk::CreateOutcome::OtherSystem ||
+                                  result.outcome == disk::CreateOutcome::NotASystemDisk;
+        diagnostics.Problem(ofSystemDisk ? systemDisk : path, disk::CreateOutcomeText(result));
+        return false;
+    }
+    RunOutputs outputs;
+    result = disk::WriteNewImage(path, *image, outputs.Rules(options.force, disk->identity));
+    if (result.outcome != disk::CreateOutcome::Written) {
+        CreateRefused(path, result, diagnostics);
+        return false;
+    }
+    outputs.WarnOfReplacements(diagnostics);
+    std::string files;
+    for (const std::string &file : copied)
+        files += (files.empty() ? "" : ", ") + file;
+    diagnostics.Log() << OutputShown(path, result.whole.look) << ": bootable " << disk->catalogue.systemName << " disk of "
+                      << options.blank.imageSize / 1024 << " KB, with the boot block and " << files << " from "
+                      << systemDisk << '\n';
+    return true;
+}
+
 bool Create(const DiskOptions &options, Diagnostics &diagnostics)
 {
+    if (options.boot)
+        return CreateBootDisk(options, diagnostics);
     const std::string &path = options.operands[0];
     RunOutputs outputs;
     const disk::CreateResult result = disk::CreateImage(path, options.blank, outputs.Rules(options.force));
     if (result.outcome != disk::CreateOutcome::Written) {
-        const bool whole = result.outcome == disk::CreateOutcome::Exists || result.outcome == disk::CreateOutcome::Unwritten;
-        diagnostics.Problem(path, whole                   ? UnwrittenOutputReason(result.whole, path)
-                                  : result.failure.ioCode ? IoFailureReason(result.failure.ioCode, result.failure.systemError)
-                                                          : disk::CreateOutcomeText(result));
+        CreateRefused(path, result, diagnostics);
         return false;
     }
     outputs.WarnOfReplacements(diagnostics);

@@ -72,7 +72,10 @@ const OptionInfo kOptions[] = {
     {"size", 0, "KB", "disk create: 800 (the default) or 400"},
     {"label", 0, "TEXT",
      "disk create: the ANDOS disk's label, at most 11\n"
-     "characters"},
+     "characters (a boot disk's: the system disk's by default)"},
+    {"boot", 0, nullptr,
+     "disk create: make IMAGE bootable from SYSTEM-DISK, with\n"
+     "its boot block and system files and nothing else"},
     {"rate", 'r', "RATE", "wav: samples a second, 22050 to 96000 (default 44100)"},
     {"keep-bad", 0, nullptr, "unwav: write programs whose checksum is wrong too"},
     {"channel", 0, "L|R",

@@ -192,7 +192,7 @@ class UsageTest(BkBinTestCase):
         self.assertEqual([re.match(r"^(  (-\w, |    )--[a-z]+| {22}\S)", line) is not None for line in options],
                          [True] * len(options), options)
         self.assertEqual(sorted(re.findall(r"--([a-z]+)", "".join(options))),
-                         ["address", "all", "as", "channel", "dir", "directory", "force", "guess", "help", "json",
+                         ["address", "all", "as", "boot", "channel", "dir", "directory", "force", "guess", "help", "json",
                           "json", "keep", "label", "long", "mode", "name", "output", "partial", "quiet", "rate", "raw",
                           "recursive", "size", "system", "to", "update", "version"])
         for status in "012":
@@ -526,7 +526,7 @@ class CompletionTest(BkBinTestCase):
             ("disk delete's options", ["bkbin", "disk", "delete", "--"],
              ["--force", "--help", "--quiet", "--recursive", "--version"]),
             ("disk create's options", ["bkbin", "disk", "create", "--"],
-             ["--force", "--help", "--label", "--quiet", "--size", "--system", "--version"]),
+             ["--boot", "--force", "--help", "--label", "--quiet", "--size", "--system", "--version"]),
             ("disk extract's options", ["bkbin", "disk", "extract", "--"],
              ["--directory", "--force", "--help", "--partial", "--quiet", "--raw", "--version"]),
             ("disk list's options", ["bkbin", "disk", "list", "--"],

@@ -88,7 +88,8 @@ TEST_F(DiskCommand, InfoGivesTheSystemCountsAndSpace)
     const CommandRun run = Disk({"info", "--json", image_});
     EXPECT_EQ(run.status, 0) << run.err;
     for (const char *member : {"\"system\": \"MK-DOS\"", "\"size\": 819200", "\"files\": 2", "\"directories\": 1",
-                               "\"free_blocks\": 1577", "\"free_entries\": 410", "\"bootable\": true",
+                               "\"free_blocks\": 1577", "\"free_entries\": 410", "\"bootable\": false",
+                               "\"not_bootable_because\": \"the system file MONITOR is missing\"",
                                "\"problems\": []"})
         EXPECT_NE(run.out.find(member), std::string::npos) << member << " in " << run.out;
 }

@@ -102,7 +102,9 @@ TEST(MkDosReader, CountsBlocksAndCatalogueEntries)
     EXPECT_EQ(catalogue.freeBlocks, 1600u - used);
     const std::uint32_t capacity = (MicroDosImageBuilder::kFirstFileBlock * 512 - 0500) / 030;
     EXPECT_EQ(catalogue.freeEntries, capacity - 12);
-    EXPECT_TRUE(catalogue.bootable);
+    EXPECT_FALSE(catalogue.bootable) << "a boot block without the DOS's files";
+    EXPECT_EQ(catalogue.whyNotBootable.fault, disk::BootFault::SystemFileMissing);
+    EXPECT_EQ(catalogue.whyNotBootable.file, "MONITOR");
     EXPECT_EQ(catalogue.systemName, "MK-DOS");
 }
 

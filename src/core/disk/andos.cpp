@@ -1,7 +1,7 @@
 #include "andos.h"
 
+#include "andos_boot.h"
 #include "bk_charset.h"
-#include "boot_block.h"
 #include "disk_problems.h"
 #include "fat12.h"
 
@@ -241,13 +241,8 @@ DiskCatalogue ReadAndos(const DiskImage &image)
         return catalogue;
     }
     AndosReader(image, *layout).Read(catalogue);
-    // The boot block loads the system file: without either the disk cannot start.
-    const bool hasSystemFile = std::any_of(catalogue.entries.begin(), catalogue.entries.end(), [](const DiskEntry &entry) {
-        const std::size_t slash = entry.path.rfind('/');
-        return entry.type == EntryType::File &&
-               std::string_view(entry.path).substr(slash == std::string::npos ? 0 : slash + 1) == kSystemFile;
-    });
-    catalogue.bootable = HasBkBootCode(image) && hasSystemFile;
+    catalogue.whyNotBootable = CheckAndosBoot(image, catalogue);
+    catalogue.bootable = catalogue.whyNotBootable.fault == BootFault::None;
     return catalogue;
 }
 

@@ -251,10 +251,14 @@ CreateResult CreateImage(const std::string &path, const BlankImageRequest &reque
 {
     CreateResult result;
     const std::optional<DiskImage> image = BlankImage(request, result);
-    if (!image)
-        return result;
+    return image ? WriteNewImage(path, *image, rules) : result;
+}
+
+CreateResult WriteNewImage(const std::string &path, const DiskImage &image, const WholeOutputRules &rules)
+{
+    CreateResult result;
     try {
-        result.whole = WriteWholeOutput(path, rules, image->All());
+        result.whole = WriteWholeOutput(path, rules, image.All());
         if (result.whole.ending != WholeOutput::Written)
             result.outcome = result.whole.ending == WholeOutput::Exists ? CreateOutcome::Exists : CreateOutcome::Unwritten;
     } catch (const EInOutError &error) {
@@ -276,6 +280,10 @@ std::string CreateOutcomeText(const CreateResult &result)
     case CreateOutcome::BadLabel: return "the label cannot be written: " + result.detail;
     case CreateOutcome::LabelNotKept: return "MK-DOS keeps no disk label";
     case CreateOutcome::Failed: return result.detail;
+    case CreateOutcome::NoBootDisks: return result.detail + " disks cannot be made bootable; MK-DOS and ANDOS disks can";
+    case CreateOutcome::OtherSystem: return "--system does not match the system disk: it holds " + result.detail;
+    case CreateOutcome::NotASystemDisk: return "not a system disk: " + result.detail;
+    case CreateOutcome::BootNotPlaced: return "the new disk would not start: " + result.detail;
     }
     return result.detail;
 }

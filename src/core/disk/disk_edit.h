@@ -38,6 +38,11 @@ enum class CreateOutcome {
     BadLabel,        // detail: why
     LabelNotKept,    // the system keeps no label
     Failed,          // failure: the I/O error
+    // A boot disk (boot_disk.h):
+    NoBootDisks,     // detail: the system disk's system, whose boot disks this program does not make
+    OtherSystem,     // detail: the system disk's system and the one asked for: "MK-DOS 3.15, not ANDOS"
+    NotASystemDisk,  // detail: why the system disk does not start (BootFaultText)
+    BootNotPlaced,   // detail: why the new disk would not start as the system disk does
 };
 
 struct CreateResult {
@@ -51,6 +56,8 @@ struct CreateResult {
 std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal);
 // Writes a blank image to a new file (over an existing one only with replace).
 CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, const WholeOutputRules &rules);
+// Writes a new image made in memory as CreateImage writes a blank one.
+CreateResult WriteNewImage(const std::string &path, const DiskImage &image, const WholeOutputRules &rules);
 
 // --- Editing an image ---
 

@@ -156,6 +156,19 @@ bool LosesData(ProblemKind kind);
 
 enum class DiskSystem { MkDos, MicroDos, AoDos, Nord, Andos, CsiDos, Rt11 };
 
+// Why a disk will not start its DOS (boot_disk.h words it).
+enum class BootFault {
+    None,
+    NoBootBlock,         // block 0 holds no code the BK runs
+    SystemFileMissing,   // file: the system file the boot needs
+    SystemFileMisplaced, // file, and place: where the boot block loads it from
+};
+struct NotBootable {
+    BootFault fault = BootFault::NoBootBlock;
+    std::string file;  // the system file concerned, as the catalogue shows it
+    std::string place; // "block 20": where it must lie
+};
+
 // Everything a reader finds on a disk.
 struct DiskCatalogue {
     DiskSystem system = DiskSystem::MkDos;
@@ -167,6 +180,7 @@ struct DiskCatalogue {
     std::uint32_t freeBlocks = 0;
     std::optional<std::uint32_t> freeEntries; // free catalogue entries, where the number is fixed
     bool bootable = false;
+    NotBootable whyNotBootable;        // when bootable is false: a system that knows only its boot block says NoBootBlock
     std::vector<DiskProblem> problems; // what keeps part of the disk from being read, and check's findings
     // Why the catalogue cannot be read as this system at all; empty when it
     // can. Such a reading is never shown as an empty disk.

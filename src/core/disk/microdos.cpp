@@ -4,6 +4,7 @@
 #include "boot_block.h"
 #include "disk_problems.h"
 #include "disk_systems.h"
+#include "mkdos_boot.h"
 
 #include <algorithm>
 #include <map>
@@ -119,6 +120,10 @@ public:
         CountBlocks();
         CheckHoles();
         catalogue_.bootable = HasBkBootCode(image_);
+        if (layout_.system == DiskSystem::MkDos) {
+            catalogue_.whyNotBootable = CheckMkDosBoot(image_, catalogue_);
+            catalogue_.bootable = catalogue_.whyNotBootable.fault == BootFault::None;
+        }
         return std::move(catalogue_);
     }
 
