@@ -2,6 +2,7 @@
 // that starts with the BK's NOP and the files the system needs, beside files
 // that must not come over.
 #include "bkbin.h"
+#include "disk_command_run.h"
 
 #include "boot_disk_images.h"
 #include "csidos_images.h"
@@ -187,19 +188,6 @@ TEST(BootReadiness, NamesWhatKeepsTheDiskFromStarting)
             EXPECT_EQ(disk::BootFaultText(catalogue->whyNotBootable), row.text);
         }
     }
-}
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun Disk(const std::vector<std::string> &args)
-{
-    std::ostringstream out, err;
-    const int status = RunDiskCommand(args, out, err);
-    return {status, out.str(), err.str()};
 }
 
 class CreateBootCommand : public testing::Test {

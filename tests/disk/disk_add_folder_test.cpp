@@ -1,6 +1,7 @@
 // Folders copied onto a disk with `disk add -r`, `--update`, and images that
 // come out byte for byte the same from the same inputs.
 #include "bkbin.h"
+#include "disk_command_run.h"
 
 #include "date_of_writing.h"
 #include "disk_image.h"
@@ -22,19 +23,6 @@ using disk_test::WriteUtf8File;
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun Disk(const std::vector<std::string> &args)
-{
-    std::ostringstream out, err;
-    const int status = RunDiskCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // SOURCE_DATE_EPOCH set for the life of the object, as it was afterwards.
 class SourceDateEpochSet {

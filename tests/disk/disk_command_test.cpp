@@ -1,4 +1,5 @@
 #include "bkbin.h"
+#include "disk_command_run.h"
 #include "json_text.h"
 
 #include "disk/microdos.h"
@@ -15,19 +16,6 @@ using disk_test::MicroDosImageBuilder;
 using disk_test::Pattern;
 
 namespace {
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun Disk(const std::vector<std::string> &args)
-{
-    std::ostringstream out, err;
-    const int status = RunDiskCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class DiskCommand : public testing::Test {
 protected:

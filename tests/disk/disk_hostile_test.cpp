@@ -3,6 +3,7 @@
 // commands and core calls a user meets.
 
 #include "bkbin.h"
+#include "disk_command_run.h"
 
 #include "disk/disk_systems.h"
 
@@ -22,19 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using disk_test::Pattern;
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun Disk(const std::vector<std::string> &args)
-{
-    std::ostringstream out, err;
-    const int status = RunDiskCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 bool Contains(const std::string &text, const std::string &part)
 {

@@ -2,6 +2,7 @@
 // escapes and comparison, and `bkbin disk list --long` and `disk diff` on
 // MK-DOS images the tests build.
 #include "bkbin.h"
+#include "disk_command_run.h"
 #include "json_text.h"
 
 #include "disk/disk_listing.h"
@@ -20,19 +21,6 @@ using disk_test::MicroDosImageBuilder;
 using disk_test::Pattern;
 
 namespace {
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun Disk(const std::vector<std::string> &args)
-{
-    std::ostringstream out, err;
-    const int status = RunDiskCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // One catalogue record of an MK-DOS disk: a directory (number > 0) or a file.
 struct Record {

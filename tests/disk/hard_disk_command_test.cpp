@@ -2,6 +2,7 @@
 // every subcommand on one logical disk named IMAGE@N.
 
 #include "bkbin.h"
+#include "disk_command_run.h"
 #include "json_text.h"
 
 #include "hard_disk_images.h"
@@ -13,19 +14,6 @@
 #include <sstream>
 
 namespace {
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun Disk(const std::vector<std::string> &args)
-{
-    std::ostringstream out, err;
-    const int status = RunDiskCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 bool Has(const std::string &text, const std::string &part)
 {
