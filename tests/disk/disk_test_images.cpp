@@ -1,6 +1,6 @@
 #include "disk_test_images.h"
 
-#include "tape/bk_charset.h"
+#include "bk_charset.h"
 
 #include <gtest/gtest.h>
 
