@@ -3,6 +3,7 @@
 #include "andos.h"
 #include "date_of_writing.h"
 #include "fat12.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <array>
@@ -39,13 +40,12 @@ constexpr std::uint8_t kExtendedBootMark = 0x29;
 
 std::uint16_t WordOf(const Entry &entry, std::size_t at)
 {
-    return static_cast<std::uint16_t>(entry[at] | (entry[at + 1] << 8));
+    return ReadLe16(entry.data() + at);
 }
 
 void SetWordOf(Entry &entry, std::size_t at, std::uint16_t value)
 {
-    entry[at] = static_cast<std::uint8_t>(value & 0xFF);
-    entry[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    WriteLe16(value, entry.data() + at);
 }
 
 bool IsNumberedDirectory(const Entry &entry)

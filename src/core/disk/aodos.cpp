@@ -1,5 +1,6 @@
 #include "aodos.h"
 
+#include "little_endian.h"
 #include "microdos.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ struct RecordLook {
 RecordLook LookAt(std::span<const std::uint8_t> bytes)
 {
     return {bytes[kStatusOffset], bytes[kDirectoryOffset], bytes[kNameOffset] == kDirectoryMark,
-            static_cast<std::uint16_t>(bytes[kFirstBlockOffset] | (bytes[kFirstBlockOffset + 1] << 8))};
+            ReadLe16(bytes.data() + kFirstBlockOffset)};
 }
 
 } // namespace
@@ -76,7 +77,7 @@ bool RecogniseAoDos(const DiskImage &image)
                 return false;
             directoryAtFirstBlock = directoryAtFirstBlock || filesEnd > firstFileBlock;
         } else if (!record.isDirectory) {
-            const std::uint16_t blocks = static_cast<std::uint16_t>(bytes[kBlocksOffset] | (bytes[kBlocksOffset + 1] << 8));
+            const std::uint16_t blocks = ReadLe16(bytes.data() + kBlocksOffset);
             filesEnd = std::max<std::uint32_t>(filesEnd, std::uint32_t{record.firstBlock} + blocks);
         }
     }

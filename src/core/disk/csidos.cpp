@@ -4,6 +4,7 @@
 #include "boot_block.h"
 #include "disk_problems.h"
 #include "disk_systems.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <map>
@@ -78,7 +79,7 @@ std::string Trimmed(std::span<const std::uint8_t> codes, std::optional<std::uint
 
 Record ReadRecord(std::span<const std::uint8_t> bytes)
 {
-    const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    const auto word = [&](std::size_t at) { return ReadLe16(bytes.data() + at); };
     Record record;
     record.place = bytes[kPlaceOffset];
     record.flags = bytes[kFlagsOffset];

@@ -1,6 +1,7 @@
 #include "disk_image.h"
 
 #include "file_layer.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -19,7 +20,7 @@ std::optional<std::uint16_t> DiskImage::Word(std::uint64_t offset) const
     if (!Contains(offset, 2))
         return std::nullopt;
     const auto at = static_cast<std::size_t>(offset);
-    return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
+    return ReadLe16(bytes_.data() + at);
 }
 
 std::optional<std::span<const std::uint8_t>> DiskImage::Bytes(std::uint64_t offset, std::uint64_t count) const
@@ -39,7 +40,8 @@ bool DiskImage::SetByte(std::uint64_t offset, std::uint8_t value)
 
 bool DiskImage::SetWord(std::uint64_t offset, std::uint16_t value)
 {
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
+    std::uint8_t bytes[2];
+    WriteLe16(value, bytes);
     return SetBytes(offset, bytes);
 }
 

@@ -6,6 +6,7 @@
 // as the volume has clusters, and what is wrong with it becomes a problem.
 
 #include "disk_image.h"
+#include "little_endian.h"
 
 #include <array>
 #include <cstdint>
@@ -96,7 +97,7 @@ struct Fat12Record {
     std::span<const std::uint8_t> Name() const { return std::span(bytes).first(kFatNameSize); }
     std::span<const std::uint8_t> Extension() const { return std::span(bytes).subspan(kFatNameSize, kFatExtensionSize); }
     std::uint8_t Byte(std::size_t at) const { return bytes[at]; }
-    std::uint16_t Word(std::size_t at) const { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
+    std::uint16_t Word(std::size_t at) const { return ReadLe16(bytes.data() + at); }
 };
 
 // A chain followed: the clusters that could be read and their bytes.

@@ -5,6 +5,7 @@
 #include "disk_problems.h"
 #include "disk_systems.h"
 #include "mkdos_boot.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <map>
@@ -67,7 +68,7 @@ std::uint32_t FileSize(std::uint16_t length, std::uint16_t blocks)
 
 Record ReadRecord(std::span<const std::uint8_t> bytes)
 {
-    const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    const auto word = [&](std::size_t at) { return ReadLe16(bytes.data() + at); };
     Record record;
     record.status = bytes[kStatusOffset];
     record.directory = bytes[kDirectoryOffset];

@@ -1,6 +1,7 @@
 #include "mkdos_writer.h"
 
 #include "microdos.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <array>
@@ -22,13 +23,12 @@ const std::string kDirectoryNameLimit = "MK-DOS directory names hold at most 13 
 
 std::uint16_t WordOf(const Record &record, std::size_t at)
 {
-    return static_cast<std::uint16_t>(record[at] | (record[at + 1] << 8));
+    return ReadLe16(record.data() + at);
 }
 
 void SetWordOf(Record &record, std::size_t at, std::uint16_t value)
 {
-    record[at] = static_cast<std::uint8_t>(value & 0xFF);
-    record[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    WriteLe16(value, record.data() + at);
 }
 
 bool IsDirectory(const Record &record) { return record[kNameOffset] == kDirectoryMark; }
