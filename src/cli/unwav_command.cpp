@@ -79,7 +79,7 @@ std::string TapeOutputNames::Next(const std::string &programName)
     const std::string safe = SafeFileName(programName);
     const std::string stem = safe.empty() ? recordingBase_ : safe;
     for (int number = safe.empty() ? 1 : 0;; ++number) {
-        const std::string name = directory_ + stem + (number ? "-" + std::to_string(number) : "") + ".bin";
+        const std::string name = directory_ + NumberedName(stem, number, ".bin");
         // The lower-cased name decides, so that NAME and name never overwrite each other on Windows.
         const std::string key = AsciiLowerCase(name);
         if (used_.count(key) || Taken(name))

@@ -89,3 +89,8 @@ std::string SafeFileName(const std::string &original)
             name.insert(stemEnd, 1, '_');
     return name;
 }
+
+std::string NumberedName(const std::string &stem, int number, const std::string &suffix)
+{
+    return stem + (number > 0 ? "-" + std::to_string(number) : "") + suffix;
+}

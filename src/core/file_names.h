@@ -30,3 +30,8 @@ std::string BinNameFor(const std::string &plainName);
 // device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, any letter case)
 // gets a '_' after the stem: "nul.txt" -> "nul_.txt".
 std::string SafeFileName(const std::string &name);
+
+// The names tried one after another when stem+suffix is taken: number 0 is
+// the name itself, any other number n gives stem-n+suffix ("GAME-2.bin").
+// Tape programs and files extracted from disks are numbered alike.
+std::string NumberedName(const std::string &stem, int number, const std::string &suffix);

@@ -216,7 +216,7 @@ std::vector<PlannedOutput> PlanExtraction(const DiskCatalogue &catalogue, const 
         planned.names.back() = stem + '\0' + suffix;
         int &number = nextNumber[JoinedKey(planned.names)];
         for (number = std::max(number, 1);; ++number) {
-            planned.names.back() = stem + (number > 1 ? "-" + std::to_string(number) : "") + suffix;
+            planned.names.back() = NumberedName(stem, number > 1 ? number : 0, suffix);
             const std::string key = JoinedKey(planned.names);
             if (!directoryKeys.count(key) && fileKeys.insert(key).second)
                 break;
