@@ -5,12 +5,17 @@
 #include "disk_command_run.h"
 #include "json_text.h"
 
+#include "file_layer.h"
 #include "hard_disk_images.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <sstream>
 
 namespace {
@@ -145,6 +150,28 @@ TEST_F(HardDiskCommand, WritesGoIntoSoundLogicalDisksOnly)
     }
     EXPECT_EQ(ReadBytes(image_), afterAdd);
     EXPECT_EQ(::Disk({"delete", "-q", Disk(0), "NEW.TXT"}).status, 0);
+}
+
+// A write into a logical disk waits its turn behind another writer of the
+// image, as a floppy's does, so each builds on the other's image.
+TEST_F(HardDiskCommand, AWriteIntoALogicalDiskWaitsForTheImagesOtherWriter)
+{
+    const std::string file = dir_.file("NEW.TXT");
+    WriteBytes(file, PatternBytes(100));
+    std::atomic<bool> released = false;
+    auto lock = std::make_unique<WriterLock>(image_);
+    ASSERT_TRUE(lock->Held());
+    std::thread otherWriter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        lock.reset();
+    });
+    const CommandRun added = ::Disk({"add", "-q", Disk(0), file});
+    const bool waited = released;
+    otherWriter.join();
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(waited) << "the write did not wait for the lock";
+    EXPECT_TRUE(Has(::Disk({"list", Disk(0)}).out, " NEW.TXT\n"));
 }
 
 TEST_F(HardDiskCommand, AFileWhoseWholeNameHasTheAtSignIsThatFile)
