@@ -517,6 +517,8 @@ DiskImage BlankAndosImage(std::size_t imageSize, const std::vector<std::uint8_t>
             break;
         ++fatSectors;
     }
+    const std::uint64_t systemArea = std::uint64_t{kBlockSize} * (1 + kFatCopies * fatSectors + rootSectors);
+    image.Fill(systemArea, image.Size() - systemArea, kAndosFormatFill);
     PutText(image, kOemNameAt, kOemName);
     image.SetWord(kBytesPerSectorAt, kBlockSize);
     image.SetByte(kSectorsPerClusterAt, kSectorsPerCluster);
