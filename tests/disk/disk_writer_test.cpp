@@ -360,8 +360,10 @@ INSTANTIATE_TEST_SUITE_P(Systems, DiskWriterTest, testing::Values(DiskSystem::Mk
                          });
 
 // A blank image is what the DOS's own formatter leaves: the areas it writes
-// are zero where no field is set, every other byte holds its format fill,
-// and a file written later leaves the free blocks after it as they were.
+// are zero where no field is set, every other byte holds its format fill.
+// A file written later ends its last sector in zeros and, as the DOS does,
+// leaves the sectors after that one (the rest of an ANDOS cluster) and the
+// free blocks as they were.
 TEST(DiskEditTest, BlankImageHoldsTheFormattersFillOutsideWhatItInitialises)
 {
     struct Row {
@@ -375,7 +377,6 @@ TEST(DiskEditTest, BlankImageHoldsTheFormattersFillOutsideWhatItInitialises)
         std::uint64_t zeroFrom = 0;
         std::uint64_t fillFrom = 0;
         std::uint8_t fill = 0;
-        std::uint64_t unit = kBlockSize; // what a file takes at least
         if (row.system == DiskSystem::MkDos) {
             zeroFrom = microdos::kCatalogueOffset + microdos::kEntrySize; // after the end entry
             fillFrom = std::uint64_t{kMkDosInitialisedBlocks} * kBlockSize;
@@ -385,7 +386,6 @@ TEST(DiskEditTest, BlankImageHoldsTheFormattersFillOutsideWhatItInitialises)
             zeroFrom = layout.rootOffset;
             fillFrom = layout.dataOffset;
             fill = kAndosFormatFill;
-            unit = layout.ClusterBytes();
         }
         const auto all = image.All();
         ASSERT_EQ(all.size(), row.size);
@@ -396,11 +396,12 @@ TEST(DiskEditTest, BlankImageHoldsTheFormattersFillOutsideWhatItInitialises)
                                 [fill](std::uint8_t b) { return b == fill; }));
 
         EditAll(image, {AddStep("GAME", Pattern(100, 1))});
-        const DiskEntry *game = Find(Catalogue(image), "GAME");
+        const DiskCatalogue written = Catalogue(image);
+        const DiskEntry *game = Find(written, "GAME");
         ASSERT_TRUE(game);
-        const std::uint64_t after = game->data.front().offset + unit;
-        EXPECT_TRUE(std::all_of(image.All().begin() + static_cast<std::ptrdiff_t>(after), image.All().end(),
-                                [fill](std::uint8_t b) { return b == fill; }));
+        const auto start = image.All().begin() + static_cast<std::ptrdiff_t>(game->data.front().offset);
+        EXPECT_TRUE(std::all_of(start + 100, start + kBlockSize, [](std::uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(start + kBlockSize, image.All().end(), [fill](std::uint8_t b) { return b == fill; }));
     }
 }
 
