@@ -3,6 +3,7 @@
 // by check. Every refusal leaves the image byte for byte as it was.
 
 #include "disk/andos.h"
+#include "disk/andos_writer.h"
 #include "disk/disk_check.h"
 #include "disk/disk_edit.h"
 #include "disk/disk_systems.h"
@@ -357,6 +358,52 @@ INSTANTIATE_TEST_SUITE_P(Systems, DiskWriterTest, testing::Values(DiskSystem::Mk
                          [](const testing::TestParamInfo<DiskSystem> &info) {
                              return info.param == DiskSystem::MkDos ? "MkDos" : "Andos";
                          });
+
+// A blank image is what the DOS's own formatter leaves: the areas it writes
+// are zero where no field is set, every other byte holds its format fill.
+// A file written later ends its last sector in zeros and, as the DOS does,
+// leaves the sectors after that one (the rest of an ANDOS cluster) and the
+// free blocks as they were.
+TEST(DiskEditTest, BlankImageHoldsTheFormattersFillOutsideWhatItInitialises)
+{
+    struct Row {
+        DiskSystem system;
+        std::size_t size;
+    };
+    for (const Row row : {Row{DiskSystem::MkDos, kImageSize800}, Row{DiskSystem::MkDos, kImageSize400},
+                          Row{DiskSystem::Andos, kImageSize800}, Row{DiskSystem::Andos, kImageSize400}}) {
+        SCOPED_TRACE(DiskSystemName(row.system) + std::string(" ") + std::to_string(row.size));
+        DiskImage image = Blank(row.system, row.size);
+        std::uint64_t zeroFrom = 0;
+        std::uint64_t fillFrom = 0;
+        std::uint8_t fill = 0;
+        if (row.system == DiskSystem::MkDos) {
+            zeroFrom = microdos::kCatalogueOffset + microdos::kEntrySize; // after the end entry
+            fillFrom = std::uint64_t{kMkDosInitialisedBlocks} * kBlockSize;
+            fill = kMkDosFormatFill;
+        } else {
+            const Fat12Layout layout = *ReadFat12Layout(image);
+            zeroFrom = layout.rootOffset;
+            fillFrom = layout.dataOffset;
+            fill = kAndosFormatFill;
+        }
+        const auto all = image.All();
+        ASSERT_EQ(all.size(), row.size);
+        EXPECT_NE(fill, 0);
+        EXPECT_TRUE(std::all_of(all.begin() + static_cast<std::ptrdiff_t>(zeroFrom),
+                                all.begin() + static_cast<std::ptrdiff_t>(fillFrom), [](std::uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(all.begin() + static_cast<std::ptrdiff_t>(fillFrom), all.end(),
+                                [fill](std::uint8_t b) { return b == fill; }));
+
+        EditAll(image, {AddStep("GAME", Pattern(100, 1))});
+        const DiskCatalogue written = Catalogue(image);
+        const DiskEntry *game = Find(written, "GAME");
+        ASSERT_TRUE(game);
+        const auto start = image.All().begin() + static_cast<std::ptrdiff_t>(game->data.front().offset);
+        EXPECT_TRUE(std::all_of(start + 100, start + kBlockSize, [](std::uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(start + kBlockSize, image.All().end(), [fill](std::uint8_t b) { return b == fill; }));
+    }
+}
 
 TEST(DiskEditTest, InconsistentImageIsRefusedWithItsProblems)
 {

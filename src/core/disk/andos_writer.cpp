@@ -330,7 +330,11 @@ StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file,
         const std::size_t start = i * clusterBytes;
         const std::size_t length = std::min<std::size_t>(clusterBytes, file.data.size() - start);
         image_.SetBytes(offset, std::span(file.data).subspan(start, length));
-        image_.Fill(offset + length, clusterBytes - length, 0);
+        // As ANDOS does: the file's last sector ends in zeros, and the
+        // sectors of its cluster after that one are not written (on a disk
+        // its formatter made, they keep the format fill).
+        const std::size_t sector = layout_.bytesPerSector;
+        image_.Fill(offset + length, (length + sector - 1) / sector * sector - length, 0);
     }
     Entry entry{};
     std::copy(stored.begin(), stored.end(), entry.begin());
@@ -517,6 +521,8 @@ DiskImage BlankAndosImage(std::size_t imageSize, const std::vector<std::uint8_t>
             break;
         ++fatSectors;
     }
+    const std::uint64_t systemArea = std::uint64_t{kBlockSize} * (1 + kFatCopies * fatSectors + rootSectors);
+    image.Fill(systemArea, image.Size() - systemArea, kAndosFormatFill);
     PutText(image, kOemNameAt, kOemName);
     image.SetWord(kBytesPerSectorAt, kBlockSize);
     image.SetByte(kSectorsPerClusterAt, kSectorsPerCluster);

@@ -420,7 +420,8 @@ void MkDosWriter::Store()
 
 DiskImage BlankMkDosImage(std::size_t imageSize)
 {
-    DiskImage image(std::vector<std::uint8_t>(imageSize, 0));
+    DiskImage image(std::vector<std::uint8_t>(imageSize, kMkDosFormatFill));
+    image.Fill(0, std::min<std::uint64_t>(std::uint64_t{kMkDosInitialisedBlocks} * kBlockSize, imageSize), 0);
     image.SetWord(kLabelOffset, kLabel);
     image.SetWord(kMkDosLabelOffset, kMkDosLabel);
     image.SetWord(kDiskBlocksOffset, static_cast<std::uint16_t>(image.BlockCount()));

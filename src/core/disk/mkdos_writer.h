@@ -17,7 +17,16 @@ namespace disk {
 // and the catalogue.
 inline constexpr std::uint16_t kMkDosSystemBlocks = 20;
 
+// What MK-DOS's own formatter leaves, seen on a disk it formatted and
+// initialised: its low-level format writes 0125 in every byte of every
+// block, and its initialisation then rewrites the first blocks (the header
+// and the start of the catalogue; zero wherever no field is set). So the
+// rest of the catalogue's blocks and every free block hold 0125.
+inline constexpr std::uint8_t kMkDosFormatFill = 0125;
+inline constexpr std::uint16_t kMkDosInitialisedBlocks = 9;
+
 // A formatted MK-DOS disk without files and without the system: not bootable.
+// Its blocks after the initialised ones hold the formatter's fill.
 DiskImage BlankMkDosImage(std::size_t imageSize);
 
 // A writer over an MK-DOS image that check found consistent.
