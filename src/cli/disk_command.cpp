@@ -5,6 +5,7 @@
 
 #include "disk_listing_command.h"
 #include "disk_selection.h"
+#include "disk_systems.h"
 #include "hard_disk_command.h"
 
 #include <functional>
@@ -54,9 +55,10 @@ std::vector<OptionSpec> SubcommandOptions(DiskOptions &options)
     case Subcommand::Create:
         return {TextOption("system", options.system,
                            [&options] {
-                               return options.system == "mkdos" || options.system == "andos"
+                               return disk::WritableSystemNamed(options.system)
                                           ? std::string()
-                                          : "disk create: --system is mkdos or andos, not '" + options.system + "'";
+                                          : "disk create: --system is " + disk::WritableSystemOptions(" or ") +
+                                                ", not '" + options.system + "'";
                            }),
                 TextOption("size", options.size,
                            [&options] {
@@ -154,7 +156,7 @@ ScannedLine ScanDiskLine(const Arguments &args, DiskOptions &options)
     if (line.end != LineEnd::Run)
         return line;
     options.operands = line.files;
-    options.blank.system = options.system == "andos" ? disk::DiskSystem::Andos : disk::DiskSystem::MkDos;
+    options.blank.system = options.system.empty() ? disk::WritableSystems().front() : disk::WritableSystemNamed(options.system);
     options.blank.imageSize = options.size == "400" ? disk::kImageSize400 : disk::kImageSize800;
     if (options.addressGiven)
         options.address = CheckAddressArgument(options.addressText).value;

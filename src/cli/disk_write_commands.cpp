@@ -36,7 +36,7 @@ bool CreateBootDisk(const DiskOptions &options, Diagnostics &diagnostics)
     const std::string &systemDisk = options.operands[0];
     const std::string &path = options.operands[1];
     if (HardDiskAt(disk::SplitImageOperand(systemDisk).path)) {
-        diagnostics.Problem(systemDisk, "a hard disk cannot be made bootable; MK-DOS and ANDOS disks can");
+        diagnostics.Problem(systemDisk, "a hard disk cannot be made bootable; " + disk::BootableSystemNames() + " disks can");
         return false;
     }
     const std::optional<DiskRead> disk = ReadImage(systemDisk, diagnostics);

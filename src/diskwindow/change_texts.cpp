@@ -1,5 +1,6 @@
 #include "change_texts.h"
 
+#include "disk_systems.h"
 #include "in_out_error.h"
 
 #include <system_error>
@@ -53,7 +54,8 @@ QString ChangeTexts::EditReason(const disk::EditResult &result)
         return result.failure.ioCode ? IoReason(result.failure) : Detail(result.detail);
     case EditOutcome::UnknownSystem: return tr("no known disk system on the image; nothing was written");
     case EditOutcome::ReadOnlySystem:
-        return tr("%1 disks are only read; MK-DOS and ANDOS disks can be changed").arg(Detail(result.systemName));
+        return tr("%1 disks are only read; %2 disks can be changed")
+            .arg(Detail(result.systemName), QString::fromStdString(disk::WritableSystemNames()));
     case EditOutcome::Inconsistent: return tr("the check finds problems on the image; nothing was written");
     case EditOutcome::FaultAfterChange:
         return tr("the changed image would fail the check, which is a fault in this program; nothing was written");

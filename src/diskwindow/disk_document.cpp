@@ -67,7 +67,7 @@ ReadOnlyReason DiskDocument::ReadOnly() const
     // refusal names its reason (protected, cut short, placed wrongly).
     if (hardDisk_)
         return ReadOnlyReason::None;
-    if (!SystemIsWritable(catalogue_.system))
+    if (!disk::SystemIsWritable(catalogue_.system))
         return ReadOnlyReason::SystemNotWritable;
     // As the core's edit decides.
     const bool harmful = std::any_of(catalogue_.problems.begin(), catalogue_.problems.end(),
@@ -85,7 +85,3 @@ bool DiskDocument::ChangedOnDisk() const
     return !look.exists || !(look.identity == identity_);
 }
 
-bool SystemIsWritable(disk::DiskSystem system)
-{
-    return system == disk::DiskSystem::MkDos || system == disk::DiskSystem::Andos;
-}

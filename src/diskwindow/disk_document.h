@@ -53,5 +53,3 @@ private:
     bool fileTakesEdits_ = true;
 };
 
-// Whether this program can write disks of the system.
-bool SystemIsWritable(disk::DiskSystem system);

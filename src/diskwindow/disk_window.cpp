@@ -394,8 +394,9 @@ QString DiskWindow::ReadOnlyText() const
     case ReadOnlyReason::None:
         return {};
     case ReadOnlyReason::SystemNotWritable:
-        return tr("%1 disks are only read; MK-DOS and ANDOS disks can be changed")
-            .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)));
+        return tr("%1 disks are only read; %2 disks can be changed")
+            .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)),
+                 QString::fromStdString(disk::WritableSystemNames()));
     case ReadOnlyReason::Problems:
         return tr("The check finds problems on this image, so it is only read (see View, Problems)");
     case ReadOnlyReason::FileNotWritable:

@@ -20,31 +20,29 @@ QString DialogQuestions::ImageToOpen(QWidget *parent, const QString &folder)
 
 std::optional<NewImageChoice> DialogQuestions::NewImage(QWidget *parent, const QString &folder)
 {
+    // Every writable system in each of its sizes, from the one list of systems.
     struct Kind {
-        const char *text;
-        disk::DiskSystem system;
+        const disk::DiskSystem *system;
         std::size_t size;
     };
-    static const Kind kinds[] = {
-        {QT_TRANSLATE_NOOP("DialogQuestions", "MK-DOS, 800 KB"), disk::DiskSystem::MkDos, disk::kImageSize800},
-        {QT_TRANSLATE_NOOP("DialogQuestions", "MK-DOS, 400 KB"), disk::DiskSystem::MkDos, disk::kImageSize400},
-        {QT_TRANSLATE_NOOP("DialogQuestions", "ANDOS, 800 KB"), disk::DiskSystem::Andos, disk::kImageSize800},
-        {QT_TRANSLATE_NOOP("DialogQuestions", "ANDOS, 400 KB"), disk::DiskSystem::Andos, disk::kImageSize400},
-    };
+    std::vector<Kind> kinds;
     QStringList texts;
-    for (const Kind &kind : kinds)
-        texts << tr(kind.text);
+    for (const disk::DiskSystem *system : disk::WritableSystems())
+        for (const std::size_t size : system->writing->sizes) {
+            kinds.push_back({system, size});
+            texts << tr("%1, %2 KB").arg(QString::fromUtf8(system->name)).arg(size / 1024);
+        }
     bool chosen = false;
     const QString text = QInputDialog::getItem(parent, tr("New Disk Image"), tr("Disk system and size:"), texts, 0,
                                                false, &chosen);
     if (!chosen)
         return std::nullopt;
-    const Kind &kind = kinds[texts.indexOf(text)];
+    const Kind &kind = kinds[static_cast<std::size_t>(texts.indexOf(text))];
     QString label;
-    if (kind.system == disk::DiskSystem::Andos) {
+    if (const std::size_t longest = kind.system->writing->labelLength; longest > 0) {
         label = QInputDialog::getText(parent, tr("New Disk Image"),
-                                      tr("Label of the disk (at most 11 characters; may be empty):"), QLineEdit::Normal,
-                                      QString(), &chosen);
+                                      tr("Label of the disk (at most %1 characters; may be empty):").arg(longest),
+                                      QLineEdit::Normal, QString(), &chosen);
         if (!chosen)
             return std::nullopt;
     }

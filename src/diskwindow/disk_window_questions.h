@@ -4,6 +4,7 @@
 // program asks through Qt's dialogs, and the tests answer from a script.
 
 #include "disk_image.h"
+#include "disk_systems.h"
 #include "entry_properties_dialog.h"
 
 #include <QCoreApplication>
@@ -20,10 +21,10 @@ class QWidget;
 enum class ExistingFileAnswer { Replace, Skip, ReplaceAll, Cancel };
 
 struct NewImageChoice {
-    disk::DiskSystem system = disk::DiskSystem::MkDos;
+    const disk::DiskSystem *system = nullptr; // a writable one
     std::size_t imageSize = disk::kImageSize800;
     QString path;
-    QString label; // ANDOS only; empty for none
+    QString label; // where the system keeps one; empty for none
 };
 
 class DiskWindowQuestions {

@@ -3,6 +3,7 @@
 // was told to store. And the other way round: disks written here are listed
 // by mdir, copied out byte for byte by mcopy and passed by fsck.fat.
 
+#include "andos.h"
 #include "disk/andos.h"
 #include "disk/disk_edit.h"
 
@@ -155,7 +156,7 @@ TEST(AndosWrittenHere, MtoolsReadsItAndFsckFindsNothingWrong)
         GTEST_SKIP() << "mtools or dosfstools is not installed";
     TempDir directory;
     const std::string image = directory.file("written.img");
-    ASSERT_EQ(disk::CreateImage(image, {disk::DiskSystem::Andos, disk::kImageSize800, "BK DISK"}, false).outcome,
+    ASSERT_EQ(disk::CreateImage(image, {&disk::kAndosSystem, disk::kImageSize800, "BK DISK"}, false).outcome,
               disk::CreateOutcome::Written);
     const std::vector<std::pair<std::string, Bytes>> kept = {
         {"README.TXT", Pattern(100, 1)}, {"GAME.BIN", Pattern(2048, 2)}, {"BIG", Pattern(70000, 3)},

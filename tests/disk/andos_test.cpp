@@ -1,5 +1,6 @@
 #include "disk/andos.h"
 
+#include "andos.h"
 #include "disk_test_images.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(AndosTest, ReadsEveryEntryOfABuiltDisk)
     ASSERT_TRUE(disk::RecogniseAndos(image));
     const DiskCatalogue catalogue = disk::ReadAndos(image);
     EXPECT_TRUE(catalogue.problems.empty()) << Problems(catalogue);
-    EXPECT_EQ(catalogue.system, disk::DiskSystem::Andos);
+    EXPECT_EQ(catalogue.system, &disk::kAndosSystem);
     EXPECT_EQ(catalogue.systemName, "ANDOS 3.30");
 
     const disk_test::ExpectedEntry expected[] = {

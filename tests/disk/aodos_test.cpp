@@ -1,6 +1,8 @@
+#include "aodos.h"
 #include "disk/aodos.h"
 #include "disk/disk_systems.h"
 #include "disk/microdos.h"
+#include "mkdos.h"
 
 #include "disk_test_images.h"
 #include "microdos_images.h"
@@ -39,7 +41,7 @@ TEST(AoDosReader, ReadsTheTreeAndKeepsDeletedRecordsAside)
     const DiskImage image(AoDosDisk(MicroDosFlavour::AoDos()));
     const std::optional<DiskCatalogue> catalogue = disk::ReadCatalogue(image);
     ASSERT_TRUE(catalogue);
-    EXPECT_EQ(catalogue->system, disk::DiskSystem::AoDos);
+    EXPECT_EQ(catalogue->system, &disk::kAoDosSystem);
     EXPECT_EQ(catalogue->systemName, "AO-DOS");
     EXPECT_TRUE(catalogue->problems.empty()) << Problems(*catalogue);
     const disk_test::ExpectedEntry expected[] = {
@@ -65,7 +67,7 @@ TEST(AoDosReader, IsToldFromMkDosByHowItFillsItsRecords)
     struct Case {
         const char *name;
         MicroDosFlavour flavour;
-        disk::DiskSystem system;
+        const disk::DiskSystem *system;
         std::size_t entries;
     };
     // A directory made after the files that points past the first file block
@@ -76,10 +78,10 @@ TEST(AoDosReader, IsToldFromMkDosByHowItFillsItsRecords)
     MicroDosFlavour directoriesOnly = MicroDosFlavour::AoDos();
     directoriesOnly.countLiveRecordsOnly = false;  // a header that counts every record, as MK-DOS's
     const Case cases[] = {
-        {"ao-dos", MicroDosFlavour::AoDos(), disk::DiskSystem::AoDos, 7},
-        {"mk-dos_directories_with_a_count_of_live_records", countOnly, disk::DiskSystem::MkDos, 6},
-        {"directory_after_files_at_the_first_block", directoriesOnly, disk::DiskSystem::AoDos, 7},
-        {"mk-dos", MicroDosFlavour{}, disk::DiskSystem::MkDos, 7},
+        {"ao-dos", MicroDosFlavour::AoDos(), &disk::kAoDosSystem, 7},
+        {"mk-dos_directories_with_a_count_of_live_records", countOnly, &disk::kMkDosSystem, 6},
+        {"directory_after_files_at_the_first_block", directoriesOnly, &disk::kAoDosSystem, 7},
+        {"mk-dos", MicroDosFlavour{}, &disk::kMkDosSystem, 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Boot disks made from system disks the tests build themselves: a boot block
 // that starts with the BK's NOP and the files the system needs, beside files
 // that must not come over.
+#include "andos.h"
 #include "bkbin.h"
 #include "disk_command_run.h"
 
@@ -222,7 +223,7 @@ TEST_F(CreateBootCommand, WritesABootableImageAndInfoSaysSo)
     EXPECT_NE(again.err.find("exists (use -f to replace it)"), std::string::npos) << again.err;
     EXPECT_EQ(ReadBytes(made_), first);
     ASSERT_EQ(Disk({"create", "-f", "-q", "--boot", dir_.file("andos.img"), made_}).status, 0);
-    EXPECT_EQ(disk::ReadCatalogue(DiskImage(ReadBytes(made_)))->system, disk::DiskSystem::Andos);
+    EXPECT_EQ(disk::ReadCatalogue(DiskImage(ReadBytes(made_)))->system, &disk::kAndosSystem);
     // The system disk itself is never the output.
     const CommandRun ontoItself = Disk({"create", "-f", "--boot", systemDisk, systemDisk});
     EXPECT_EQ(ontoItself.status, 1);

@@ -1,3 +1,4 @@
+#include "csidos.h"
 #include "disk/csidos.h"
 #include "disk/disk_check.h"
 #include "disk/disk_systems.h"
@@ -47,7 +48,7 @@ TEST(CsiDosReader, ReadsSubdirectoriesAndTheSystemFilesMarks)
     const DiskImage image(sample.Build());
     const std::optional<DiskCatalogue> catalogue = disk::ReadCatalogue(image);
     ASSERT_TRUE(catalogue);
-    EXPECT_EQ(catalogue->system, disk::DiskSystem::CsiDos);
+    EXPECT_EQ(catalogue->system, &disk::kCsiDosSystem);
     EXPECT_EQ(catalogue->systemName, "CSIDOS 3.30");
     EXPECT_TRUE(catalogue->problems.empty()) << Problems(*catalogue);
     const disk_test::ExpectedEntry expected[] = {

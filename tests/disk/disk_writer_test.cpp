@@ -2,6 +2,7 @@
 // removed and put in directories, then read back by the readers and passed
 // by check. Every refusal leaves the image byte for byte as it was.
 
+#include "andos.h"
 #include "disk/andos.h"
 #include "disk/andos_writer.h"
 #include "disk/disk_check.h"
@@ -10,6 +11,8 @@
 #include "disk/fat12.h"
 #include "disk/microdos.h"
 #include "disk/mkdos_writer.h"
+#include "mkdos.h"
+#include "rt11.h"
 
 #include "disk_test_images.h"
 #include "temp_dir.h"
@@ -24,7 +27,7 @@ using namespace disk;
 using disk_test::Bytes;
 using disk_test::Pattern;
 
-DiskImage Blank(DiskSystem system, std::size_t size = kImageSize800, const std::string &label = "")
+DiskImage Blank(const DiskSystem *system, std::size_t size = kImageSize800, const std::string &label = "")
 {
     CreateResult refusal;
     std::optional<DiskImage> image = BlankImage({system, size, label}, refusal);
@@ -88,13 +91,13 @@ void ExpectRefused(DiskImage &image, const EditStep &step, StepOutcome outcome)
 
 Fat12Layout Fat12ImageOffsets()
 {
-    return *ReadFat12Layout(Blank(DiskSystem::Andos));
+    return *ReadFat12Layout(Blank(&kAndosSystem));
 }
 
 // The number a directory's entry holds, found by its name.
 int DirectoryNumber(const DiskImage &image, const std::string &name)
 {
-    if (ReadCatalogue(image)->system == DiskSystem::MkDos) {
+    if (ReadCatalogue(image)->system == &kMkDosSystem) {
         for (std::uint64_t at = microdos::kCatalogueOffset;; at += microdos::kEntrySize) {
             const auto record = *image.Bytes(at, microdos::kEntrySize);
             if (IsEndMark(record))
@@ -113,7 +116,7 @@ int DirectoryNumber(const DiskImage &image, const std::string &name)
     return -1;
 }
 
-class DiskWriterTest : public testing::TestWithParam<DiskSystem> {};
+class DiskWriterTest : public testing::TestWithParam<const DiskSystem *> {};
 
 TEST_P(DiskWriterTest, BlankImageIsConsistentEmptyAndNotBootable)
 {
@@ -175,7 +178,7 @@ TEST_P(DiskWriterTest, FillsTheDiskToTheLastBlockAndRefusesOneByteMore)
 {
     DiskImage image = Blank(GetParam());
     const std::uint64_t freeBytes = std::uint64_t{Catalogue(image).freeBlocks} * kBlockSize;
-    const std::uint64_t largest = GetParam() == DiskSystem::MkDos ? 65535 : freeBytes;
+    const std::uint64_t largest = GetParam() == &kMkDosSystem ? 65535 : freeBytes;
     std::vector<EditStep> steps;
     for (std::uint64_t rest = freeBytes; rest > 0;) {
         const std::uint64_t size = std::min(rest, largest);
@@ -191,7 +194,7 @@ TEST_P(DiskWriterTest, FillsTheDiskToTheLastBlockAndRefusesOneByteMore)
 TEST_P(DiskWriterTest, FillsTheCatalogueToTheLastEntry)
 {
     DiskImage image = Blank(GetParam());
-    const std::size_t entries = GetParam() == DiskSystem::MkDos
+    const std::size_t entries = GetParam() == &kMkDosSystem
                                     ? (kMkDosSystemBlocks * kBlockSize - microdos::kCatalogueOffset) / microdos::kEntrySize
                                     : 112;
     std::vector<EditStep> steps;
@@ -206,7 +209,7 @@ TEST_P(DiskWriterTest, FillsTheCatalogueToTheLastEntry)
 
 struct RefusalCase {
     const char *name;
-    DiskSystem system;
+    const DiskSystem *system;
     EditStep step;
     StepOutcome outcome;
 };
@@ -222,44 +225,44 @@ TEST_P(WriterRefusalTest, LeavesTheImageAsItWas)
 }
 
 const RefusalCase kRefusals[] = {
-    {"MkDosNameTooLong", DiskSystem::MkDos, AddStep("FIFTEEN_LETTERS", {1}), StepOutcome::NameTooLong},
-    {"AndosNameTooLong", DiskSystem::Andos, AddStep("NINELONGS", {1}), StepOutcome::NameTooLong},
-    {"AndosExtensionTooLong", DiskSystem::Andos, AddStep("A.TEXT", {1}), StepOutcome::NameTooLong},
-    {"AndosTwoDots", DiskSystem::Andos, AddStep("A.B.C", {1}), StepOutcome::NameInvalid},
-    {"MkDosNoKoi8Code", DiskSystem::MkDos, AddStep("€URO", {1}), StepOutcome::NameHasNoCode},
-    {"AndosNoKoi8Code", DiskSystem::Andos, AddStep("Ё", {1}), StepOutcome::NameHasNoCode},
-    {"MkDosEmptyName", DiskSystem::MkDos, AddStep("", {1}), StepOutcome::NameInvalid},
-    {"MkDosExists", DiskSystem::MkDos, AddStep("GAME", {1}), StepOutcome::Exists},
-    {"AndosExists", DiskSystem::Andos, AddStep("GAME", {1}), StepOutcome::Exists},
-    {"MkDosOverDirectory", DiskSystem::MkDos, AddStep("DIR", {1}, 01000, "", true), StepOutcome::IsDirectory},
-    {"AndosOverDirectory", DiskSystem::Andos, AddStep("DIR", {1}, 01000, "", true), StepOutcome::IsDirectory},
-    {"MkDosOver64K", DiskSystem::MkDos, AddStep("BIG", Bytes(65536)), StepOutcome::TooLargeForSystem},
-    {"MkDosNoSuchDirectory", DiskSystem::MkDos, AddStep("X", {1}, 01000, "NONE"), StepOutcome::NotFound},
-    {"AndosFileAsDirectory", DiskSystem::Andos, AddStep("X", {1}, 01000, "GAME"), StepOutcome::NotDirectory},
-    {"MkDosDeleteMissing", DiskSystem::MkDos, DeleteStep("NONE"), StepOutcome::NotFound},
-    {"AndosDeleteMissing", DiskSystem::Andos, DeleteStep("DIR/NONE"), StepOutcome::NotFound},
-    {"MkDosDirectoryNotEmpty", DiskSystem::MkDos, DeleteStep("DIR"), StepOutcome::DirectoryNotEmpty},
-    {"AndosDirectoryNotEmpty", DiskSystem::Andos, DeleteStep("DIR"), StepOutcome::DirectoryNotEmpty},
-    {"MkDosMkdirOverFile", DiskSystem::MkDos, MkdirStep("GAME"), StepOutcome::NotDirectory},
-    {"AndosMkdirOverFile", DiskSystem::Andos, MkdirStep("GAME"), StepOutcome::NotDirectory},
-    {"MkDosMkdirExists", DiskSystem::MkDos, MkdirStep("DIR"), StepOutcome::IsDirectory},
-    {"AndosMkdirExists", DiskSystem::Andos, MkdirStep("DIR"), StepOutcome::IsDirectory},
-    {"AndosMkdirTooLong", DiskSystem::Andos, MkdirStep("TWELVE_CHARS"), StepOutcome::NameTooLong},
-    {"MkDosRenameOntoAFile", DiskSystem::MkDos, ChangeStep("DIR/INNER", {.newPath = "GAME"}), StepOutcome::NameTaken},
-    {"AndosRenameOntoAFile", DiskSystem::Andos, ChangeStep("GAME", {.newPath = "DIR/INNER"}), StepOutcome::NameTaken},
-    {"MkDosRenameOntoADirectory", DiskSystem::MkDos, ChangeStep("GAME", {.newPath = "DIR"}), StepOutcome::IsDirectory},
-    {"AndosRenameTooLong", DiskSystem::Andos, ChangeStep("GAME", {.newPath = "NINELONGS"}), StepOutcome::NameTooLong},
-    {"MkDosRenameNoCode", DiskSystem::MkDos, ChangeStep("GAME", {.newPath = "€"}), StepOutcome::NameHasNoCode},
-    {"MkDosMoveIntoItself", DiskSystem::MkDos, ChangeStep("DIR", {.newPath = "DIR/DIR"}), StepOutcome::IntoItself},
-    {"AndosMoveIntoItself", DiskSystem::Andos, ChangeStep("DIR", {.newPath = "DIR/SUB"}), StepOutcome::IntoItself},
-    {"AndosMoveIntoMissing", DiskSystem::Andos, ChangeStep("GAME", {.newPath = "NONE/GAME"}), StepOutcome::NotFound},
-    {"MkDosChangeMissing", DiskSystem::MkDos, ChangeStep("NONE", {.address = 02000}), StepOutcome::NotFound},
-    {"MkDosAddressOfADirectory", DiskSystem::MkDos, ChangeStep("DIR", {.address = 02000}), StepOutcome::IsDirectory},
-    {"MkDosHiddenFlag", DiskSystem::MkDos, ChangeStep("GAME", {.hidden = true}), StepOutcome::FlagNotKept},
-    {"MkDosProtectADirectory", DiskSystem::MkDos, ChangeStep("DIR", {.isProtected = true}), StepOutcome::FlagNotKept},
-    {"AndosProtectADirectory", DiskSystem::Andos, ChangeStep("DIR", {.isProtected = true}), StepOutcome::FlagNotKept},
+    {"MkDosNameTooLong", &kMkDosSystem, AddStep("FIFTEEN_LETTERS", {1}), StepOutcome::NameTooLong},
+    {"AndosNameTooLong", &kAndosSystem, AddStep("NINELONGS", {1}), StepOutcome::NameTooLong},
+    {"AndosExtensionTooLong", &kAndosSystem, AddStep("A.TEXT", {1}), StepOutcome::NameTooLong},
+    {"AndosTwoDots", &kAndosSystem, AddStep("A.B.C", {1}), StepOutcome::NameInvalid},
+    {"MkDosNoKoi8Code", &kMkDosSystem, AddStep("€URO", {1}), StepOutcome::NameHasNoCode},
+    {"AndosNoKoi8Code", &kAndosSystem, AddStep("Ё", {1}), StepOutcome::NameHasNoCode},
+    {"MkDosEmptyName", &kMkDosSystem, AddStep("", {1}), StepOutcome::NameInvalid},
+    {"MkDosExists", &kMkDosSystem, AddStep("GAME", {1}), StepOutcome::Exists},
+    {"AndosExists", &kAndosSystem, AddStep("GAME", {1}), StepOutcome::Exists},
+    {"MkDosOverDirectory", &kMkDosSystem, AddStep("DIR", {1}, 01000, "", true), StepOutcome::IsDirectory},
+    {"AndosOverDirectory", &kAndosSystem, AddStep("DIR", {1}, 01000, "", true), StepOutcome::IsDirectory},
+    {"MkDosOver64K", &kMkDosSystem, AddStep("BIG", Bytes(65536)), StepOutcome::TooLargeForSystem},
+    {"MkDosNoSuchDirectory", &kMkDosSystem, AddStep("X", {1}, 01000, "NONE"), StepOutcome::NotFound},
+    {"AndosFileAsDirectory", &kAndosSystem, AddStep("X", {1}, 01000, "GAME"), StepOutcome::NotDirectory},
+    {"MkDosDeleteMissing", &kMkDosSystem, DeleteStep("NONE"), StepOutcome::NotFound},
+    {"AndosDeleteMissing", &kAndosSystem, DeleteStep("DIR/NONE"), StepOutcome::NotFound},
+    {"MkDosDirectoryNotEmpty", &kMkDosSystem, DeleteStep("DIR"), StepOutcome::DirectoryNotEmpty},
+    {"AndosDirectoryNotEmpty", &kAndosSystem, DeleteStep("DIR"), StepOutcome::DirectoryNotEmpty},
+    {"MkDosMkdirOverFile", &kMkDosSystem, MkdirStep("GAME"), StepOutcome::NotDirectory},
+    {"AndosMkdirOverFile", &kAndosSystem, MkdirStep("GAME"), StepOutcome::NotDirectory},
+    {"MkDosMkdirExists", &kMkDosSystem, MkdirStep("DIR"), StepOutcome::IsDirectory},
+    {"AndosMkdirExists", &kAndosSystem, MkdirStep("DIR"), StepOutcome::IsDirectory},
+    {"AndosMkdirTooLong", &kAndosSystem, MkdirStep("TWELVE_CHARS"), StepOutcome::NameTooLong},
+    {"MkDosRenameOntoAFile", &kMkDosSystem, ChangeStep("DIR/INNER", {.newPath = "GAME"}), StepOutcome::NameTaken},
+    {"AndosRenameOntoAFile", &kAndosSystem, ChangeStep("GAME", {.newPath = "DIR/INNER"}), StepOutcome::NameTaken},
+    {"MkDosRenameOntoADirectory", &kMkDosSystem, ChangeStep("GAME", {.newPath = "DIR"}), StepOutcome::IsDirectory},
+    {"AndosRenameTooLong", &kAndosSystem, ChangeStep("GAME", {.newPath = "NINELONGS"}), StepOutcome::NameTooLong},
+    {"MkDosRenameNoCode", &kMkDosSystem, ChangeStep("GAME", {.newPath = "€"}), StepOutcome::NameHasNoCode},
+    {"MkDosMoveIntoItself", &kMkDosSystem, ChangeStep("DIR", {.newPath = "DIR/DIR"}), StepOutcome::IntoItself},
+    {"AndosMoveIntoItself", &kAndosSystem, ChangeStep("DIR", {.newPath = "DIR/SUB"}), StepOutcome::IntoItself},
+    {"AndosMoveIntoMissing", &kAndosSystem, ChangeStep("GAME", {.newPath = "NONE/GAME"}), StepOutcome::NotFound},
+    {"MkDosChangeMissing", &kMkDosSystem, ChangeStep("NONE", {.address = 02000}), StepOutcome::NotFound},
+    {"MkDosAddressOfADirectory", &kMkDosSystem, ChangeStep("DIR", {.address = 02000}), StepOutcome::IsDirectory},
+    {"MkDosHiddenFlag", &kMkDosSystem, ChangeStep("GAME", {.hidden = true}), StepOutcome::FlagNotKept},
+    {"MkDosProtectADirectory", &kMkDosSystem, ChangeStep("DIR", {.isProtected = true}), StepOutcome::FlagNotKept},
+    {"AndosProtectADirectory", &kAndosSystem, ChangeStep("DIR", {.isProtected = true}), StepOutcome::FlagNotKept},
     // A refused part refuses the whole change: the address is not set either.
-    {"MkDosHalfAChange", DiskSystem::MkDos, ChangeStep("GAME", {.newPath = "DIR", .address = 02000}),
+    {"MkDosHalfAChange", &kMkDosSystem, ChangeStep("GAME", {.newPath = "DIR", .address = 02000}),
      StepOutcome::IsDirectory},
 };
 
@@ -282,7 +285,7 @@ TEST_P(DiskWriterTest, ProtectedFileIsRemovedOnlyWhenForced)
 {
     DiskImage image = Blank(GetParam());
     EditAll(image, {AddStep("KEEP", Pattern(100, 1))});
-    if (GetParam() == DiskSystem::MkDos)
+    if (GetParam() == &kMkDosSystem)
         image.SetByte(microdos::kCatalogueOffset + microdos::kStatusOffset, microdos::kStatusProtected);
     else
         image.SetByte(Fat12ImageOffsets().rootOffset + fat12::kAttributesAt, kFatReadOnly);
@@ -297,7 +300,7 @@ TEST_P(DiskWriterTest, ProtectedFileIsRemovedOnlyWhenForced)
 TEST_P(DiskWriterTest, DeletedSpaceIsReusedFirstFit)
 {
     DiskImage image = Blank(GetParam());
-    const std::size_t unit = GetParam() == DiskSystem::MkDos ? kBlockSize : 2048; // a block, or a cluster
+    const std::size_t unit = GetParam() == &kMkDosSystem ? kBlockSize : 2048; // a block, or a cluster
     EditAll(image, {AddStep("A", Pattern(3 * unit, 1)), AddStep("B", Pattern(2 * unit, 2)), AddStep("C", Pattern(unit, 3))});
     const std::uint64_t holeStart = Find(Catalogue(image), "A")->data.front().offset;
     const std::uint32_t freeBefore = Catalogue(image).freeBlocks;
@@ -322,7 +325,7 @@ TEST_P(DiskWriterTest, EntriesAreRenamedMovedAndTheirFieldsChanged)
     EditAll(image, {AddStep("GAME", Pattern(700, 1)), MkdirStep("DIR"), MkdirStep("DIR/SUB"),
                     AddStep("NOTE", Pattern(10, 2), 01000, "DIR")});
     const std::uint64_t dataAt = Find(Catalogue(image), "GAME")->data.front().offset;
-    const bool andos = GetParam() == DiskSystem::Andos;
+    const bool andos = GetParam() == &kAndosSystem;
     EditAll(image, {ChangeStep("GAME", {.newPath = "DIR/SUB/ИГРА"}), ChangeStep("DIR/SUB/ИГРА", {.address = 0160000}),
                     ChangeStep("DIR/SUB/ИГРА", {.isProtected = true}), ChangeStep("DIR/SUB", {.newPath = "TOP"}),
                     ChangeStep("DIR/NOTE", {.newPath = "DIR/NOTE"})}); // a name onto itself changes nothing
@@ -354,9 +357,10 @@ TEST_P(DiskWriterTest, DirectoryNumbersAreTheLowestFree)
     EXPECT_EQ(DirectoryNumber(image, "THREE"), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, DiskWriterTest, testing::Values(DiskSystem::MkDos, DiskSystem::Andos),
-                         [](const testing::TestParamInfo<DiskSystem> &info) {
-                             return info.param == DiskSystem::MkDos ? "MkDos" : "Andos";
+// Every system that is written, from the one list of systems.
+INSTANTIATE_TEST_SUITE_P(Systems, DiskWriterTest, testing::ValuesIn(WritableSystems()),
+                         [](const testing::TestParamInfo<const DiskSystem *> &info) {
+                             return std::string(info.param->writing->optionName);
                          });
 
 // A blank image is what the DOS's own formatter leaves: the areas it writes
@@ -367,17 +371,17 @@ INSTANTIATE_TEST_SUITE_P(Systems, DiskWriterTest, testing::Values(DiskSystem::Mk
 TEST(DiskEditTest, BlankImageHoldsTheFormattersFillOutsideWhatItInitialises)
 {
     struct Row {
-        DiskSystem system;
+        const DiskSystem *system;
         std::size_t size;
     };
-    for (const Row row : {Row{DiskSystem::MkDos, kImageSize800}, Row{DiskSystem::MkDos, kImageSize400},
-                          Row{DiskSystem::Andos, kImageSize800}, Row{DiskSystem::Andos, kImageSize400}}) {
+    for (const Row row : {Row{&kMkDosSystem, kImageSize800}, Row{&kMkDosSystem, kImageSize400},
+                          Row{&kAndosSystem, kImageSize800}, Row{&kAndosSystem, kImageSize400}}) {
         SCOPED_TRACE(DiskSystemName(row.system) + std::string(" ") + std::to_string(row.size));
         DiskImage image = Blank(row.system, row.size);
         std::uint64_t zeroFrom = 0;
         std::uint64_t fillFrom = 0;
         std::uint8_t fill = 0;
-        if (row.system == DiskSystem::MkDos) {
+        if (row.system == &kMkDosSystem) {
             zeroFrom = microdos::kCatalogueOffset + microdos::kEntrySize; // after the end entry
             fillFrom = std::uint64_t{kMkDosInitialisedBlocks} * kBlockSize;
             fill = kMkDosFormatFill;
@@ -407,7 +411,7 @@ TEST(DiskEditTest, BlankImageHoldsTheFormattersFillOutsideWhatItInitialises)
 
 TEST(DiskEditTest, InconsistentImageIsRefusedWithItsProblems)
 {
-    DiskImage image = Blank(DiskSystem::MkDos);
+    DiskImage image = Blank(&kMkDosSystem);
     EditAll(image, {AddStep("GAME", Pattern(700, 1))});
     image.SetWord(microdos::kUsedBlocksOffset, 999);
     const Bytes before(image.All().begin(), image.All().end());
@@ -422,7 +426,7 @@ TEST(DiskEditTest, InconsistentImageIsRefusedWithItsProblems)
 // A cluster marked in use that no file owns is left as it is: not reused, not freed.
 TEST(DiskEditTest, LostClustersAreLeftAloneAndDoNotBlockWriting)
 {
-    DiskImage image = Blank(DiskSystem::Andos);
+    DiskImage image = Blank(&kAndosSystem);
     const Fat12Layout layout = *ReadFat12Layout(image);
     for (std::uint32_t copy = 0; copy < 2; ++copy)
         SetFat12TableEntry(image, layout.fatOffset + copy * layout.fatBytes, 2, fat12::kEndOfChain);
@@ -440,7 +444,7 @@ TEST(DiskEditTest, LostClustersAreLeftAloneAndDoNotBlockWriting)
 // A writer that leaves the counters wrong: check after the change must catch it.
 class CounterBreakingWriter final : public DiskWriter {
 public:
-    explicit CounterBreakingWriter(DiskImage &image) : image_(image), inner_(OpenDiskWriter(DiskSystem::MkDos, image)) {}
+    explicit CounterBreakingWriter(DiskImage &image) : image_(image), inner_(OpenDiskWriter(&kMkDosSystem, image)) {}
     StepResult Add(const std::string &directory, const FileToAdd &file, bool replace) override
     {
         const StepResult result = inner_->Add(directory, file, replace);
@@ -458,9 +462,9 @@ private:
 
 TEST(DiskEditTest, AFaultTheChangeMadeIsCaughtAndNothingIsWritten)
 {
-    DiskImage image = Blank(DiskSystem::MkDos);
+    DiskImage image = Blank(&kMkDosSystem);
     const Bytes before(image.All().begin(), image.All().end());
-    const EditResult result = EditInMemory(image, {AddStep("GAME", {1, 2, 3})}, [](DiskSystem, DiskImage &changed) {
+    const EditResult result = EditInMemory(image, {AddStep("GAME", {1, 2, 3})}, [](const DiskSystem *, DiskImage &changed) {
         return std::unique_ptr<DiskWriter>(new CounterBreakingWriter(changed));
     });
     EXPECT_EQ(result.outcome, EditOutcome::FaultAfterChange);
@@ -471,13 +475,13 @@ TEST(DiskEditTest, AFaultTheChangeMadeIsCaughtAndNothingIsWritten)
 
 TEST(DiskEditTest, OtherSystemsAreOnlyRead)
 {
-    DiskImage image = Blank(DiskSystem::MkDos);
+    DiskImage image = Blank(&kMkDosSystem);
     image.SetWord(microdos::kMkDosLabelOffset, 0); // the MicroDOS label alone
     const EditResult result = EditInMemory(image, {AddStep("GAME", {1})});
     EXPECT_EQ(result.outcome, EditOutcome::ReadOnlySystem);
     EXPECT_NE(EditOutcomeText(result).find("MicroDOS"), std::string::npos);
     CreateResult refusal;
-    EXPECT_FALSE(BlankImage({DiskSystem::Rt11, kImageSize800, ""}, refusal));
+    EXPECT_FALSE(BlankImage({&kRt11System, kImageSize800, ""}, refusal));
     EXPECT_EQ(refusal.outcome, CreateOutcome::NotWritable);
 }
 
@@ -485,8 +489,8 @@ TEST(DiskEditTest, AnImageFileIsReplacedWholeOrLeftAsItWas)
 {
     TempDir directory;
     const std::string path = directory.file("disk.img");
-    ASSERT_EQ(CreateImage(path, {DiskSystem::Andos, kImageSize800, "WORK"}, false).outcome, CreateOutcome::Written);
-    EXPECT_EQ(CreateImage(path, {DiskSystem::Andos, kImageSize800, ""}, false).outcome, CreateOutcome::Exists);
+    ASSERT_EQ(CreateImage(path, {&kAndosSystem, kImageSize800, "WORK"}, false).outcome, CreateOutcome::Written);
+    EXPECT_EQ(CreateImage(path, {&kAndosSystem, kImageSize800, ""}, false).outcome, CreateOutcome::Exists);
     const Bytes blank = ReadBytes(path);
     EXPECT_EQ(EditImage(path, {AddStep("NINELONGS", {1})}).outcome, EditOutcome::NothingChanged);
     EXPECT_EQ(ReadBytes(path), blank);

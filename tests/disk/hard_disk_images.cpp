@@ -1,7 +1,9 @@
 #include "hard_disk_images.h"
 
+#include "andos.h"
 #include "disk/disk_edit.h"
 #include "disk/disk_systems.h"
+#include "mkdos.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ void PutTableWord(Bytes &block, unsigned address, std::uint16_t value)
     PutLe16(block, address - 0176000, value);
 }
 
-disk::DiskImage VolumeWith(disk::DiskSystem system, std::size_t size, const std::vector<disk::EditStep> &steps)
+disk::DiskImage VolumeWith(const disk::DiskSystem *system, std::size_t size, const std::vector<disk::EditStep> &steps)
 {
     disk::CreateResult refusal;
     std::optional<disk::DiskImage> image = disk::BlankImage({system, size, ""}, refusal);
@@ -116,12 +118,12 @@ HardDiskSpec SampleHardDiskSpec()
     HardDiskSpec spec;
     spec.geometry = {6, 16, 40};
     spec.bootDrive = 1;
-    const disk::DiskImage mkdos = VolumeWith(disk::DiskSystem::MkDos, disk::kImageSize800, {Add("ALPHA", 3000, 1)});
-    const disk::DiskImage beta = VolumeWith(disk::DiskSystem::Andos, disk::kImageSize400, {Add("BETA.TXT", 700, 2)});
+    const disk::DiskImage mkdos = VolumeWith(&disk::kMkDosSystem, disk::kImageSize800, {Add("ALPHA", 3000, 1)});
+    const disk::DiskImage beta = VolumeWith(&disk::kAndosSystem, disk::kImageSize400, {Add("BETA.TXT", 700, 2)});
     // The last file lies beyond the cut: ANDOS fills its clusters in order,
     // so a large file between puts "LAST.TXT" near the volume's end.
     const disk::DiskImage cut =
-        VolumeWith(disk::DiskSystem::Andos, disk::kImageSize400,
+        VolumeWith(&disk::kAndosSystem, disk::kImageSize400,
                    {Add("FIRST.TXT", 1000, 3), Add("MIDDLE.BIN", 300000, 4), Add("LAST.TXT", 2000, 5)});
     spec.disks = {{1, 1600, false, BytesOf(mkdos)}, {41, 800, true, BytesOf(beta)}, {61, 800, false, BytesOf(cut)}};
     spec.blocksKept = 2440 + 300;

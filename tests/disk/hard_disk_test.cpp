@@ -2,12 +2,14 @@
 // as ordinary volumes, `IMAGE@N` names, and writing into one logical disk
 // without touching a byte outside it.
 
+#include "andos.h"
 #include "disk/altpro_partitions.h"
 #include "disk/disk_systems.h"
 #include "disk/hard_disk.h"
 #include "disk/hard_disk_edit.h"
 #include "disk/hdd_container.h"
 #include "disk/logical_disk_name.h"
+#include "mkdos.h"
 
 #include "disk_test_images.h"
 #include "hard_disk_images.h"
@@ -85,9 +87,9 @@ TEST(HardDiskLayout, LogicalDisksReadAsTheirVolumesAndACutOneKeepsWhatLiesInside
     WriteBytes(path, BuildHardDisk(disk_test::SampleHardDiskSpec()));
     const struct {
         unsigned number;
-        DiskSystem system;
+        const DiskSystem *system;
         const char *file;
-    } kRows[] = {{0, DiskSystem::MkDos, "ALPHA"}, {1, DiskSystem::Andos, "BETA.TXT"}, {2, DiskSystem::Andos, "FIRST.TXT"}};
+    } kRows[] = {{0, &kMkDosSystem, "ALPHA"}, {1, &kAndosSystem, "BETA.TXT"}, {2, &kAndosSystem, "FIRST.TXT"}};
     for (const auto &row : kRows) {
         SCOPED_TRACE(row.number);
         const std::optional<DiskCatalogue> catalogue = CatalogueOf(path, row.number);
@@ -118,7 +120,7 @@ TEST(HardDiskLayout, RawDiskIsFoundByItsTableAndFloppiesAreNot)
     TempDir dir;
     const std::string floppy = dir.file("floppy.img");
     CreateResult refusal;
-    const std::optional<DiskImage> blank = BlankImage({DiskSystem::Andos, kImageSize800, ""}, refusal);
+    const std::optional<DiskImage> blank = BlankImage({&kAndosSystem, kImageSize800, ""}, refusal);
     ASSERT_TRUE(blank);
     WriteBytes(floppy, disk_test::Bytes(blank->All().begin(), blank->All().end()));
     InputFile input(floppy);

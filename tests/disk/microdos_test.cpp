@@ -1,5 +1,9 @@
+#include "andos.h"
 #include "disk/disk_systems.h"
 #include "disk/microdos.h"
+#include "microdos.h"
+#include "mkdos.h"
+#include "rt11.h"
 
 #include "disk_test_images.h"
 #include "microdos_images.h"
@@ -149,26 +153,26 @@ TEST(DiskDetector, FindsTheSystemFromTheContentsAlone)
     struct Case {
         const char *name;
         Bytes bytes;
-        std::optional<disk::DiskSystem> system;
+        const disk::DiskSystem *system;
     };
     disk_test::Fat12ImageBuilder andos;
     disk_test::Rt11ImageBuilder rt11(1);
     rt11.BeginSegment(1, 0, 14);
     rt11.EndSegment();
     const Case cases[] = {
-        {"mk-dos labels", MicroDosImageBuilder(true).Finish(), disk::DiskSystem::MkDos},
-        {"microdos label alone", MicroDosImageBuilder(false).Finish(), disk::DiskSystem::MicroDos},
-        {"fat12 parameter block", andos.Image(), disk::DiskSystem::Andos},
-        {"rt-11 home block", rt11.Image(), disk::DiskSystem::Rt11},
-        {"blank disk", Bytes(disk::kImageSize800), std::nullopt},
-        {"one zero sector", Bytes(512), std::nullopt},
+        {"mk-dos labels", MicroDosImageBuilder(true).Finish(), &disk::kMkDosSystem},
+        {"microdos label alone", MicroDosImageBuilder(false).Finish(), &disk::kMicroDosSystem},
+        {"fat12 parameter block", andos.Image(), &disk::kAndosSystem},
+        {"rt-11 home block", rt11.Image(), &disk::kRt11System},
+        {"blank disk", Bytes(disk::kImageSize800), nullptr},
+        {"one zero sector", Bytes(512), nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<DiskCatalogue> catalogue = disk::ReadCatalogue(DiskImage(c.bytes));
-        ASSERT_EQ(catalogue.has_value(), c.system.has_value());
+        ASSERT_EQ(catalogue.has_value(), c.system != nullptr);
         if (catalogue) {
-            EXPECT_EQ(catalogue->system, *c.system);
+            EXPECT_EQ(catalogue->system, c.system);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "disk/disk_systems.h"
 #include "disk/nord.h"
+#include "nord.h"
 
 #include "disk_test_images.h"
 #include "microdos_images.h"
@@ -36,7 +37,7 @@ TEST(NordReader, ReadsNestedDirectoriesAndNamesTheRelease)
     const DiskImage image(NordDisk("NORD v2.11, somewhere"));
     const std::optional<DiskCatalogue> catalogue = disk::ReadCatalogue(image);
     ASSERT_TRUE(catalogue);
-    EXPECT_EQ(catalogue->system, disk::DiskSystem::Nord);
+    EXPECT_EQ(catalogue->system, &disk::kNordSystem);
     EXPECT_EQ(catalogue->systemName, "NORD 2.11");
     EXPECT_TRUE(catalogue->problems.empty()) << Problems(*catalogue);
     const disk_test::ExpectedEntry expected[] = {

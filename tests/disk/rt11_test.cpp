@@ -1,6 +1,7 @@
 #include "disk/rt11.h"
 
 #include "disk_test_images.h"
+#include "rt11.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(Rt11Test, ReadsPermanentFilesAndSkipsHolesAndTentativeFiles)
     ASSERT_TRUE(disk::RecogniseRt11(image));
     const DiskCatalogue catalogue = disk::ReadRt11(image);
     EXPECT_TRUE(catalogue.problems.empty()) << Problems(catalogue);
-    EXPECT_EQ(catalogue.system, disk::DiskSystem::Rt11);
+    EXPECT_EQ(catalogue.system, &disk::kRt11System);
     EXPECT_EQ(catalogue.systemName, "RT-11");
 
     struct Expected {

@@ -2,6 +2,7 @@
 
 #include "disk_check.h"
 #include "disk_systems.h"
+#include "mkdos.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ disk::EditStep FolderStep(const std::string &path)
     return step;
 }
 
-Bytes BuildDisk(disk::DiskSystem system, const std::vector<disk::EditStep> &steps, std::size_t imageSize)
+Bytes BuildDisk(const disk::DiskSystem *system, const std::vector<disk::EditStep> &steps, std::size_t imageSize)
 {
     disk::BlankImageRequest request;
     request.system = system;
@@ -55,7 +56,7 @@ Bytes NestedMkDos()
             bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
         return bytes;
     };
-    return BuildDisk(disk::DiskSystem::MkDos,
+    return BuildDisk(&disk::kMkDosSystem,
                      {FolderStep("ИГРЫ"), AddStep("ИГРЫ", "ТЕТРИС", 01000, data(4210, 1)),
                       AddStep("ИГРЫ", "PACMAN", 02000, data(7400, 2)), FolderStep("ИГРЫ/СТАРЫЕ"),
                       AddStep("ИГРЫ/СТАРЫЕ", "XONIX", 01000, data(300, 3)),

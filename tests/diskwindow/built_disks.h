@@ -16,7 +16,7 @@ disk::EditStep AddStep(const std::string &directory, const std::string &name, st
 disk::EditStep FolderStep(const std::string &path);
 
 // A blank image of the system with the steps applied; the test fails when a step is refused.
-Bytes BuildDisk(disk::DiskSystem system, const std::vector<disk::EditStep> &steps,
+Bytes BuildDisk(const disk::DiskSystem *system, const std::vector<disk::EditStep> &steps,
                 std::size_t imageSize = disk::kImageSize800);
 
 // An MK-DOS disk with nested directories, Cyrillic names:

@@ -1,5 +1,6 @@
 // The tree and table models over images built by the tests: Qt's model
 // tester, the tree's shape, sorting, and flags and addresses as shown.
+#include "andos.h"
 #include "built_disks.h"
 #include "directories_first_proxy.h"
 #include "disk_table_model.h"
@@ -164,7 +165,7 @@ TEST(DiskTableModelTest, ShowsSizesBlocksOctalAddressesAndFlags)
     }
     TempDir folder;
     const auto document = DocumentOf(folder, builder.Image());
-    ASSERT_EQ(document->Catalogue().system, disk::DiskSystem::Andos);
+    ASSERT_EQ(document->Catalogue().system, &disk::kAndosSystem);
     DiskTableModel table;
     table.ShowDirectory(document, DiskTree::kTop);
     ASSERT_EQ(table.rowCount(), static_cast<int>(std::size(rows)));

@@ -1,15 +1,17 @@
 // The disk window on the offscreen platform: opening, navigating, adding,
 // deleting, new folders, extraction and drops on images built by the tests;
 // after each change the image file is read back with the core's reader and check.
+#include "andos.h"
 #include "built_disks.h"
+#include "disk/microdos.h"
 #include "disk_check.h"
 #include "disk_window.h"
 #include "disk_window_startup.h"
 #include "drop_events.h"
 #include "error_box_recorder.h"
-#include "disk/microdos.h"
-#include "microdos_images.h"
 #include "load_address_dialog.h"
+#include "microdos_images.h"
+#include "mkdos.h"
 #include "scripted_questions.h"
 #include "temp_dir.h"
 
@@ -342,7 +344,7 @@ TEST_F(DiskWindowTest, AnAddRefusedForSpaceLeavesTheImageByteForByte)
     std::vector<disk::EditStep> fill;
     for (int i = 0; i < 6; ++i)
         fill.push_back(AddStep("", "FILL" + std::to_string(i), 01000, std::vector<std::uint8_t>(60000, 0x55)));
-    Open(BuildDisk(disk::DiskSystem::MkDos, fill, disk::kImageSize400));
+    Open(BuildDisk(&disk::kMkDosSystem, fill, disk::kImageSize400));
     const Bytes before = ReadBytes(imagePath);
     WriteBytes(folder.file("HUGE.bin"), BkBinImage(01000, PatternBytes(50000, 3)));
 
@@ -660,7 +662,7 @@ TEST_F(DiskWindowTest, AnImageChangedOnDiskIsReadAgainAndNotWrittenOver)
 {
     Open(NestedMkDos());
     // Another program puts a new image in place.
-    const auto other = BuildDisk(disk::DiskSystem::MkDos, {AddStep("", "OTHER", 01000, std::vector<std::uint8_t>(10, 1))});
+    const auto other = BuildDisk(&disk::kMkDosSystem, {AddStep("", "OTHER", 01000, std::vector<std::uint8_t>(10, 1))});
     WriteBytes(folder.file("other.img"), AsBytes(other));
     std::filesystem::rename(folder.file("other.img"), imagePath);
 
@@ -683,7 +685,7 @@ TEST_F(DiskWindowTest, FilesDroppedOnTheTableAreAddedAndAnImageDroppedElsewhereO
     EXPECT_TRUE(questions->addressAsked.empty());
 
     const std::string second = folder.file("second.img");
-    WriteBytes(second, AsBytes(BuildDisk(disk::DiskSystem::Andos, {})));
+    WriteBytes(second, AsBytes(BuildDisk(&disk::kAndosSystem, {})));
     const DropResult onTree = DropFiles(window, {second});
     EXPECT_TRUE(onTree.dropAccepted);
     QTRY_COMPARE(QString::fromStdString(window.Document()->Path()), QString::fromStdString(second));
@@ -692,7 +694,7 @@ TEST_F(DiskWindowTest, FilesDroppedOnTheTableAreAddedAndAnImageDroppedElsewhereO
 
 struct NewImageCase {
     const char *name;
-    disk::DiskSystem system;
+    const disk::DiskSystem *system;
     std::size_t size;
     const char *systemPrefix;
 };
@@ -704,7 +706,7 @@ class DiskWindowNewImageTest : public DiskWindowTest, public testing::WithParamI
 TEST_P(DiskWindowNewImageTest, ABlankImageIsWrittenAndOpened)
 {
     const std::string path = folder.file("new.bkd");
-    const bool andos = GetParam().system == disk::DiskSystem::Andos;
+    const bool andos = GetParam().system == &disk::kAndosSystem;
     window.CreateImage({GetParam().system, GetParam().size, QString::fromStdString(path),
                         andos ? QStringLiteral("GAMES") : QString()});
     EXPECT_TRUE(errors.boxes.empty()) << errors.boxes.front().text.toStdString();
@@ -723,10 +725,10 @@ TEST_P(DiskWindowNewImageTest, ABlankImageIsWrittenAndOpened)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DiskWindowNewImageTest,
-                         testing::Values(NewImageCase{"MkDos800", disk::DiskSystem::MkDos, disk::kImageSize800, "MK-DOS"},
-                                         NewImageCase{"MkDos400", disk::DiskSystem::MkDos, disk::kImageSize400, "MK-DOS"},
-                                         NewImageCase{"Andos800", disk::DiskSystem::Andos, disk::kImageSize800, "ANDOS"},
-                                         NewImageCase{"Andos400", disk::DiskSystem::Andos, disk::kImageSize400, "ANDOS"}),
+                         testing::Values(NewImageCase{"MkDos800", &disk::kMkDosSystem, disk::kImageSize800, "MK-DOS"},
+                                         NewImageCase{"MkDos400", &disk::kMkDosSystem, disk::kImageSize400, "MK-DOS"},
+                                         NewImageCase{"Andos800", &disk::kAndosSystem, disk::kImageSize800, "ANDOS"},
+                                         NewImageCase{"Andos400", &disk::kAndosSystem, disk::kImageSize400, "ANDOS"}),
                          [](const testing::TestParamInfo<NewImageCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DiskWindowTest, OpenedImagesAreListedNewestFirstAndOpenFromTheRecentMenu)
@@ -735,7 +737,7 @@ TEST_F(DiskWindowTest, OpenedImagesAreListedNewestFirstAndOpenFromTheRecentMenu)
     const std::string first = folder.file("first.img");
     const std::string second = folder.file("second.img");
     WriteBytes(first, AsBytes(NestedMkDos()));
-    WriteBytes(second, AsBytes(BuildDisk(disk::DiskSystem::Andos, {})));
+    WriteBytes(second, AsBytes(BuildDisk(&disk::kAndosSystem, {})));
     window.OpenImage(QString::fromStdString(first));
     window.OpenImage(QString::fromStdString(second));
     window.OpenImage(QString::fromStdString(first));

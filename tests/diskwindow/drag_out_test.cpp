@@ -1,5 +1,6 @@
 // Rows dragged out of the table: the MIME data holds file URLs, and the
 // files hold the programs as BK-BIN files (or raw, with the option off).
+#include "andos.h"
 #include "built_disks.h"
 #include "disk_window.h"
 #include "drop_events.h"
@@ -119,7 +120,7 @@ TEST(DragBetweenWindowsTest, RowsOfOneImagesWindowAreCopiedIntoTheOthersBothWays
     const std::string andosPath = folder.file("andos.img");
     const Bytes lander = PatternBytes(900, 6);
     const auto andos = disk_window_test::BuildDisk(
-        disk::DiskSystem::Andos,
+        &disk::kAndosSystem,
         {disk_window_test::AddStep("", "LANDER", 0100000, std::vector<std::uint8_t>(lander.begin(), lander.end()))});
     WriteBytes(mkdosPath, NestedMkDos());
     WriteBytes(andosPath, Bytes(andos.begin(), andos.end()));

@@ -3,6 +3,7 @@
 // view of the choice is there.
 #include "built_disks.h"
 #include "disk_window.h"
+#include "mkdos.h"
 #include "preview_pane.h"
 #include "scripted_questions.h"
 #include "temp_dir.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         const std::string text = "HELLO\nWORLD\n";
-        const auto image = BuildDisk(disk::DiskSystem::MkDos,
+        const auto image = BuildDisk(&disk::kMkDosSystem,
                                      {AddStep("", "CODE", 01000, Words({012700, 0100, 0104016, 000207})),
                                       AddStep("", "PICTURE", 040000, std::vector<std::uint8_t>(4096, 0xFF)),
                                       AddStep("", "NOTE.TXT", 01000, {text.begin(), text.end()})});

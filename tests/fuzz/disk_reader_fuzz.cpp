@@ -162,9 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::uint8_t> bytes = ImageOf(data, size);
     CheckHardDisk(bytes);
     const disk::DiskImage image(bytes);
-    for (const disk::DiskSystemReader &reader : disk::DiskSystemReaders()) {
-        reader.recognise(image);
-        CheckCatalogue(image, reader.read(image)); // every reader, even on a disk it would not claim
+    for (const disk::DiskSystem *system : disk::DiskSystems()) {
+        system->recognise(image);
+        CheckCatalogue(image, system->read(image)); // every reader, even on a disk it would not claim
     }
     CheckEdit(image);
     return 0;

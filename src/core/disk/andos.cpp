@@ -1,6 +1,7 @@
 #include "andos.h"
 
 #include "andos_boot.h"
+#include "andos_writer.h"
 #include "bk_charset.h"
 #include "disk_problems.h"
 #include "fat12.h"
@@ -233,7 +234,7 @@ bool RecogniseAndos(const DiskImage &image)
 DiskCatalogue ReadAndos(const DiskImage &image)
 {
     DiskCatalogue catalogue;
-    catalogue.system = DiskSystem::Andos;
+    catalogue.system = &kAndosSystem;
     catalogue.systemName = SystemName(image);
     const std::optional<Fat12Layout> layout = ReadFat12Layout(image);
     if (!layout) {
@@ -245,5 +246,18 @@ DiskCatalogue ReadAndos(const DiskImage &image)
     catalogue.bootable = catalogue.whyNotBootable.fault == BootFault::None;
     return catalogue;
 }
+
+namespace {
+
+const std::size_t kAndosSizes[] = {kImageSize800, kImageSize400};
+
+// A file keeps a protected and a hidden flag; the label is the FAT volume label.
+const DiskSystemWriting kAndosWriting = {
+    "andos", OpenAndosWriter, {true, true}, kAndosSizes, kAndosLabelSize, BlankAndosImage, AndosBootParts,
+};
+
+} // namespace
+
+const DiskSystem kAndosSystem = {"ANDOS", RecogniseAndos, ReadAndos, &kAndosWriting};
 
 } // namespace disk

@@ -8,6 +8,7 @@
 
 #include "bk_charset.h"
 #include "disk_image.h"
+#include "disk_systems.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,5 +45,7 @@ std::optional<char> FatRejectedCharacter(const std::string &utf8);
 
 bool RecogniseAndos(const DiskImage &image);
 DiskCatalogue ReadAndos(const DiskImage &image);
+
+extern const DiskSystem kAndosSystem;
 
 } // namespace disk

@@ -27,6 +27,8 @@ BootParts Find(const DiskImage &image, const DiskCatalogue &catalogue)
 {
     BootParts parts;
     parts.bootArea = kBootArea;
+    // In the parameter block only: ANDOS would list a label entry in the root as a file.
+    parts.labelArea = {{andos::kVolumeLabelAt, andos::kVolumeLabelSize}};
     if (!HasBkBootCode(image)) {
         parts.fault = {BootFault::NoBootBlock, {}, {}};
         return parts;

@@ -89,9 +89,11 @@ bool RecogniseAoDos(const DiskImage &image)
 DiskCatalogue ReadAoDos(const DiskImage &image)
 {
     MicroDosFamilyLayout layout;
-    layout.system = DiskSystem::AoDos;
+    layout.system = &kAoDosSystem;
     layout.countExcludesDeleted = true;
     return ReadMicroDosFamily(image, layout);
 }
+
+const DiskSystem kAoDosSystem = {"AO-DOS", RecogniseAoDos, ReadAoDos, nullptr};
 
 } // namespace disk

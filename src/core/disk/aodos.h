@@ -5,10 +5,13 @@
 // AO-DOS fills its records (see aodos.cpp).
 
 #include "disk_image.h"
+#include "disk_systems.h"
 
 namespace disk {
 
 bool RecogniseAoDos(const DiskImage &image);
 DiskCatalogue ReadAoDos(const DiskImage &image);
+
+extern const DiskSystem kAoDosSystem;
 
 } // namespace disk

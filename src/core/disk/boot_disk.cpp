@@ -1,9 +1,6 @@
 #include "boot_disk.h"
 
-#include "andos.h"
-#include "andos_boot.h"
 #include "disk_systems.h"
-#include "mkdos_boot.h"
 
 #include <algorithm>
 
@@ -21,11 +18,9 @@ CreateResult Refused(CreateOutcome outcome, std::string detail)
 // The system's boot unit on this disk; nothing for a system whose boot disks are not made.
 std::optional<BootParts> PartsOf(const DiskImage &image, const DiskCatalogue &catalogue)
 {
-    switch (catalogue.system) {
-    case DiskSystem::MkDos: return MkDosBootParts(image, catalogue);
-    case DiskSystem::Andos: return AndosBootParts(image, catalogue);
-    default: return std::nullopt;
-    }
+    if (!SystemIsWritable(catalogue.system) || !catalogue.system->writing->bootParts)
+        return std::nullopt;
+    return catalogue.system->writing->bootParts(image, catalogue);
 }
 
 // The steps that write the system files: their directories first, each file
@@ -105,8 +100,8 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
         refusal = Refused(CreateOutcome::NoBootDisks, DiskSystemName(catalogue.system));
         return std::nullopt;
     }
-    if (request.system && *request.system != catalogue.system) {
-        refusal = Refused(CreateOutcome::OtherSystem, catalogue.systemName + ", not " + DiskSystemName(*request.system));
+    if (request.system && request.system != catalogue.system) {
+        refusal = Refused(CreateOutcome::OtherSystem, catalogue.systemName + ", not " + DiskSystemName(request.system));
         return std::nullopt;
     }
     if (parts->fault.fault != BootFault::None) {
@@ -120,11 +115,11 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
     for (const auto &[offset, length] : parts->bootArea)
         if (const auto bytes = systemDisk.Bytes(offset, length))
             image->SetBytes(offset, *bytes);
-    // Without a label of its own an ANDOS disk keeps the system disk's, in the
-    // parameter block only: ANDOS would list a label entry in the root as a file.
-    if (catalogue.system == DiskSystem::Andos && !request.label)
-        if (const auto label = systemDisk.Bytes(andos::kVolumeLabelAt, andos::kVolumeLabelSize))
-            image->SetBytes(andos::kVolumeLabelAt, *label);
+    // Without a label of its own the new disk keeps the system disk's.
+    if (!request.label)
+        for (const auto &[offset, length] : parts->labelArea)
+            if (const auto label = systemDisk.Bytes(offset, length))
+                image->SetBytes(offset, *label);
     const EditResult edit = EditInMemory(*image, SystemFileSteps(systemDisk, catalogue, parts->systemFiles),
                                          OpenDiskWriter, EditSteps::AllOrNothing);
     if (edit.outcome != EditOutcome::Written) {

@@ -21,9 +21,9 @@ std::string BootFaultText(const NotBootable &why);
 // What a boot disk is made from: the new disk's size and label as for a blank
 // one; the system, when given, must be the system disk's.
 struct BootImageRequest {
-    std::optional<DiskSystem> system;
+    const DiskSystem *system = nullptr; // none: the system disk's
     std::size_t imageSize = kImageSize800;
-    std::optional<std::string> label; // UTF-8; ANDOS only; none: the system disk's own (parameter block only)
+    std::optional<std::string> label; // UTF-8, where the system keeps one; none: the system disk's own (parameter block only)
 };
 
 // A new image with the system disk's boot area and system files and nothing

@@ -16,6 +16,9 @@ struct BootParts {
     // Byte ranges of the boot area (offset, length), copied as they are; what
     // lies between them (counts, the parameter block) is the new disk's own.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> bootArea;
+    // Where the boot area keeps the disk's label (offset, length): a new disk
+    // without a label of its own keeps the system disk's.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> labelArea;
     // The system files, as indexes into the catalogue's entries, in the
     // order they are to be written so that each lands where the boot needs it.
     std::vector<std::size_t> systemFiles;

@@ -103,8 +103,8 @@ class CsiDosReading {
 public:
     explicit CsiDosReading(const DiskImage &image) : image_(image)
     {
-        catalogue_.system = DiskSystem::CsiDos;
-        catalogue_.systemName = DiskSystemName(DiskSystem::CsiDos);
+        catalogue_.system = &kCsiDosSystem;
+        catalogue_.systemName = kCsiDosSystem.name;
         const std::string version = ReleaseInBootBlock(image, "CSIDOS v");
         if (!version.empty())
             catalogue_.systemName = "CSIDOS " + version;
@@ -275,5 +275,7 @@ DiskCatalogue ReadCsiDos(const DiskImage &image)
 {
     return CsiDosReading(image).Read();
 }
+
+const DiskSystem kCsiDosSystem = {"CSIDOS 3", RecogniseCsiDos, ReadCsiDos, nullptr};
 
 } // namespace disk

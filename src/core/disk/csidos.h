@@ -5,6 +5,7 @@
 // contiguous run of blocks (see csidos.cpp).
 
 #include "disk_image.h"
+#include "disk_systems.h"
 
 #include <cstdint>
 
@@ -39,5 +40,7 @@ inline constexpr std::uint8_t kFlagProtected = 0200;
 
 bool RecogniseCsiDos(const DiskImage &image);
 DiskCatalogue ReadCsiDos(const DiskImage &image);
+
+extern const DiskSystem kCsiDosSystem;
 
 } // namespace disk

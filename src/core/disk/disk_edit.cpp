@@ -1,6 +1,5 @@
 #include "disk_edit.h"
 
-#include "andos_writer.h"
 #include "bk_charset.h"
 #include "bkbin_format.h"
 #include "disk_check.h"
@@ -8,7 +7,6 @@
 #include "file_layer.h"
 #include "file_names.h"
 #include "in_out_error.h"
-#include "mkdos_writer.h"
 #include "whole_output.h"
 
 #include <algorithm>
@@ -35,23 +33,16 @@ StepResult ApplyStep(DiskWriter &writer, const EditStep &step)
 
 } // namespace
 
-FlagsKept ChangeableFlags(DiskSystem system, const DiskEntry &entry)
+FlagsKept ChangeableFlags(const DiskSystem *system, const DiskEntry &entry)
 {
-    const bool file = entry.type == EntryType::File && !entry.logicalDisk;
-    switch (system) {
-    case DiskSystem::MkDos: return {file, false};
-    case DiskSystem::Andos: return {file, file};
-    default: return {};
-    }
+    if (!SystemIsWritable(system) || entry.type != EntryType::File || entry.logicalDisk)
+        return {};
+    return system->writing->fileFlags;
 }
 
-std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image)
+std::unique_ptr<DiskWriter> OpenDiskWriter(const DiskSystem *system, DiskImage &image)
 {
-    switch (system) {
-    case DiskSystem::MkDos: return OpenMkDosWriter(image);
-    case DiskSystem::Andos: return OpenAndosWriter(image);
-    default: return nullptr;
-    }
+    return SystemIsWritable(system) ? system->writing->open(image) : nullptr;
 }
 
 EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open,
@@ -189,7 +180,7 @@ std::string EditOutcomeText(const EditResult &result)
         return result.detail;
     case EditOutcome::UnknownSystem: return "no known disk system on it; not written";
     case EditOutcome::ReadOnlySystem:
-        return result.systemName + " disks are only read; MK-DOS and ANDOS disks can be written";
+        return result.systemName + " disks are only read; " + WritableSystemNames() + " disks can be written";
     case EditOutcome::Inconsistent: return "check finds problems on the disk; not written (nothing is repaired on a guess)";
     case EditOutcome::FaultAfterChange:
         return "the changed image fails check, which is a fault in this program; the image was not written";
@@ -222,29 +213,31 @@ CreateResult Refused(CreateOutcome outcome, std::string detail = "")
 
 std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal)
 {
-    if (request.imageSize != kImageSize800 && request.imageSize != kImageSize400) {
+    const DiskSystem *system = request.system ? request.system : WritableSystems().front();
+    if (!SystemIsWritable(system)) {
+        refusal = Refused(CreateOutcome::NotWritable, DiskSystemName(system));
+        return std::nullopt;
+    }
+    const DiskSystemWriting &writing = *system->writing;
+    if (std::find(writing.sizes.begin(), writing.sizes.end(), request.imageSize) == writing.sizes.end()) {
         refusal = Refused(CreateOutcome::BadSize);
         return std::nullopt;
     }
-    switch (request.system) {
-    case DiskSystem::MkDos:
+    if (writing.labelLength == 0) {
         if (!request.label.empty()) {
-            refusal = Refused(CreateOutcome::LabelNotKept);
+            refusal = Refused(CreateOutcome::LabelNotKept, system->name);
             return std::nullopt;
         }
-        return BlankMkDosImage(request.imageSize);
-    case DiskSystem::Andos: {
-        tape::EncodedText label = tape::EncodeBkText(request.label);
-        if (!label.error.empty() || label.codes.size() > kAndosLabelSize) {
-            refusal = Refused(CreateOutcome::BadLabel, label.error.empty() ? "an ANDOS label holds at most 11 characters" : label.error);
-            return std::nullopt;
-        }
-        return BlankAndosImage(request.imageSize, label.codes);
+        return writing.blank(request.imageSize, {});
     }
-    default:
-        refusal = Refused(CreateOutcome::NotWritable, DiskSystemName(request.system));
+    tape::EncodedText label = tape::EncodeBkText(request.label);
+    if (!label.error.empty() || label.codes.size() > writing.labelLength) {
+        refusal = Refused(CreateOutcome::BadLabel, label.error.empty() ? std::string("an ") + system->name + " label holds at most " +
+                                                                              std::to_string(writing.labelLength) + " characters"
+                                                                        : label.error);
         return std::nullopt;
     }
+    return writing.blank(request.imageSize, label.codes);
 }
 
 CreateResult CreateImage(const std::string &path, const BlankImageRequest &request, const WholeOutputRules &rules)
@@ -275,12 +268,12 @@ std::string CreateOutcomeText(const CreateResult &result)
     case CreateOutcome::Exists:
     case CreateOutcome::Unwritten:
         return "";
-    case CreateOutcome::NotWritable: return result.detail + " disks are only read; MK-DOS and ANDOS disks can be made";
+    case CreateOutcome::NotWritable: return result.detail + " disks are only read; " + WritableSystemNames() + " disks can be made";
     case CreateOutcome::BadSize: return "an image is 800 or 400 KB";
     case CreateOutcome::BadLabel: return "the label cannot be written: " + result.detail;
-    case CreateOutcome::LabelNotKept: return "MK-DOS keeps no disk label";
+    case CreateOutcome::LabelNotKept: return result.detail + " keeps no disk label";
     case CreateOutcome::Failed: return result.detail;
-    case CreateOutcome::NoBootDisks: return result.detail + " disks cannot be made bootable; MK-DOS and ANDOS disks can";
+    case CreateOutcome::NoBootDisks: return result.detail + " disks cannot be made bootable; " + BootableSystemNames() + " disks can";
     case CreateOutcome::OtherSystem: return "--system does not match the system disk: it holds " + result.detail;
     case CreateOutcome::NotASystemDisk: return "not a system disk: " + result.detail;
     case CreateOutcome::BootNotPlaced: return "the new disk would not start: " + result.detail;

@@ -24,9 +24,9 @@ namespace disk {
 // --- Making a blank image ---
 
 struct BlankImageRequest {
-    DiskSystem system = DiskSystem::MkDos;
+    const DiskSystem *system = nullptr; // a writable one; none: the first writable system
     std::size_t imageSize = kImageSize800;
-    std::string label; // UTF-8; ANDOS only
+    std::string label; // UTF-8; only where the system keeps one
 };
 
 enum class CreateOutcome {
@@ -108,17 +108,13 @@ struct EditResult {
     PlacementReport placement;
 };
 
-// Which flags of an entry a change may set on its system's disks: MK-DOS keeps
-// a protected flag for files; ANDOS a protected and a hidden flag for files.
-struct FlagsKept {
-    bool isProtected = false;
-    bool hidden = false;
-};
-FlagsKept ChangeableFlags(DiskSystem system, const DiskEntry &entry);
+// Which flags of an entry a change may set on its system's disks: none on a
+// directory or a logical disk, and on a file those its system keeps.
+FlagsKept ChangeableFlags(const DiskSystem *system, const DiskEntry &entry);
 
 // Opens the writer of a catalogue's system; nothing for a system that is only read.
-using WriterOpener = std::function<std::unique_ptr<DiskWriter>(DiskSystem, DiskImage &)>;
-std::unique_ptr<DiskWriter> OpenDiskWriter(DiskSystem system, DiskImage &image);
+using WriterOpener = std::function<std::unique_ptr<DiskWriter>(const DiskSystem *, DiskImage &)>;
+std::unique_ptr<DiskWriter> OpenDiskWriter(const DiskSystem *system, DiskImage &image);
 
 // How the steps of one edit go together: each on its own (a refused step
 // leaves the others done), or all or nothing (one refused step and nothing

@@ -154,7 +154,9 @@ const char *ProblemKindName(ProblemKind kind);
 // bookkeeping that disagrees while every file can still be read whole).
 bool LosesData(ProblemKind kind);
 
-enum class DiskSystem { MkDos, MicroDos, AoDos, Nord, Andos, CsiDos, Rt11 };
+// A disk system: how it is known, read and, where it is, written (disk_systems.h).
+// A catalogue names the one that read it.
+struct DiskSystem;
 
 // Why a disk will not start its DOS (boot_disk.h words it).
 enum class BootFault {
@@ -171,7 +173,7 @@ struct NotBootable {
 
 // Everything a reader finds on a disk.
 struct DiskCatalogue {
-    DiskSystem system = DiskSystem::MkDos;
+    const DiskSystem *system = nullptr;
     std::string systemName;            // with its version where the disk says it: "MK-DOS 3.15"
     std::vector<DiskEntry> entries;    // catalogue order; a directory comes before what it holds
     std::vector<DiskEntry> deletedEntries; // records the DOS does not show, marked deleted

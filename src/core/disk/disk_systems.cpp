@@ -4,6 +4,7 @@
 #include "aodos.h"
 #include "csidos.h"
 #include "microdos.h"
+#include "mkdos.h"
 #include "nord.h"
 #include "rt11.h"
 
@@ -14,42 +15,88 @@ namespace {
 // labels, then MK-DOS, ANDOS's parameter block, CSIDOS 3's catalogue mark,
 // RT-11's home block, NORD's boot name or copied catalogue, and last the
 // MicroDOS label alone.
-const DiskSystemReader kReaders[] = {
-    {DiskSystem::AoDos, RecogniseAoDos, ReadAoDos},
-    {DiskSystem::MkDos, RecogniseMkDos, ReadMkDos},
-    {DiskSystem::Andos, RecogniseAndos, ReadAndos},
-    {DiskSystem::CsiDos, RecogniseCsiDos, ReadCsiDos},
-    {DiskSystem::Rt11, RecogniseRt11, ReadRt11},
-    {DiskSystem::Nord, RecogniseNord, ReadNord},
-    {DiskSystem::MicroDos, RecogniseMicroDos, ReadMicroDos},
+const DiskSystem *const kSystems[] = {
+    &kAoDosSystem,
+    &kMkDosSystem,
+    &kAndosSystem,
+    &kCsiDosSystem,
+    &kRt11System,
+    &kNordSystem,
+    &kMicroDosSystem,
 };
+
+std::string Joined(const std::vector<std::string> &words, const std::string &between, const std::string &last)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? last : between) + words[i];
+    return text;
+}
 
 } // namespace
 
-const char *DiskSystemName(DiskSystem system)
+std::span<const DiskSystem *const> DiskSystems()
 {
-    switch (system) {
-    case DiskSystem::MkDos: return "MK-DOS";
-    case DiskSystem::MicroDos: return "MicroDOS";
-    case DiskSystem::AoDos: return "AO-DOS";
-    case DiskSystem::Nord: return "NORD";
-    case DiskSystem::Andos: return "ANDOS";
-    case DiskSystem::CsiDos: return "CSIDOS 3";
-    case DiskSystem::Rt11: return "RT-11";
-    }
-    return "unknown";
+    return kSystems;
 }
 
-std::span<const DiskSystemReader> DiskSystemReaders()
+std::vector<const DiskSystem *> WritableSystems()
 {
-    return kReaders;
+    std::vector<const DiskSystem *> writable;
+    for (const DiskSystem *system : kSystems)
+        if (system->writing)
+            writable.push_back(system);
+    return writable;
+}
+
+const DiskSystem *WritableSystemNamed(const std::string &optionName)
+{
+    for (const DiskSystem *system : WritableSystems())
+        if (optionName == system->writing->optionName)
+            return system;
+    return nullptr;
+}
+
+std::string WritableSystemNames()
+{
+    std::vector<std::string> names;
+    for (const DiskSystem *system : WritableSystems())
+        names.push_back(system->name);
+    return Joined(names, ", ", " and ");
+}
+
+std::string BootableSystemNames()
+{
+    std::vector<std::string> names;
+    for (const DiskSystem *system : WritableSystems())
+        if (system->writing->bootParts)
+            names.push_back(system->name);
+    return Joined(names, ", ", " and ");
+}
+
+std::string WritableSystemOptions(const std::string &separator)
+{
+    std::vector<std::string> names;
+    for (const DiskSystem *system : WritableSystems())
+        names.push_back(system->writing->optionName);
+    return Joined(names, separator == " or " ? ", " : separator, separator);
+}
+
+const char *DiskSystemName(const DiskSystem *system)
+{
+    return system ? system->name : "unknown";
+}
+
+bool SystemIsWritable(const DiskSystem *system)
+{
+    return system && system->writing;
 }
 
 std::optional<DiskCatalogue> ReadCatalogue(const DiskImage &image)
 {
-    for (const DiskSystemReader &reader : kReaders)
-        if (reader.recognise(image)) {
-            DiskCatalogue catalogue = reader.read(image);
+    for (const DiskSystem *system : kSystems)
+        if (system->recognise(image)) {
+            DiskCatalogue catalogue = system->read(image);
             if (catalogue.unreadable.empty())
                 return catalogue;
         }
@@ -59,11 +106,11 @@ std::optional<DiskCatalogue> ReadCatalogue(const DiskImage &image)
 std::string WhyNoSystemReads(const DiskImage &image)
 {
     std::string why;
-    for (const DiskSystemReader &reader : kReaders)
-        if (reader.recognise(image)) {
-            const DiskCatalogue catalogue = reader.read(image);
+    for (const DiskSystem *system : kSystems)
+        if (system->recognise(image)) {
+            const DiskCatalogue catalogue = system->read(image);
             if (!catalogue.unreadable.empty())
-                why += (why.empty() ? "" : "; ") + std::string(DiskSystemName(reader.system)) + ": " + catalogue.unreadable;
+                why += (why.empty() ? "" : "; ") + std::string(system->name) + ": " + catalogue.unreadable;
         }
     return why;
 }

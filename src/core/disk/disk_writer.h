@@ -56,6 +56,12 @@ struct StepResult {
     std::string detail;
 };
 
+// Which flags a change may set on an entry of a system's disks.
+struct FlagsKept {
+    bool isProtected = false;
+    bool hidden = false;
+};
+
 // The English reason for a refused step, without the path.
 std::string StepText(const StepResult &result);
 

@@ -4,8 +4,9 @@
 #include "boot_block.h"
 #include "disk_problems.h"
 #include "disk_systems.h"
-#include "mkdos_boot.h"
 #include "little_endian.h"
+#include "mkdos.h"
+#include "mkdos_boot.h"
 
 #include <algorithm>
 #include <map>
@@ -121,7 +122,7 @@ public:
         CountBlocks();
         CheckHoles();
         catalogue_.bootable = HasBkBootCode(image_);
-        if (layout_.system == DiskSystem::MkDos) {
+        if (layout_.system == &kMkDosSystem) {
             catalogue_.whyNotBootable = CheckMkDosBoot(image_, catalogue_);
             catalogue_.bootable = catalogue_.whyNotBootable.fault == BootFault::None;
         }
@@ -184,7 +185,7 @@ private:
         catalogue_.freeEntries = static_cast<std::uint32_t>(capacity - records_.size());
         if (!layout_.version.empty())
             catalogue_.systemName += " " + layout_.version;
-        else if (catalogue_.system == DiskSystem::MkDos) {
+        else if (catalogue_.system == &kMkDosSystem) {
             const std::string version = VersionFromSystemFile(records_);
             if (!version.empty())
                 catalogue_.systemName += " " + version;
@@ -462,7 +463,9 @@ DiskCatalogue ReadMicroDosFamily(const DiskImage &image, const MicroDosFamilyLay
 
 DiskCatalogue ReadMkDos(const DiskImage &image)
 {
-    return ReadMicroDosFamily(image, MicroDosFamilyLayout{});
+    MicroDosFamilyLayout layout;
+    layout.system = &kMkDosSystem;
+    return ReadMicroDosFamily(image, layout);
 }
 
 bool RecogniseMicroDos(const DiskImage &image)
@@ -473,9 +476,11 @@ bool RecogniseMicroDos(const DiskImage &image)
 DiskCatalogue ReadMicroDos(const DiskImage &image)
 {
     MicroDosFamilyLayout layout;
-    layout.system = DiskSystem::MicroDos;
+    layout.system = &kMicroDosSystem;
     layout.subdirectories = false;
     return ReadMicroDosFamily(image, layout);
 }
+
+const DiskSystem kMicroDosSystem = {"MicroDOS", RecogniseMicroDos, ReadMicroDos, nullptr};
 
 } // namespace disk

@@ -29,6 +29,7 @@
 // learned from the bytes of sample disks.
 
 #include "disk_image.h"
+#include "disk_systems.h"
 
 #include <cstdint>
 #include <optional>
@@ -69,7 +70,7 @@ inline constexpr std::uint8_t kDirectoryDeleted = 0377;
 
 // How one system of the family keeps the shared catalogue.
 struct MicroDosFamilyLayout {
-    DiskSystem system = DiskSystem::MkDos;
+    const DiskSystem *system = nullptr; // the system whose catalogue is read
     bool subdirectories = true;
     bool countExcludesDeleted = false; // the header's count leaves deleted records out (AO-DOS)
     std::uint32_t catalogueBlocks = 0; // 0: up to the header's first file block; else a fixed area (NORD)
@@ -102,5 +103,7 @@ DiskCatalogue ReadMkDos(const DiskImage &image);
 // Plain MicroDOS: the label without MK-DOS's, and no subdirectories.
 bool RecogniseMicroDos(const DiskImage &image);
 DiskCatalogue ReadMicroDos(const DiskImage &image);
+
+extern const DiskSystem kMicroDosSystem;
 
 } // namespace disk

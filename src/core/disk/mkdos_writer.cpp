@@ -1,7 +1,8 @@
 #include "mkdos_writer.h"
 
-#include "microdos.h"
 #include "little_endian.h"
+#include "microdos.h"
+#include "mkdos.h"
 
 #include <algorithm>
 #include <array>

@@ -59,11 +59,13 @@ bool RecogniseNord(const DiskImage &image)
 DiskCatalogue ReadNord(const DiskImage &image)
 {
     MicroDosFamilyLayout layout;
-    layout.system = DiskSystem::Nord;
+    layout.system = &kNordSystem;
     layout.catalogueBlocks = kCatalogueBlocks;
     layout.filledEndMark = true;
     layout.version = ReleaseInBootBlock(image, kBootName);
     return ReadMicroDosFamily(image, layout);
 }
+
+const DiskSystem kNordSystem = {"NORD", RecogniseNord, ReadNord, nullptr};
 
 } // namespace disk

@@ -4,10 +4,13 @@
 // twice (see nord.cpp).
 
 #include "disk_image.h"
+#include "disk_systems.h"
 
 namespace disk {
 
 bool RecogniseNord(const DiskImage &image);
 DiskCatalogue ReadNord(const DiskImage &image);
+
+extern const DiskSystem kNordSystem;
 
 } // namespace disk

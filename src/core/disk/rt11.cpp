@@ -226,7 +226,7 @@ bool RecogniseRt11(const DiskImage &image)
 DiskCatalogue ReadRt11(const DiskImage &image)
 {
     DiskCatalogue catalogue;
-    catalogue.system = DiskSystem::Rt11;
+    catalogue.system = &kRt11System;
     catalogue.systemName = "RT-11";
     Rt11Reader(image).Read(catalogue);
     catalogue.totalBlocks = static_cast<std::uint32_t>(image.BlockCount());
@@ -241,5 +241,7 @@ DiskCatalogue ReadRt11(const DiskImage &image)
                              bootBlock->end();
     return catalogue;
 }
+
+const DiskSystem kRt11System = {"RT-11", RecogniseRt11, ReadRt11, nullptr};
 
 } // namespace disk

@@ -7,10 +7,13 @@
 // entries before it. Names are RAD-50; RT-11 keeps no load address.
 
 #include "disk_image.h"
+#include "disk_systems.h"
 
 namespace disk {
 
 bool RecogniseRt11(const DiskImage &image);
 DiskCatalogue ReadRt11(const DiskImage &image);
+
+extern const DiskSystem kRt11System;
 
 } // namespace disk
