@@ -11,7 +11,7 @@
 #   BKDISK: the harness's program; ROMDIR: its ROMs; MKDOS_SYSTEM_DISK: an
 #   MK-DOS 3.15 system disk (MKDOS315.IMG). Needs python3.
 set -euo pipefail
-[[ $# -eq 4 ]] || { sed -n '2,13p' "$0" >&2; exit 2; }
+[[ $# -eq 4 ]] || { sed -n '2,12p' "$0" >&2; exit 2; }
 bkbin="$(realpath "$1")/bkbin"
 bkdisk="$2"
 roms="$3"
