@@ -27,6 +27,7 @@ std::string RefusalText(const view::ListingEncoding &encoded)
     case view::ListingRefusal::NotUtf8: return "not UTF-8";
     case view::ListingRefusal::NoBkCode: return "the BK has no code for " + view::DescribeCharacter(encoded.character);
     case view::ListingRefusal::TooLong: return "the program does not fit in the BK's memory";
+    case view::ListingRefusal::NoLines: return "no BASIC line: the BASIC saves no file for an empty program";
     case view::ListingRefusal::None: break;
     }
     return "";
@@ -43,7 +44,9 @@ int ToBk(const std::string &path, const BasicOptions &options, std::ostream &out
     }
     const view::ListingEncoding encoded = view::EncodeBasicListing(std::string(bytes.begin(), bytes.end()));
     if (encoded.refusal != view::ListingRefusal::None) {
-        std::string place = path + ":" + std::to_string(encoded.line);
+        std::string place = path;
+        if (encoded.line > 0)
+            place += ":" + std::to_string(encoded.line);
         if (encoded.column > 0)
             place += ":" + std::to_string(encoded.column);
         diagnostics.Problem(place, RefusalText(encoded));

@@ -7,16 +7,40 @@ using view::ListingRefusal;
 
 TEST(BasicProgram, StoredFormListsAsTheMachineDoes)
 {
-    const view::BasicParse parse = view::ParseBasicProgram(view_fixtures::StoredBasicProgram(), view::kBasicTextAddress);
-    ASSERT_EQ(parse.problem, view::BasicProblem::None);
-    EXPECT_EQ(view::BasicListing(parse.lines), "10 A=1\n20 PRINT A\n30 GOTO 10\n");
+    struct Case {
+        const char *name;
+        std::vector<std::uint8_t> stored;
+        const char *listing;
+    };
+    const Case cases[] = {
+        {"even text", view_fixtures::StoredBasicProgram(), "10 A=1\n20 PRINT A\n30 GOTO 10\n"},
+        {"odd text, a byte before the table", view_fixtures::StoredOddBasicProgram(), "10 PRINT 1\n"},
+        {"odd text, any value in that byte", view_fixtures::StoredOddBasicProgram(0377), "10 PRINT 1\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const view::BasicParse parse = view::ParseBasicProgram(c.stored, view::kBasicTextAddress);
+        ASSERT_EQ(parse.problem, view::BasicProblem::None);
+        EXPECT_EQ(view::BasicListing(parse.lines), c.listing);
+    }
 }
 
 TEST(BasicProgram, ListingMakesTheStoredForm)
 {
-    const view::ListingEncoding encoded = view::EncodeBasicListing("10 A=1\n20 PRINT A\n30 GOTO 10\n");
-    ASSERT_EQ(encoded.refusal, ListingRefusal::None);
-    EXPECT_EQ(encoded.stored, view_fixtures::StoredBasicProgram());
+    struct Case {
+        const char *listing;
+        std::vector<std::uint8_t> stored;
+    };
+    const Case cases[] = {
+        {"10 A=1\n20 PRINT A\n30 GOTO 10\n", view_fixtures::StoredBasicProgram()},
+        {"10 PRINT 1\n", view_fixtures::StoredOddBasicProgram(0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.listing);
+        const view::ListingEncoding encoded = view::EncodeBasicListing(c.listing);
+        ASSERT_EQ(encoded.refusal, ListingRefusal::None);
+        EXPECT_EQ(encoded.stored, c.stored);
+    }
 }
 
 TEST(BasicProgram, ListingsComeBackExactly)
@@ -63,6 +87,7 @@ TEST(BasicProgram, ListingRefusals)
         {"equal numbers", "20 CLS\n20 END\n", ListingRefusal::NotAscending, 2, 1},
         {"no BK code", "10 CLS\n20 PRINT \"€\"\n", ListingRefusal::NoBkCode, 2, 11},
         {"not UTF-8", "10 PRINT \"\xFF\"\n", ListingRefusal::NotUtf8, 1, 11},
+        {"no lines", "\n  \r\n", ListingRefusal::NoLines, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +108,10 @@ TEST(BasicProgram, DataWithoutAFittingTableIsNoProgram)
         std::uint8_t value;
     };
     const Case cases[] = {
-        {"an address moved", program.size() - 4, 0x2B}, // the first line's address
-        {"numbers out of order", program.size() - 8, 5}, // line 20 becomes 5
-        {"a word that is not 0", program.size() - 6, 1},
+        {"an address moved", program.size() - 6, 0x2B}, // the first line's address
+        {"numbers out of order", program.size() - 10, 5}, // line 20 becomes 5
+        {"a word that is not 0", program.size() - 8, 1},
+        {"the table's size wrong", program.size() - 2, 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +119,11 @@ TEST(BasicProgram, DataWithoutAFittingTableIsNoProgram)
         damaged[c.offset] = c.value;
         EXPECT_EQ(view::ParseBasicProgram(damaged, view::kBasicTextAddress).problem, view::BasicProblem::NoLineTable);
     }
+    const std::vector<std::uint8_t> withoutSize(program.begin(), program.end() - 2);
+    EXPECT_EQ(view::ParseBasicProgram(withoutSize, view::kBasicTextAddress).problem, view::BasicProblem::NoLineTable);
+    std::vector<std::uint8_t> odd = view_fixtures::StoredOddBasicProgram();
+    odd.erase(odd.begin() + 3); // the table right after the text, at an odd address
+    EXPECT_EQ(view::ParseBasicProgram(odd, view::kBasicTextAddress).problem, view::BasicProblem::NoLineTable);
     EXPECT_EQ(view::ParseBasicProgram(program, view::kBasicTextAddress + 2).problem, view::BasicProblem::NoLineTable);
     program[0] = 0166; // a token the BASIC does not use
     EXPECT_EQ(view::ParseBasicProgram(program, view::kBasicTextAddress).problem, view::BasicProblem::UnknownToken);

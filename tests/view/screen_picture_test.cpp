@@ -44,10 +44,16 @@ TEST(ScreenPicture, ColourDotsInTheStandardPalette)
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(Dot(picture, x, 0), x);
     EXPECT_EQ(Dot(picture, 7, 2), 2);
+    // Dots 0-3 are black, blue, green and red, exactly as the BK-0011M's
+    // colour screen shows bytes 000, 125, 252 and 377.
     ASSERT_EQ(picture.palette.size(), 4u);
-    EXPECT_EQ(picture.palette[1].blue, 255);  // blue
-    EXPECT_EQ(picture.palette[2].green, 255); // green
-    EXPECT_EQ(picture.palette[3].red, 255);   // red
+    const view::Rgb colours[4] = {{0, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(picture.palette[i].red, colours[i].red);
+        EXPECT_EQ(picture.palette[i].green, colours[i].green);
+        EXPECT_EQ(picture.palette[i].blue, colours[i].blue);
+    }
 }
 
 TEST(ScreenPicture, ModeGuess)

@@ -30,22 +30,30 @@ constexpr TokenName kTokens[] = {
 };
 
 constexpr std::size_t kTableEntrySize = 6;
+constexpr std::size_t kTableSizeWord = 2;
 constexpr std::uint8_t kLineEnd = 012;
+
+// Where the table of line numbers starts after text that ends at offset:
+// the table is made of words, so it starts at an even address.
+std::size_t TableStart(std::size_t offset, std::uint16_t loadAddress)
+{
+    return offset + ((loadAddress + offset) & 1u);
+}
 
 bool KnownToken(std::uint8_t token)
 {
     return token == 0 || BasicKeyword(token) != nullptr;
 }
 
-// The line table of lines.size() entries at data[textEnd...] fits the lines
+// The line table of lines.size() entries at data[tableStart...] fits the lines
 // found at starts (offsets into data).
-bool TableFits(std::span<const std::uint8_t> data, std::size_t textEnd, std::uint16_t loadAddress,
+bool TableFits(std::span<const std::uint8_t> data, std::size_t tableStart, std::uint16_t loadAddress,
                std::vector<BasicLine> &lines, const std::vector<std::size_t> &starts)
 {
     const std::size_t count = starts.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The table holds the last line first.
-        const std::size_t entry = textEnd + (count - 1 - i) * kTableEntrySize;
+        const std::size_t entry = tableStart + (count - 1 - i) * kTableEntrySize;
         const std::uint16_t zero = ReadLe16(data.data() + entry);
         const std::uint16_t address = ReadLe16(data.data() + entry + 2);
         const std::uint16_t number = ReadLe16(data.data() + entry + 4);
@@ -73,7 +81,8 @@ BasicParse ParseBasicProgram(std::span<const std::uint8_t> data, std::uint16_t l
     BasicParse parse;
     std::vector<std::size_t> starts;
     std::size_t offset = 0;
-    // Lines are read one by one until what is left is exactly their table.
+    // Lines are read one by one until what is left is exactly their table
+    // and its size.
     while (offset + 2 <= data.size()) {
         const std::size_t start = offset;
         const std::uint8_t *end = static_cast<const std::uint8_t *>(
@@ -86,10 +95,13 @@ BasicParse ParseBasicProgram(std::span<const std::uint8_t> data, std::uint16_t l
         line.rest.assign(data.begin() + static_cast<std::ptrdiff_t>(start + 1), data.begin() + static_cast<std::ptrdiff_t>(offset - 1));
         parse.lines.push_back(std::move(line));
         starts.push_back(start);
+        const std::size_t tableStart = TableStart(offset, loadAddress);
         const std::size_t tableSize = starts.size() * kTableEntrySize;
-        if (data.size() - offset < tableSize)
+        if (data.size() < tableStart + tableSize + kTableSizeWord)
             break;
-        if (data.size() - offset == tableSize && TableFits(data, offset, loadAddress, parse.lines, starts)) {
+        if (data.size() == tableStart + tableSize + kTableSizeWord &&
+            ReadLe16(data.data() + tableStart + tableSize) == tableSize &&
+            TableFits(data, tableStart, loadAddress, parse.lines, starts)) {
             for (std::size_t i = 0; i < parse.lines.size(); ++i) {
                 if (!KnownToken(parse.lines[i].token)) {
                     parse.problem = BasicProblem::UnknownToken;
@@ -197,17 +209,28 @@ ListingEncoding EncodeBasicListing(const std::string &listing)
         text.push_back(token);
         text.insert(text.end(), rest.codes.begin(), rest.codes.end());
         text.push_back(kLineEnd);
-        if (kBasicTextAddress + text.size() + table.size() * kTableEntrySize > 0x10000)
+        if (kBasicTextAddress + TableStart(text.size(), kBasicTextAddress) + table.size() * kTableEntrySize +
+                kTableSizeWord > 0x10000)
             return refuse(ListingRefusal::TooLong);
     }
-    result.stored = std::move(text);
-    for (auto entry = table.rbegin(); entry != table.rend(); ++entry) {
-        const std::uint16_t words[3] = {0, static_cast<std::uint16_t>(kBasicTextAddress + entry->second), entry->first};
-        for (const std::uint16_t word : words) {
-            result.stored.push_back(static_cast<std::uint8_t>(word & 0xFF));
-            result.stored.push_back(static_cast<std::uint8_t>(word >> 8));
-        }
+    if (table.empty()) {
+        result.refusal = ListingRefusal::NoLines;
+        return result;
     }
+    result.stored = std::move(text);
+    // The BASIC leaves whatever its memory held in the byte that evens the
+    // address; a 0 is written here.
+    result.stored.resize(TableStart(result.stored.size(), kBasicTextAddress), 0);
+    const auto appendWord = [&](std::uint16_t word) {
+        result.stored.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        result.stored.push_back(static_cast<std::uint8_t>(word >> 8));
+    };
+    for (auto entry = table.rbegin(); entry != table.rend(); ++entry) {
+        appendWord(0);
+        appendWord(static_cast<std::uint16_t>(kBasicTextAddress + entry->second));
+        appendWord(entry->first);
+    }
+    appendWord(static_cast<std::uint16_t>(table.size() * kTableEntrySize));
     return result;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
-// A BASIC program in the form the BK's BASIC keeps it: the text of each line
-// (the statement's keyword as one token byte, the rest as typed, line feed
-// 012 at the end) one after another, and after them the table of line
-// numbers, last line first, each entry three words: 0, the address of the
-// line's token, the line number. That is how the machine's BASIC holds a
-// program in memory (it keeps the table at the top of memory, growing down);
-// the file holds the two side by side.
+// A BASIC program in the form the BK's BASIC saves it (CSAVE "NAME" writes
+// NAME.COD, loaded at 03052): the text of each line (the statement's keyword
+// as one token byte, the rest as typed, line feed 012 at the end) one after
+// another; one byte more when that leaves the next address odd (the BASIC
+// writes whatever its memory held there); the table of line numbers, last
+// line first, each entry three words: 0, the address of the line's token,
+// the line number; last, one word: the table's size in bytes. CLOAD reads
+// the same layout back. In memory the BASIC keeps the table at the top of
+// memory, growing down; the file holds it right after the lines.
 
 #include "bk_text.h"
 
@@ -33,7 +35,7 @@ const char *BasicKeyword(std::uint8_t token);
 
 enum class BasicProblem {
     None,
-    NoLineTable,     // no table of line numbers at the end that fits the lines before it
+    NoLineTable,     // no table of line numbers (and its size) at the end that fits the lines before it
     UnknownToken,    // a line starts with a code that is no statement the BASIC knows
 };
 
@@ -57,12 +59,13 @@ enum class ListingRefusal {
     NotUtf8,
     NoBkCode,           // a character the BK has no code for
     TooLong,            // the program would not fit in the BK's 64 KB
+    NoLines,            // not one line: the BASIC saves no file for an empty program
 };
 
 struct ListingEncoding {
     std::vector<std::uint8_t> stored; // for kBasicTextAddress, when refusal is None
     ListingRefusal refusal = ListingRefusal::None;
-    std::size_t line = 0;   // of the listing, from 1
+    std::size_t line = 0;   // of the listing, from 1 (0 for NoLines)
     std::size_t column = 0; // from 1, for NoBkCode and NotUtf8
     char32_t character = 0; // NoBkCode
 };
