@@ -4,11 +4,14 @@
 
 #include "version.h"
 
+#include <optional>
 #include <sstream>
 
 namespace {
 
-// Adding a command: a row here, its runner in a file of its own (README, "Adding a command").
+// Adding a command: a row here, its runner in a file of its own (README,
+// "Adding a command"). A family of subcommands (disk) has a table of them
+// instead of a runner.
 const CommandEntry kCommands[] = {
     {"convert", "[-f] [-q] [-a ADDR] FILE...",
      "turn each NAME.bin into the plain file NAME, and any other\n"
@@ -120,24 +123,31 @@ std::string SubcommandList(std::span<const CommandEntry> subcommands)
     return list;
 }
 
-// The command or subcommand named first in args, run with the rest of them.
-// Before the name only --help and --version; the scan stops at the name,
-// whose options are its own. family is the family whose subcommand is named,
-// or nullptr for a command.
+// The usage error of a line whose name (word; none when missing) is not in
+// table: the commands', or family's own, which lists its subcommands.
+std::string NotFoundError(const CommandEntry *family, std::span<const CommandEntry> table,
+                          const std::optional<std::string> &word)
+{
+    if (!family)
+        return word ? "unknown command '" + *word + "'" : "missing command";
+    return family->name + (word ? ": unknown subcommand '" + *word + "'" : std::string(": no subcommand given")) + " (" +
+           SubcommandList(table) + ")";
+}
+
+// The command of table (or the subcommand of family, when given) named
+// first in args, run with the rest of them. Before the name only --help and
+// --version; the scan stops at the name, whose options are its own.
 int RunNamed(const CommandEntry *family, std::span<const CommandEntry> table, const Arguments &args, std::ostream &out,
              std::ostream &err)
 {
     const ScannedLine line = ScanOptions(args, {}, true);
     if (line.end != LineEnd::Run)
         return FinishWithoutRunning(line, out, err);
-    const std::string listed = family ? std::string(" (") + SubcommandList(table) + ")" : "";
     if (line.files.empty())
-        return ReportUsageError(err, family ? std::string(family->name) + ": no subcommand given" + listed
-                                            : "missing command");
+        return ReportUsageError(err, NotFoundError(family, table, std::nullopt));
     const CommandEntry *entry = FindCommand(line.files[0], table);
     if (!entry)
-        return ReportUsageError(err, family ? std::string(family->name) + ": unknown subcommand '" + line.files[0] + "'" + listed
-                                            : "unknown command '" + line.files[0] + "'");
+        return ReportUsageError(err, NotFoundError(family, table, line.files[0]));
     return RunCommand(*entry, Arguments(line.files.begin() + 1, line.files.end()), out, err);
 }
 
