@@ -1,5 +1,5 @@
 // bkbin disk info, list, extract and check: what is on an image, in words
-// and JSON, and its files written out.
+// and JSON, and its files written out; their rows in the disk subcommands.
 #include "disk_subcommands.h"
 
 #include "boot_disk.h"

@@ -1,6 +1,6 @@
 // bkbin disk create, add, delete, mkdir, rename, set-address, protect and
 // unprotect: each a single edit of the image through the core, and its
-// outcome in words.
+// outcome in words; their rows in the disk subcommands.
 #include "disk_subcommands.h"
 
 #include "boot_disk.h"
