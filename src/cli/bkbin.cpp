@@ -4,11 +4,14 @@
 
 #include "version.h"
 
+#include <optional>
 #include <sstream>
 
 namespace {
 
-// Adding a command: a row here, its runner in a file of its own (README, "Adding a command").
+// Adding a command: a row here, its runner in a file of its own (README,
+// "Adding a command"). A family of subcommands (disk) has a table of them
+// instead of a runner.
 const CommandEntry kCommands[] = {
     {"convert", "[-f] [-q] [-a ADDR] FILE...",
      "turn each NAME.bin into the plain file NAME, and any other\n"
@@ -64,7 +67,7 @@ const CommandEntry kCommands[] = {
      "clears the protected flag;\n"
      "a hard-disk image (.hdi or raw) is described and listed\n"
      "whole, and IMAGE@N names its logical disk N (from 0)",
-     RunDiskCommand},
+     nullptr, DiskSubcommands},
     {"view", "[-a ADDR] [--as KIND] [--mode MODE] [--guess] [-fo FILE] FILE",
      "show a BK program: text in the BK's characters, a BASIC\n"
      "listing, PDP-11 disassembly, or (with -o FILE.png) a screen\n"
@@ -111,6 +114,43 @@ std::string CommandLines()
     return text.str();
 }
 
+// "info, list, ... or diff": a family's subcommands, for its usage errors.
+std::string SubcommandList(std::span<const CommandEntry> subcommands)
+{
+    std::string list;
+    for (std::size_t i = 0; i < subcommands.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == subcommands.size() ? " or " : ", ") + subcommands[i].name;
+    return list;
+}
+
+// The usage error of a line whose name (word; none when missing) is not in
+// table: the commands', or family's own, which lists its subcommands.
+std::string NotFoundError(const CommandEntry *family, std::span<const CommandEntry> table,
+                          const std::optional<std::string> &word)
+{
+    if (!family)
+        return word ? "unknown command '" + *word + "'" : "missing command";
+    return family->name + (word ? ": unknown subcommand '" + *word + "'" : std::string(": no subcommand given")) + " (" +
+           SubcommandList(table) + ")";
+}
+
+// The command of table (or the subcommand of family, when given) named
+// first in args, run with the rest of them. Before the name only --help and
+// --version; the scan stops at the name, whose options are its own.
+int RunNamed(const CommandEntry *family, std::span<const CommandEntry> table, const Arguments &args, std::ostream &out,
+             std::ostream &err)
+{
+    const ScannedLine line = ScanOptions(args, {}, true);
+    if (line.end != LineEnd::Run)
+        return FinishWithoutRunning(line, out, err);
+    if (line.files.empty())
+        return ReportUsageError(err, NotFoundError(family, table, std::nullopt));
+    const CommandEntry *entry = FindCommand(line.files[0], table);
+    if (!entry)
+        return ReportUsageError(err, NotFoundError(family, table, line.files[0]));
+    return RunCommand(*entry, Arguments(line.files.begin() + 1, line.files.end()), out, err);
+}
+
 } // namespace
 
 std::span<const CommandEntry> CommandTable()
@@ -118,28 +158,23 @@ std::span<const CommandEntry> CommandTable()
     return kCommands;
 }
 
-const CommandEntry *FindCommand(const std::string &name)
+const CommandEntry *FindCommand(const std::string &name, std::span<const CommandEntry> table)
 {
-    for (const CommandEntry &entry : kCommands) {
+    for (const CommandEntry &entry : table) {
         if (name == entry.name)
             return &entry;
     }
     return nullptr;
 }
 
+int RunCommand(const CommandEntry &entry, const Arguments &args, std::ostream &out, std::ostream &err)
+{
+    return entry.subcommands ? RunNamed(&entry, entry.subcommands(), args, out, err) : entry.run(args, out, err);
+}
+
 int RunBkbin(const Arguments &args, std::ostream &out, std::ostream &err)
 {
-    // Before the command only --help and --version; the scan stops at the
-    // command, whose options are its own.
-    const ScannedLine line = ScanOptions(args, {}, true);
-    if (line.end != LineEnd::Run)
-        return FinishWithoutRunning(line, out, err);
-    if (line.files.empty())
-        return ReportUsageError(err, "missing command");
-    const CommandEntry *command = FindCommand(line.files[0]);
-    if (!command)
-        return ReportUsageError(err, "unknown command '" + line.files[0] + "'");
-    return command->run(Arguments(line.files.begin() + 1, line.files.end()), out, err);
+    return RunNamed(nullptr, CommandTable(), args, out, err);
 }
 
 std::string UsageText()

@@ -36,17 +36,25 @@ using Arguments = std::vector<std::string>;
 // lines and products go to out, messages to err. Returns the exit status.
 using CommandRunner = int (*)(const Arguments &args, std::ostream &out, std::ostream &err);
 
-// One command of bkbin: adding a command is adding one of these to the table.
+// One command of bkbin, or one subcommand of a family such as disk: adding
+// a command is adding one of these to the table, adding a subcommand one to
+// its family's table.
 struct CommandEntry {
     const char *name;
-    const char *synopsis;    // what follows "bkbin NAME" in --help's usage lines
-    const char *description; // --help's lines about it, joined by "\n"
-    CommandRunner run;
+    const char *synopsis;    // what follows "bkbin NAME" in --help's usage lines; "" for a subcommand
+    const char *description; // --help's lines about it, joined by "\n"; a family's names its subcommands
+    CommandRunner run;       // nullptr for a family
+    // A family's subcommands: the word after the family's name picks one,
+    // found as a command is found, and runs it with the rest of the line.
+    std::span<const CommandEntry> (*subcommands)() = nullptr;
 };
 
 std::span<const CommandEntry> CommandTable();
-// The entry of the command called name, or nullptr.
-const CommandEntry *FindCommand(const std::string &name);
+// The entry called name in table (the commands when not given), or nullptr.
+const CommandEntry *FindCommand(const std::string &name, std::span<const CommandEntry> table = CommandTable());
+// Runs entry with args, what follows its name on the command line: a
+// family reads its subcommand first (only --help and --version before it).
+int RunCommand(const CommandEntry &entry, const Arguments &args, std::ostream &out, std::ostream &err);
 
 // Runs bkbin with the arguments after the program's name: --help or
 // --version, or a command of the command table with its own arguments.
@@ -58,8 +66,11 @@ int RunSetAddressCommand(const Arguments &args, std::ostream &out, std::ostream 
 int RunInfoCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunWavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunUnwavCommand(const Arguments &args, std::ostream &out, std::ostream &err);
-// disk info|list|extract|check|create|add|delete|mkdir: args begin with the subcommand.
+// bkbin disk: args begin with the subcommand (disk_command.cpp).
 int RunDiskCommand(const Arguments &args, std::ostream &out, std::ostream &err);
+// disk's subcommands in the order they are named: disk_command.cpp joins the
+// tables each group of them keeps beside its code.
+std::span<const CommandEntry> DiskSubcommands();
 int RunViewCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunTextCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunBasicCommand(const Arguments &args, std::ostream &out, std::ostream &err);

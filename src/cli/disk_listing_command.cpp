@@ -1,7 +1,9 @@
 // bkbin disk list --long and disk diff: the lines of the core's long
-// listing, and its comparison of two listings in words and JSON. The
-// records, their line and the comparison are the core's (disk_listing).
+// listing, and its comparison of two listings in words and JSON; diff's
+// row in the disk subcommands. The records, their line and the comparison
+// are the core's (disk_listing).
 #include "disk_listing_command.h"
+#include "disk_subcommands.h"
 
 #include "disk_listing.h"
 #include "disk_selection.h"
@@ -182,10 +184,17 @@ bool LongList(const std::vector<std::string> &operands, std::ostream &out, Diagn
     return whole;
 }
 
-int DiskDiff(const std::vector<std::string> &operands, JsonForm form, std::ostream &out, std::ostream &err)
+namespace disk_commands {
+namespace {
+
+// disk diff BEFORE AFTER: what was added, removed or changed, as text or
+// JSON. Returns diff's statuses: 0 the same files, 1 they differ, 2 an image
+// could not be read whole (nothing of the comparison printed then).
+int Diff(const DiskOptions &options, std::ostream &out, std::ostream &err)
 {
+    const std::vector<std::string> &operands = options.operands;
     Diagnostics diagnostics(out, err, false);
-    JsonOutput json(out, form);
+    JsonOutput json(out, options.json);
     if (json.Active())
         diagnostics.EchoProblemsInto(json, "image");
     std::optional<std::vector<disk::ListingChange>> changes;
@@ -206,3 +215,23 @@ int DiskDiff(const std::vector<std::string> &operands, JsonForm form, std::ostre
         return kDiffTrouble;
     return changes->empty() ? kExitSuccess : 1;
 }
+
+std::string DiffOperandsFit(const DiskOptions &, const Arguments &operands)
+{
+    return operands.size() != 2 ? "disk diff: two images are needed, not " + std::to_string(operands.size()) : "";
+}
+
+const DiskSubcommand kDiff{JsonOnly, DiffOperandsFit, Diff};
+
+const CommandEntry kListingSubcommands[] = {
+    {"diff", "", "", RunDisk<kDiff>},
+};
+
+} // namespace
+
+std::span<const CommandEntry> ListingSubcommands()
+{
+    return kListingSubcommands;
+}
+
+} // namespace disk_commands

@@ -1,5 +1,5 @@
 // bkbin disk info, list, extract and check: what is on an image, in words
-// and JSON, and its files written out.
+// and JSON, and its files written out; their rows in the disk subcommands.
 #include "disk_subcommands.h"
 
 #include "boot_disk.h"
@@ -103,10 +103,11 @@ bool IsWholeHardDisk(const std::string &path)
     return !disk::SplitImageOperand(path).logicalDisk && HardDiskAt(path);
 }
 
-} // namespace
-
-bool Info(const std::string &path, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
+bool Info(const std::string &path, const DiskOptions &, DiskRun &run)
 {
+    std::ostream &out = run.out;
+    JsonOutput &json = run.json;
+    Diagnostics &diagnostics = run.diagnostics;
     if (IsWholeHardDisk(path))
         return HardDiskInfo(path, json, out, diagnostics);
     const std::optional<DiskRead> disk = ReadImage(path, diagnostics);
@@ -151,8 +152,6 @@ bool Info(const std::string &path, std::ostream &out, JsonOutput &json, Diagnost
     return true;
 }
 
-namespace {
-
 std::string ListLine(const disk::DiskEntry &entry)
 {
     const bool directory = entry.type == disk::EntryType::Directory;
@@ -183,11 +182,11 @@ std::string ListJson(const std::string &image, const disk::DiskEntry &entry)
     return object.Text();
 }
 
-} // namespace
-
-bool List(const DiskOptions &options, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
+bool List(const std::string &path, const DiskOptions &options, DiskRun &run)
 {
-    const std::string &path = options.operands[0];
+    std::ostream &out = run.out;
+    JsonOutput &json = run.json;
+    Diagnostics &diagnostics = run.diagnostics;
     if (options.longListing)
         return LongList(options.operands, out, diagnostics);
     if (options.operands.size() == 1 && IsWholeHardDisk(path))
@@ -222,8 +221,6 @@ bool List(const DiskOptions &options, std::ostream &out, JsonOutput &json, Diagn
     return ReportLostData(path, disk->catalogue, diagnostics);
 }
 
-namespace {
-
 std::string OutputReason(const disk::OutputResult &result, const RunOutputs &outputs)
 {
     if (result.outcome == disk::OutputOutcome::Exists || result.outcome == disk::OutputOutcome::Unwritten)
@@ -233,11 +230,9 @@ std::string OutputReason(const disk::OutputResult &result, const RunOutputs &out
     return disk::OutcomeText(result);
 }
 
-} // namespace
-
-bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
+bool Extract(const std::string &path, const DiskOptions &options, DiskRun &run)
 {
-    const std::string &path = options.operands[0];
+    Diagnostics &diagnostics = run.diagnostics;
     const std::string destination = options.destination.empty() ? "." : options.destination;
     const bool makeDestination = disk::IsDestinationMissing(destination);
     if (!makeDestination && !disk::IsDestinationDirectory(destination)) {
@@ -292,15 +287,18 @@ bool Extract(const DiskOptions &options, Diagnostics &diagnostics)
     return allGood;
 }
 
-bool Check(const std::string &path, std::ostream &out, JsonOutput &json, Diagnostics &diagnostics)
+bool Check(const std::string &path, const DiskOptions &options, DiskRun &run)
 {
+    std::ostream &out = run.out;
+    JsonOutput &json = run.json;
+    Diagnostics &diagnostics = run.diagnostics;
     // A whole hard disk: its table's problems, then each logical disk's check.
     if (const std::optional<disk::HardDiskLayout> layout = IsWholeHardDisk(path) ? HardDiskAt(path) : std::nullopt) {
         bool allGood = layout->problems.empty();
         for (const disk::DiskProblem &problem : layout->problems)
             diagnostics.Problem(path, problem.text);
         for (const disk::LogicalDiskPlace &place : layout->disks)
-            allGood = Check(disk::LogicalDiskOperand(path, place.entry.number), out, json, diagnostics) && allGood;
+            allGood = Check(disk::LogicalDiskOperand(path, place.entry.number), options, run) && allGood;
         return allGood;
     }
     const std::optional<DiskRead> disk = ReadImage(path, diagnostics);
@@ -320,6 +318,50 @@ bool Check(const std::string &path, std::ostream &out, JsonOutput &json, Diagnos
     for (const disk::DiskProblem &problem : problems)
         diagnostics.Finding(path, ProblemReason(problem));
     return problems.empty();
+}
+
+// ---- This group's subcommands: their options, their operands and their work
+
+std::vector<OptionSpec> ListOptions(DiskOptions &options)
+{
+    std::vector<OptionSpec> specs = JsonOptions(options.json);
+    specs.push_back(FlagOption("all", options.all));
+    specs.push_back(FlagOption("long", options.longListing));
+    return specs;
+}
+
+std::string ListOperandsFit(const DiskOptions &options, const Arguments &operands)
+{
+    if (operands.size() > 2)
+        return "disk list: one image and at most one directory, not " + std::to_string(operands.size()) + " names";
+    if (options.longListing && (options.all || options.json != JsonForm::None))
+        return std::string("disk list: --long goes with neither ") + (options.all ? "--all" : "--json nor --json-lines");
+    return "";
+}
+
+std::vector<OptionSpec> ExtractOptions(DiskOptions &options)
+{
+    return {FlagOption("force", options.force), FlagOption("quiet", options.quiet), FlagOption("raw", options.raw),
+            FlagOption("partial", options.partial), TextOption("directory", options.destination)};
+}
+
+const DiskSubcommand kInfo{JsonOnly, nullptr, OnEachImage<Info>};
+const DiskSubcommand kList{ListOptions, ListOperandsFit, OnTheImage<List>};
+const DiskSubcommand kExtract{ExtractOptions, nullptr, OnTheImage<Extract>};
+const DiskSubcommand kCheck{JsonOnly, nullptr, OnEachImage<Check>};
+
+const CommandEntry kReadSubcommands[] = {
+    {"info", "", "", RunDisk<kInfo>},
+    {"list", "", "", RunDisk<kList>},
+    {"extract", "", "", RunDisk<kExtract>},
+    {"check", "", "", RunDisk<kCheck>},
+};
+
+} // namespace
+
+std::span<const CommandEntry> ReadSubcommands()
+{
+    return kReadSubcommands;
 }
 
 } // namespace disk_commands

@@ -1,11 +1,12 @@
 // bkbin disk create, add, delete, mkdir, rename, set-address, protect and
 // unprotect: each a single edit of the image through the core, and its
-// outcome in words.
+// outcome in words; their rows in the disk subcommands.
 #include "disk_subcommands.h"
 
 #include "boot_disk.h"
 #include "date_of_writing.h"
 #include "disk_deletion.h"
+#include "disk_edit.h"
 #include "disk_problems.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
@@ -29,6 +30,16 @@ void CreateRefused(const std::string &path, const disk::CreateResult &result, Di
                                                       : disk::CreateOutcomeText(result));
 }
 
+// The blank image --system, --size and --label ask for, once they have been checked.
+disk::BlankImageRequest BlankRequest(const DiskOptions &options)
+{
+    disk::BlankImageRequest blank;
+    blank.system = options.system.empty() ? disk::WritableSystems().front() : disk::WritableSystemNamed(options.system);
+    blank.imageSize = options.size == "400" ? disk::kImageSize400 : disk::kImageSize800;
+    blank.label = options.label;
+    return blank;
+}
+
 // create --boot: a new image of the system disk's system, its boot area and
 // system files and nothing else.
 bool CreateBootDisk(const DiskOptions &options, Diagnostics &diagnostics)
@@ -43,11 +54,12 @@ bool CreateBootDisk(const DiskOptions &options, Diagnostics &diagnostics)
     if (!disk)
         return false;
     disk::BootImageRequest request;
+    const disk::BlankImageRequest blank = BlankRequest(options);
     if (!options.system.empty())
-        request.system = options.blank.system;
-    request.imageSize = options.blank.imageSize;
+        request.system = blank.system;
+    request.imageSize = blank.imageSize;
     if (options.labelGiven)
-        request.label = options.blank.label;
+        request.label = blank.label;
     disk::CreateResult result;
     std::vector<std::string> copied;
     const std::optional<disk::DiskImage> image = disk::BootImage(disk->image, disk->catalogue, request, result, &copied);
@@ -70,31 +82,28 @@ bool CreateBootDisk(const DiskOptions &options, Diagnostics &diagnostics)
     for (const std::string &file : copied)
         files += (files.empty() ? "" : ", ") + file;
     diagnostics.Log() << OutputShown(path, result.whole.look) << ": bootable " << disk->catalogue.systemName << " disk of "
-                      << options.blank.imageSize / 1024 << " KB, with the boot block and " << files << " from "
+                      << blank.imageSize / 1024 << " KB, with the boot block and " << files << " from "
                       << systemDisk << '\n';
     return true;
 }
 
-} // namespace
-
-bool Create(const DiskOptions &options, Diagnostics &diagnostics)
+bool Create(const std::string &path, const DiskOptions &options, DiskRun &run)
 {
+    Diagnostics &diagnostics = run.diagnostics;
     if (options.boot)
         return CreateBootDisk(options, diagnostics);
-    const std::string &path = options.operands[0];
+    const disk::BlankImageRequest blank = BlankRequest(options);
     RunOutputs outputs;
-    const disk::CreateResult result = disk::CreateImage(path, options.blank, outputs.Rules(options.force));
+    const disk::CreateResult result = disk::CreateImage(path, blank, outputs.Rules(options.force));
     if (result.outcome != disk::CreateOutcome::Written) {
         CreateRefused(path, result, diagnostics);
         return false;
     }
     outputs.WarnOfReplacements(diagnostics);
-    diagnostics.Log() << OutputShown(path, result.whole.look) << ": blank " << disk::DiskSystemName(options.blank.system) << " disk of "
-                      << options.blank.imageSize / 1024 << " KB, without system files: not bootable\n";
+    diagnostics.Log() << OutputShown(path, result.whole.look) << ": blank " << disk::DiskSystemName(blank.system) << " disk of "
+                      << blank.imageSize / 1024 << " KB, without system files: not bootable\n";
     return true;
 }
-
-namespace {
 
 // One edit of the image: each step's outcome, or why nothing was written.
 bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, const std::vector<std::string> &labels,
@@ -198,11 +207,11 @@ const disk::DiskEntry *EntryAt(const disk::DiskCatalogue &catalogue, const std::
     return nullptr;
 }
 
-} // namespace
-
-bool Add(const DiskOptions &options, Diagnostics &diagnostics)
+bool Add(const std::string &image, const DiskOptions &options, DiskRun &run)
 {
-    const std::string &image = options.operands[0];
+    Diagnostics &diagnostics = run.diagnostics;
+    const std::optional<std::uint16_t> address =
+        options.addressGiven ? std::optional(CheckAddressArgument(options.addressText).value) : std::nullopt;
     // A build that sets SOURCE_DATE_EPOCH wants its date on the files, so a
     // value that is no date is an error rather than the clock's date in silence.
     if (const SourceDateEpoch epoch = ReadSourceDateEpoch(); epoch.set && !epoch.date) {
@@ -232,13 +241,13 @@ bool Add(const DiskOptions &options, Diagnostics &diagnostics)
             labels.push_back(item.hostPath + " -> " + path + "/");
             continue;
         }
-        disk::HostFile host = disk::LoadFileToAdd(item.hostPath, options.address, item.name, options.raw);
+        disk::HostFile host = disk::LoadFileToAdd(item.hostPath, address, item.name, options.raw);
         if (!host.loaded) {
             diagnostics.Problem(item.hostPath, HostFileReason(host));
             allRead = false;
             continue;
         }
-        if (host.bkBin && options.address)
+        if (host.bkBin && address)
             diagnostics.Warning(item.hostPath, "a BK-BIN file keeps its own address; -a is not used");
         const std::string target = JoinedDiskPath(item.directory, host.file.name);
         // Two files of the folders copied that become one name: said as such
@@ -285,9 +294,9 @@ bool Add(const DiskOptions &options, Diagnostics &diagnostics)
 
 // Deleting: the whole deletion planned first, then done in one edit, all
 // of it or nothing.
-bool Delete(const DiskOptions &options, Diagnostics &diagnostics)
+bool Delete(const std::string &image, const DiskOptions &options, DiskRun &run)
 {
-    const std::string &image = options.operands[0];
+    Diagnostics &diagnostics = run.diagnostics;
     const std::optional<DiskRead> disk = ReadImage(image, diagnostics);
     if (!disk)
         return false;
@@ -310,49 +319,205 @@ bool Delete(const DiskOptions &options, Diagnostics &diagnostics)
     return Edit(image, plan.steps, labels, diagnostics, disk::EditSteps::AllOrNothing);
 }
 
-// Making directories: one step a name.
-bool EditNames(const DiskOptions &options, disk::EditStepKind kind, const char *verb, Diagnostics &diagnostics)
+// mkdir: one step a name.
+bool MakeDirectories(const std::string &image, const DiskOptions &options, DiskRun &run)
 {
     std::vector<disk::EditStep> steps;
     std::vector<std::string> labels;
     for (auto path = options.operands.begin() + 1; path != options.operands.end(); ++path) {
-        steps.push_back({kind, *path, {}, options.force});
-        labels.push_back(std::string(verb) + " " + disk::NormalisedDiskPath(*path));
+        steps.push_back({disk::EditStepKind::MakeDirectory, *path, {}, options.force});
+        labels.push_back("made directory " + disk::NormalisedDiskPath(*path));
     }
-    return Edit(options.operands[0], steps, labels, diagnostics);
+    return Edit(image, steps, labels, run.diagnostics);
 }
 
-// rename, set-address, protect and unprotect: one change of an entry each.
-bool ChangeEntries(const DiskOptions &options, Diagnostics &diagnostics)
+// The changes of an entry, each a step of its own, made in one edit.
+class EntryChanges {
+public:
+    void Add(const std::string &path, disk::EntryChange change, std::string label)
+    {
+        disk::EditStep step{disk::EditStepKind::Change, path, {}, false};
+        step.change = std::move(change);
+        steps_.push_back(std::move(step));
+        labels_.push_back(std::move(label));
+    }
+    bool Make(const std::string &image, Diagnostics &diagnostics) const { return Edit(image, steps_, labels_, diagnostics); }
+
+private:
+    std::vector<disk::EditStep> steps_;
+    std::vector<std::string> labels_;
+};
+
+bool Rename(const std::string &image, const DiskOptions &options, DiskRun &run)
 {
     const std::vector<std::string> &operands = options.operands;
-    std::vector<disk::EditStep> steps;
-    std::vector<std::string> labels;
-    const auto step = [&](const std::string &path, disk::EntryChange change, std::string label) {
-        disk::EditStep edit{disk::EditStepKind::Change, path, {}, false};
-        edit.change = std::move(change);
-        steps.push_back(std::move(edit));
-        labels.push_back(std::move(label));
-    };
-    switch (options.subcommand) {
-    case Subcommand::Rename:
-        step(operands[1], {.newPath = operands[2]},
-             "renamed " + disk::NormalisedDiskPath(operands[1]) + " -> " + disk::NormalisedDiskPath(operands[2]));
-        break;
-    case Subcommand::SetAddress: {
-        const std::uint16_t address = CheckAddressArgument(operands[2]).value;
-        step(operands[1], {.address = address},
-             disk::NormalisedDiskPath(operands[1]) + " now loads at " + OctalDisplay(address));
-        break;
-    }
-    default: {
-        const bool protect = options.subcommand == Subcommand::Protect;
-        for (auto path = operands.begin() + 1; path != operands.end(); ++path)
-            step(*path, {.isProtected = protect}, (protect ? "protected " : "unprotected ") + disk::NormalisedDiskPath(*path));
-        break;
-    }
-    }
-    return Edit(operands[0], steps, labels, diagnostics);
+    EntryChanges changes;
+    changes.Add(operands[1], {.newPath = operands[2]},
+                "renamed " + disk::NormalisedDiskPath(operands[1]) + " -> " + disk::NormalisedDiskPath(operands[2]));
+    return changes.Make(image, run.diagnostics);
+}
+
+bool SetAddress(const std::string &image, const DiskOptions &options, DiskRun &run)
+{
+    const std::vector<std::string> &operands = options.operands;
+    const std::uint16_t address = CheckAddressArgument(operands[2]).value;
+    EntryChanges changes;
+    changes.Add(operands[1], {.address = address}, disk::NormalisedDiskPath(operands[1]) + " now loads at " + OctalDisplay(address));
+    return changes.Make(image, run.diagnostics);
+}
+
+// protect and unprotect: the flag set or cleared on each path named.
+bool SetProtection(const std::string &image, const DiskOptions &options, bool protect, DiskRun &run)
+{
+    EntryChanges changes;
+    for (auto path = options.operands.begin() + 1; path != options.operands.end(); ++path)
+        changes.Add(*path, {.isProtected = protect}, (protect ? "protected " : "unprotected ") + disk::NormalisedDiskPath(*path));
+    return changes.Make(image, run.diagnostics);
+}
+
+bool Protect(const std::string &image, const DiskOptions &options, DiskRun &run)
+{
+    return SetProtection(image, options, true, run);
+}
+
+bool Unprotect(const std::string &image, const DiskOptions &options, DiskRun &run)
+{
+    return SetProtection(image, options, false, run);
+}
+
+// ---- This group's subcommands: their options, their operands and their work
+
+std::vector<OptionSpec> CreateOptions(DiskOptions &options)
+{
+    return {TextOption("system", options.system,
+                       [&options] {
+                           return disk::WritableSystemNamed(options.system)
+                                      ? std::string()
+                                      : "disk create: --system is " + disk::WritableSystemOptions(" or ") + ", not '" +
+                                            options.system + "'";
+                       }),
+            TextOption("size", options.size,
+                       [&options] {
+                           return options.size == "800" || options.size == "400"
+                                      ? std::string()
+                                      : "disk create: --size is 800 or 400, not '" + options.size + "'";
+                       }),
+            TextOption("label", options.label,
+                       [&options] {
+                           options.labelGiven = true;
+                           return std::string();
+                       }),
+            FlagOption("boot", options.boot),
+            FlagOption("force", options.force), FlagOption("quiet", options.quiet)};
+}
+
+std::string CreateOperandsFit(const DiskOptions &options, const Arguments &operands)
+{
+    if (options.boot && operands.size() != 2)
+        return "disk create --boot: the system disk and the new image are needed";
+    if (!options.boot && operands.size() > 1)
+        return "disk create: one image, not " + std::to_string(operands.size()) + " names";
+    return "";
+}
+
+// What add, delete, mkdir, protect and unprotect need: the image and at least one name.
+std::string NamesNeeded(const char *subcommand, const Arguments &operands)
+{
+    return operands.size() < 2 ? std::string("disk ") + subcommand + ": the image and at least one name are needed" : "";
+}
+
+std::vector<OptionSpec> AddOptions(DiskOptions &options)
+{
+    return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
+            AddressOption(options.addressText, options.addressGiven), TextOption("name", options.name),
+            TextOption("dir", options.directory), FlagOption("raw", options.raw),
+            FlagOption("recursive", options.recursive), FlagOption("update", options.update)};
+}
+
+std::string AddOperandsFit(const DiskOptions &options, const Arguments &operands)
+{
+    if (const std::string error = NamesNeeded("add", operands); !error.empty())
+        return error;
+    if (!options.name.empty() && operands.size() > 2)
+        return "disk add: -n names one file, not " + std::to_string(operands.size() - 1);
+    if (!options.name.empty() && options.recursive)
+        return "disk add: -n names one file, and -r copies folders: not both";
+    if (options.force && options.update)
+        return "disk add: -f replaces every file, and --update only those that differ: not both";
+    return "";
+}
+
+std::vector<OptionSpec> DeleteOptions(DiskOptions &options)
+{
+    return {FlagOption("force", options.force), FlagOption("quiet", options.quiet),
+            FlagOption("recursive", options.recursive)};
+}
+
+std::string DeleteOperandsFit(const DiskOptions &, const Arguments &operands)
+{
+    return NamesNeeded("delete", operands);
+}
+
+std::string MakeDirectoryOperandsFit(const DiskOptions &, const Arguments &operands)
+{
+    return NamesNeeded("mkdir", operands);
+}
+
+std::string ProtectOperandsFit(const DiskOptions &, const Arguments &operands)
+{
+    return NamesNeeded("protect", operands);
+}
+
+std::string UnprotectOperandsFit(const DiskOptions &, const Arguments &operands)
+{
+    return NamesNeeded("unprotect", operands);
+}
+
+// The changes of an entry take -q alone.
+std::vector<OptionSpec> QuietOnly(DiskOptions &options)
+{
+    return {FlagOption("quiet", options.quiet)};
+}
+
+std::string RenameOperandsFit(const DiskOptions &, const Arguments &operands)
+{
+    return operands.size() != 3 ? "disk rename: the image, the old path and the new one are needed" : "";
+}
+
+std::string SetAddressOperandsFit(const DiskOptions &, const Arguments &operands)
+{
+    if (operands.size() != 3)
+        return "disk set-address: the image, the path and the octal address are needed";
+    if (const AddressArgument address = CheckAddressArgument(operands[2]); !address.valid)
+        return "disk set-address: " + address.error;
+    return "";
+}
+
+const DiskSubcommand kCreate{CreateOptions, CreateOperandsFit, OnTheImage<Create>};
+const DiskSubcommand kAdd{AddOptions, AddOperandsFit, OnTheImage<Add>};
+const DiskSubcommand kDelete{DeleteOptions, DeleteOperandsFit, OnTheImage<Delete>};
+const DiskSubcommand kMakeDirectory{QuietOnly, MakeDirectoryOperandsFit, OnTheImage<MakeDirectories>};
+const DiskSubcommand kRename{QuietOnly, RenameOperandsFit, OnTheImage<Rename>};
+const DiskSubcommand kSetAddress{QuietOnly, SetAddressOperandsFit, OnTheImage<SetAddress>};
+const DiskSubcommand kProtect{QuietOnly, ProtectOperandsFit, OnTheImage<Protect>};
+const DiskSubcommand kUnprotect{QuietOnly, UnprotectOperandsFit, OnTheImage<Unprotect>};
+
+const CommandEntry kWriteSubcommands[] = {
+    {"create", "", "", RunDisk<kCreate>},
+    {"add", "", "", RunDisk<kAdd>},
+    {"delete", "", "", RunDisk<kDelete>},
+    {"mkdir", "", "", RunDisk<kMakeDirectory>},
+    {"rename", "", "", RunDisk<kRename>},
+    {"set-address", "", "", RunDisk<kSetAddress>},
+    {"protect", "", "", RunDisk<kProtect>},
+    {"unprotect", "", "", RunDisk<kUnprotect>},
+};
+
+} // namespace
+
+std::span<const CommandEntry> WriteSubcommands()
+{
+    return kWriteSubcommands;
 }
 
 } // namespace disk_commands

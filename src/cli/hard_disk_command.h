@@ -21,7 +21,7 @@ struct DiskRead {
 };
 
 // The image an operand names (a floppy image, or IMAGE@N), read with its
-// catalogue; nothing, having said why, when it cannot be (disk_command.cpp).
+// catalogue; nothing, having said why, when it cannot be (disk_read_commands.cpp).
 std::optional<DiskRead> ReadImage(const std::string &operand, Diagnostics &diagnostics);
 // Says what of the catalogue could not be read; true when everything could.
 bool ReportLostData(const std::string &image, const disk::DiskCatalogue &catalogue, Diagnostics &diagnostics);
