@@ -2,6 +2,8 @@
 // finding the command a line names.
 #include "bkbin.h"
 
+#include "disk_systems.h"
+
 #include "version.h"
 
 #include <optional>
@@ -51,11 +53,11 @@ const CommandEntry kCommands[] = {
      "writes files as BK-BIN files (or raw) under DIR, recreating the\n"
      "directories (a file cut by the image's end only with --partial);\n"
      "check [--json] IMAGE... reports every inconsistency;\n"
-     "write MK-DOS and ANDOS images:\n"
-     "create [--system mkdos|andos] [--size 800|400] [--label TEXT]\n"
+     "write {writable systems} images:\n"
+     "create [--system {system values}] [--size 800|400] [--label TEXT]\n"
      "[-f] IMAGE makes a blank one; create --boot [--size 800|400]\n"
      "[--label TEXT] [-f] SYSTEM-DISK IMAGE a bootable one, with the\n"
-     "system disk's boot block and system files (MK-DOS, ANDOS) alone;\n"
+     "system disk's boot block and system files ({bootable systems}) alone;\n"
      "add [-f] [-q] [--raw] [-a ADDR] [-n NAME] [--dir DIR] IMAGE\n"
      "FILE... puts files on it (a BK-BIN file with its own address);\n"
      "delete [-f] [-q] [-r] IMAGE PATH... removes files and empty\n"
@@ -102,7 +104,7 @@ std::string CommandLines()
 {
     std::ostringstream text;
     for (const CommandEntry &command : CommandTable()) {
-        std::istringstream description(command.description);
+        std::istringstream description(WithSystemNames(command.description));
         std::string line;
         std::string name = command.name;
         while (std::getline(description, line)) {
@@ -175,6 +177,29 @@ int RunCommand(const CommandEntry &entry, const Arguments &args, std::ostream &o
 int RunBkbin(const Arguments &args, std::ostream &out, std::ostream &err)
 {
     return RunNamed(nullptr, CommandTable(), args, out, err);
+}
+
+std::string WithSystemNames(std::string_view text)
+{
+    const std::vector<const disk::DiskSystem *> writable = disk::WritableSystems();
+    std::string choices;
+    for (std::size_t i = 0; i < writable.size(); ++i)
+        choices += std::string(i == 0 ? "" : i + 1 == writable.size() ? " or " : ", ") + writable[i]->writing->optionName +
+                   (i == 0 ? " (the default)" : "");
+    std::string bootable = disk::BootableSystemNames();
+    for (std::size_t at; (at = bootable.find(" and ")) != std::string::npos;)
+        bootable.replace(at, 5, ", ");
+    const std::pair<std::string_view, std::string> words[] = {
+        {"{writable systems}", disk::WritableSystemNames()},
+        {"{system values}", disk::WritableSystemOptions("|")},
+        {"{system choices}", choices},
+        {"{bootable systems}", bootable},
+    };
+    std::string expanded(text);
+    for (const auto &[mark, names] : words)
+        for (std::size_t at; (at = expanded.find(mark)) != std::string::npos;)
+            expanded.replace(at, mark.size(), names);
+    return expanded;
 }
 
 std::string UsageText()

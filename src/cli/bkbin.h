@@ -15,6 +15,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The name every message of the program starts with.
@@ -60,6 +61,10 @@ int RunCommand(const CommandEntry &entry, const Arguments &args, std::ostream &o
 // --version, or a command of the command table with its own arguments.
 int RunBkbin(const Arguments &args, std::ostream &out, std::ostream &err);
 std::string UsageText();
+// A help text with the disk systems' names put in from the list of systems:
+// {writable systems} "MK-DOS and ANDOS", {bootable systems} "MK-DOS, ANDOS",
+// {system values} "mkdos|andos", {system choices} "mkdos (the default) or andos".
+std::string WithSystemNames(std::string_view text);
 
 int RunConvertCommand(const Arguments &args, std::ostream &out, std::ostream &err);
 int RunSetAddressCommand(const Arguments &args, std::ostream &out, std::ostream &err);

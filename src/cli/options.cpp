@@ -68,7 +68,7 @@ const OptionInfo kOptions[] = {
      "digits, punctuation, Cyrillic); default: the base name;\n"
      "disk add: the name on the disk of its one FILE"},
     {"dir", 0, "DIR", "disk add: put the files into the disk's directory DIR"},
-    {"system", 0, "SYSTEM", "disk create: mkdos (the default) or andos"},
+    {"system", 0, "SYSTEM", "disk create: {system choices}"},
     {"size", 0, "KB", "disk create: 800 (the default) or 400"},
     {"label", 0, "TEXT",
      "disk create: the ANDOS disk's label, at most 11\n"
@@ -197,7 +197,8 @@ std::string OptionHelpLines()
     for (const OptionInfo &info : kOptions) {
         std::string names = info.shortName ? std::string("  -") + info.shortName + ", " : std::string(6, ' ');
         names += std::string("--") + info.longName + (info.argumentName ? std::string("=") + info.argumentName : "");
-        std::string_view help = info.help;
+        const std::string expanded = WithSystemNames(info.help);
+        std::string_view help = expanded;
         for (std::size_t end; !help.empty(); help.remove_prefix(end == help.size() ? end : end + 1)) {
             end = std::min(help.find('\n'), help.size());
             names.resize(std::max(kHelpColumn, names.size() + 1), ' ');

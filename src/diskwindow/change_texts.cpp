@@ -3,6 +3,8 @@
 #include "disk_systems.h"
 #include "in_out_error.h"
 
+#include <QStringList>
+
 #include <system_error>
 
 namespace {
@@ -55,7 +57,7 @@ QString ChangeTexts::EditReason(const disk::EditResult &result)
     case EditOutcome::UnknownSystem: return tr("no known disk system on the image; nothing was written");
     case EditOutcome::ReadOnlySystem:
         return tr("%1 disks are only read; %2 disks can be changed")
-            .arg(Detail(result.systemName), QString::fromStdString(disk::WritableSystemNames()));
+            .arg(Detail(result.systemName), WritableSystems());
     case EditOutcome::Inconsistent: return tr("the check finds problems on the image; nothing was written");
     case EditOutcome::FaultAfterChange:
         return tr("the changed image would fail the check, which is a fault in this program; nothing was written");
@@ -147,6 +149,17 @@ QString ChangeTexts::IoReason(const IoFailure &failure)
 #else
     return QString::fromLocal8Bit(std::generic_category().message(failure.systemError));
 #endif
+}
+
+QString ChangeTexts::WritableSystems()
+{
+    QStringList names;
+    for (const disk::DiskSystem *system : disk::WritableSystems())
+        names << QString::fromUtf8(system->name);
+    QString joined = names.value(0);
+    for (qsizetype i = 1; i < names.size(); ++i)
+        joined = (i + 1 == names.size() ? tr("%1 and %2") : tr("%1, %2")).arg(joined, names[i]);
+    return joined;
 }
 
 QString ChangeTexts::UnwrittenReason(const WholeOutputResult &whole)

@@ -28,6 +28,8 @@ public:
     static QString InputReason(const InputLook &look);
     // An I/O error, in the system's words where it gave any.
     static QString IoReason(const IoFailure &failure);
+    // "MK-DOS and ANDOS": the systems whose disks are changed, from the list of systems.
+    static QString WritableSystems();
     // Why a whole output was left unwritten (Exists and the other endings).
     static QString UnwrittenReason(const WholeOutputResult &whole);
 };

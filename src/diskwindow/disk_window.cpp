@@ -396,7 +396,7 @@ QString DiskWindow::ReadOnlyText() const
     case ReadOnlyReason::SystemNotWritable:
         return tr("%1 disks are only read; %2 disks can be changed")
             .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)),
-                 QString::fromStdString(disk::WritableSystemNames()));
+                 ChangeTexts::WritableSystems());
     case ReadOnlyReason::Problems:
         return tr("The check finds problems on this image, so it is only read (see View, Problems)");
     case ReadOnlyReason::FileNotWritable:

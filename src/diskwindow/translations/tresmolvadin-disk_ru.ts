@@ -88,10 +88,6 @@
         <translation>на образе нет известной дисковой системы; ничего не записано</translation>
     </message>
     <message>
-        <source>%1 disks are only read; MK-DOS and ANDOS disks can be changed</source>
-        <translation>диски %1 только читаются; изменять можно диски MK-DOS и ANDOS</translation>
-    </message>
-    <message>
         <source>the check finds problems on the image; nothing was written</source>
         <translation>проверка находит на образе ошибки; ничего не записано</translation>
     </message>
@@ -171,6 +167,18 @@
         <source>the image ends inside this file: only %1 of its %2 bytes are there, so it was not extracted (bkbin disk extract --partial writes what there is)</source>
         <translation>образ кончается внутри этого файла: из его %2 байт есть только %1, поэтому он не извлечён (bkbin disk extract --partial запишет то, что есть)</translation>
     </message>
+    <message>
+        <source>%1 disks are only read; %2 disks can be changed</source>
+        <translation>диски %1 только читаются; изменять можно диски %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 и %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>DialogQuestions</name>
@@ -189,22 +197,6 @@
     <message>
         <source>Open Disk Image</source>
         <translation>Открыть образ диска</translation>
-    </message>
-    <message>
-        <source>MK-DOS, 800 KB</source>
-        <translation>MK-DOS, 800 КБ</translation>
-    </message>
-    <message>
-        <source>MK-DOS, 400 KB</source>
-        <translation>MK-DOS, 400 КБ</translation>
-    </message>
-    <message>
-        <source>ANDOS, 800 KB</source>
-        <translation>ANDOS, 800 КБ</translation>
-    </message>
-    <message>
-        <source>ANDOS, 400 KB</source>
-        <translation>ANDOS, 400 КБ</translation>
     </message>
     <message>
         <source>New Disk Image</source>
@@ -271,10 +263,6 @@
         <translation>Новое имя для «%1»:</translation>
     </message>
     <message>
-        <source>Label of the disk (at most 11 characters; may be empty):</source>
-        <translation>Метка диска (не больше 11 знаков; можно оставить пустой):</translation>
-    </message>
-    <message>
         <source>About Tresmolvadin Disk</source>
         <translation>О программе Tresmolvadin: диски</translation>
     </message>
@@ -301,6 +289,14 @@
             <numerusform>Заменить &amp;все (ещё %n)</numerusform>
             <numerusform>Заменить &amp;все (ещё %n)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2 KB</source>
+        <translation>%1, %2 КБ</translation>
+    </message>
+    <message>
+        <source>Label of the disk (at most %1 characters; may be empty):</source>
+        <translation>Метка диска (не больше %1 знаков; можно оставить пустой):</translation>
     </message>
 </context>
 <context>
@@ -516,10 +512,6 @@
         <translation>Ошибок не найдено.</translation>
     </message>
     <message>
-        <source>%1 disks are only read; MK-DOS and ANDOS disks can be changed</source>
-        <translation>диски %1 только читаются; изменять можно диски MK-DOS и ANDOS</translation>
-    </message>
-    <message>
         <source>The check finds problems on this image, so it is only read (see View, Problems)</source>
         <translation>Проверка находит на образе ошибки, поэтому он только читается (см. Вид, Ошибки)</translation>
     </message>
@@ -622,6 +614,10 @@
     <message>
         <source>Adding cancelled; the image was not changed.</source>
         <translation>Добавление отменено; образ не изменён.</translation>
+    </message>
+    <message>
+        <source>%1 disks are only read; %2 disks can be changed</source>
+        <translation>диски %1 только читаются; изменять можно диски %2</translation>
     </message>
 </context>
 <context>
