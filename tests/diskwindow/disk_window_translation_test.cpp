@@ -2,10 +2,12 @@
 // window's texts; other languages keep the English ones.
 #include "disk_window.h"
 #include "disk_window_translation.h"
+#include "reason_text.h"
 #include "scripted_questions.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <QTranslator>
@@ -44,6 +46,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TranslationCase{"Russian", QLocale::Russian, true, "&Извлечь...", "Tresmolvadin: диски"},
                     TranslationCase{"German", QLocale::German, false, "&Extract...", "Tresmolvadin Disk"}),
     [](const testing::TestParamInfo<TranslationCase> &info) { return std::string(info.param.name); });
+
+// Every reason the core can give has Russian words, with the same places
+// for its arguments; a pattern that is only its argument ("%1") has none to translate.
+TEST(DiskWindowTranslationTest, EveryReasonHasRussianWordsWithTheSamePlaces)
+{
+    ASSERT_TRUE(InstallDiskWindowTranslation(*QCoreApplication::instance(), QLocale(QLocale::Russian)));
+    const QRegularExpression place(QStringLiteral("%[1-9]"));
+    for (const ReasonCode code : EveryReasonCode()) {
+        const QString english = QString::fromUtf8(ReasonPattern(code));
+        SCOPED_TRACE(english.toStdString());
+        if (english.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")))) {
+            const QString russian = QCoreApplication::translate(kReasonContext, ReasonPattern(code));
+            EXPECT_NE(russian, english) << "no Russian text";
+            QStringList englishPlaces, russianPlaces;
+            for (const auto &match : place.globalMatch(english))
+                englishPlaces << match.captured();
+            for (const auto &match : place.globalMatch(russian))
+                russianPlaces << match.captured();
+            englishPlaces.sort();
+            russianPlaces.sort();
+            EXPECT_EQ(russianPlaces, englishPlaces);
+        }
+    }
+    // The arguments go in after the translation, an inner reason in its own words.
+    EXPECT_EQ(ReasonText(BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameEmpty))),
+              QCoreApplication::translate(kReasonContext, ReasonPattern(ReasonCode::StepNameInvalid))
+                  .replace(QStringLiteral("%1"), QCoreApplication::translate(kReasonContext, "the name is empty")));
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        if (QCoreApplication::removeTranslator(translator))
+            delete translator;
+}
 
 // At the window's default width the Russian toolbar shows every action, none
 // in the overflow menu.

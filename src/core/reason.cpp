@@ -1,0 +1,35 @@
+#include "reason.h"
+
+std::string FillIn(std::string_view pattern, const std::vector<std::string> &args)
+{
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (pattern[i] == '%' && next >= '1' && next <= '9') {
+            const std::size_t index = static_cast<std::size_t>(next - '1');
+            text += index < args.size() ? args[index] : std::string();
+            ++i;
+        } else if (pattern[i] == '%' && next == '%') {
+            text += '%';
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+Reason BecauseOf(ReasonCode code, Reason inner)
+{
+    Reason reason{code, {}, {}};
+    reason.inner.push_back(std::move(inner));
+    return reason;
+}
+
+std::string EnglishText(const Reason &reason)
+{
+    std::vector<std::string> args = reason.args;
+    for (const Reason &inner : reason.inner)
+        args.push_back(EnglishText(inner));
+    return FillIn(ReasonPattern(reason.code), args);
+}

@@ -1,0 +1,142 @@
+#include "reason_catalogue.h"
+
+#include <array>
+#include <cstddef>
+
+// The windows' translation tool finds each pattern by this mark; here the
+// mark is the pattern itself.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
+namespace {
+
+struct Entry {
+    ReasonCode code;
+    const char *pattern;
+};
+
+// In the order of the codes, which the check below holds to.
+constexpr Entry kCatalogue[] = {
+    {ReasonCode::None, ""},
+
+    {ReasonCode::NameNotUtf8, QT_TRANSLATE_NOOP("Reason", "the name is not valid UTF-8")},
+    {ReasonCode::NameHasCharacterWithoutCode, QT_TRANSLATE_NOOP("Reason", "the name holds a character the BK cannot show")},
+    {ReasonCode::NameHasCharacterWithoutCodeShown,
+     QT_TRANSLATE_NOOP("Reason", "the name holds a character the BK cannot show: '%1'")},
+    {ReasonCode::NameLongerThanTape, QT_TRANSLATE_NOOP("Reason", "the name is longer than 16 characters")},
+    {ReasonCode::NameEmpty, QT_TRANSLATE_NOOP("Reason", "the name is empty")},
+    {ReasonCode::NameSlashOrBlankAtEnds, QT_TRANSLATE_NOOP("Reason", "no '/' and no blank at either end")},
+    {ReasonCode::NameDotsNotFat, QT_TRANSLATE_NOOP("Reason", "a name and at most one dot before an extension")},
+    {ReasonCode::NameCharacterFatRejects, QT_TRANSLATE_NOOP("Reason", "'%1' is a character FAT tools reject")},
+    {ReasonCode::NameStartsWithDirectoryMark,
+     QT_TRANSLATE_NOOP("Reason", "a name that starts with code 0177 is a directory's")},
+    {ReasonCode::FileNameLimit, QT_TRANSLATE_NOOP("Reason", "%1 names hold at most %2 characters")},
+    {ReasonCode::FileNameWithExtensionLimit,
+     QT_TRANSLATE_NOOP("Reason", "%1 names hold at most %2 characters and an extension of %3")},
+    {ReasonCode::DirectoryNameLimit, QT_TRANSLATE_NOOP("Reason", "%1 directory names hold at most %2 characters")},
+
+    {ReasonCode::StepNameTooLong, QT_TRANSLATE_NOOP("Reason", "the name is too long for the disk: %1")},
+    {ReasonCode::StepNameHasNoCode, "%1"},
+    {ReasonCode::StepNameInvalid, QT_TRANSLATE_NOOP("Reason", "not a name the disk can hold: %1")},
+    {ReasonCode::StepNameInvalidPlain, QT_TRANSLATE_NOOP("Reason", "not a name the disk can hold")},
+    {ReasonCode::StepExists, QT_TRANSLATE_NOOP("Reason", "a file of that name is on the disk")},
+    {ReasonCode::StepIsDirectory, QT_TRANSLATE_NOOP("Reason", "a directory of that name is on the disk")},
+    {ReasonCode::StepNotFound, QT_TRANSLATE_NOOP("Reason", "no such file or directory on the disk")},
+    {ReasonCode::StepNotDirectory, QT_TRANSLATE_NOOP("Reason", "not a directory on the disk")},
+    {ReasonCode::StepDirectoryNotEmpty, QT_TRANSLATE_NOOP("Reason", "the directory is not empty")},
+    {ReasonCode::StepProtected, QT_TRANSLATE_NOOP("Reason", "the file is protected")},
+    {ReasonCode::StepNoSpaceClusters,
+     QT_TRANSLATE_NOOP("Reason", "not enough free space on the disk: %1 clusters needed, %2 free")},
+    {ReasonCode::StepNoSpaceBlocks,
+     QT_TRANSLATE_NOOP("Reason", "not enough free space on the disk: %1 blocks needed, the largest free run holds %2")},
+    {ReasonCode::StepCatalogueFull, QT_TRANSLATE_NOOP("Reason", "the catalogue is full")},
+    {ReasonCode::StepCatalogueFullEntries, QT_TRANSLATE_NOOP("Reason", "the catalogue is full: %1 entries")},
+    {ReasonCode::StepRootDirectoryFull,
+     QT_TRANSLATE_NOOP("Reason", "the catalogue is full: %1 entries in the root directory")},
+    {ReasonCode::StepHoleNeedsEntry,
+     QT_TRANSLATE_NOOP("Reason", "the catalogue is full: the hole that fits needs an entry for its rest")},
+    {ReasonCode::StepFileTooLarge, QT_TRANSLATE_NOOP("Reason", "too large for the disk: an %1 file holds at most %2 bytes")},
+    {ReasonCode::StepNoDirectoryNumber, QT_TRANSLATE_NOOP("Reason", "every directory number is taken")},
+    {ReasonCode::StepDosDirectory,
+     QT_TRANSLATE_NOOP("Reason", "a directory in the DOS layout, which is read but not written")},
+    {ReasonCode::StepNameTaken, QT_TRANSLATE_NOOP("Reason", "another file of that name is in the directory")},
+    {ReasonCode::StepIntoItself, QT_TRANSLATE_NOOP("Reason", "a directory cannot move into itself or a directory below it")},
+    {ReasonCode::StepNoHiddenFlag, QT_TRANSLATE_NOOP("Reason", "%1 keeps no hidden flag")},
+    {ReasonCode::StepDirectoryNoProtectedFlag, QT_TRANSLATE_NOOP("Reason", "%1 directories have no protected flag")},
+    {ReasonCode::StepDirectoryNoFlags, QT_TRANSLATE_NOOP("Reason", "%1 directories have no protected or hidden flag")},
+    {ReasonCode::StepLogicalDiskNoFlag,
+     QT_TRANSLATE_NOOP("Reason", "the entry holds a logical disk, which has no protected flag")},
+    {ReasonCode::StepAddedThisRun, QT_TRANSLATE_NOOP("Reason", "a file of that name was added earlier in this call")},
+
+    {ReasonCode::EditUnknownSystem, QT_TRANSLATE_NOOP("Reason", "no known disk system on it; not written")},
+    {ReasonCode::EditReadOnlySystem, QT_TRANSLATE_NOOP("Reason", "%1 disks are only read; %2 disks can be written")},
+    {ReasonCode::EditInconsistent,
+     QT_TRANSLATE_NOOP("Reason", "check finds problems on the disk; not written (nothing is repaired on a guess)")},
+    {ReasonCode::EditFaultAfterChange,
+     QT_TRANSLATE_NOOP("Reason", "the changed image fails check, which is a fault in this program; the image was not written")},
+    {ReasonCode::EditImageChanged,
+     QT_TRANSLATE_NOOP("Reason", "the image changed after it was read; not written, so that change is kept")},
+    {ReasonCode::EditImageProtected,
+     QT_TRANSLATE_NOOP("Reason", "the image is protected or its directory takes no new files; not written")},
+    {ReasonCode::EditNotAHardDisk, QT_TRANSLATE_NOOP("Reason", "not a hard-disk image, so it has no logical disk %1")},
+    {ReasonCode::EditNoSuchLogicalDisk, QT_TRANSLATE_NOOP("Reason", "the partition table has no logical disk %1")},
+    {ReasonCode::EditLogicalDiskProtected,
+     QT_TRANSLATE_NOOP("Reason", "logical disk %1 is write-protected in the partition table; not written")},
+    {ReasonCode::EditLogicalDiskCut,
+     QT_TRANSLATE_NOOP("Reason", "logical disk %1 is cut short by the end of the image; it is only read, never written")},
+    {ReasonCode::EditLogicalDiskMisplaced,
+     QT_TRANSLATE_NOOP("Reason", "the partition table places logical disk %1 wrongly; not written")},
+    {ReasonCode::EditImageBusy,
+     QT_TRANSLATE_NOOP("Reason", "another program has been changing the image for a long while; not written")},
+    {ReasonCode::EditChangedImageUnreadable, QT_TRANSLATE_NOOP("Reason", "the changed image no longer reads as %1")},
+
+    {ReasonCode::CreateNotWritable, QT_TRANSLATE_NOOP("Reason", "%1 disks are only read; %2 disks can be made")},
+    {ReasonCode::CreateBadSize, QT_TRANSLATE_NOOP("Reason", "an image is 800 or 400 KB")},
+    {ReasonCode::CreateLabelTooLong,
+     QT_TRANSLATE_NOOP("Reason", "the label cannot be written: an %1 label holds at most %2 characters")},
+    {ReasonCode::CreateBadLabel, QT_TRANSLATE_NOOP("Reason", "the label cannot be written: %1")},
+    {ReasonCode::CreateLabelNotKept, QT_TRANSLATE_NOOP("Reason", "%1 keeps no disk label")},
+    {ReasonCode::CreateNoBootDisks, QT_TRANSLATE_NOOP("Reason", "%1 disks cannot be made bootable; %2 disks can")},
+    {ReasonCode::CreateOtherSystem,
+     QT_TRANSLATE_NOOP("Reason", "--system does not match the system disk: it holds %1, not %2")},
+    {ReasonCode::CreateNotASystemDisk, QT_TRANSLATE_NOOP("Reason", "not a system disk: %1")},
+    {ReasonCode::CreateBootNotPlaced, QT_TRANSLATE_NOOP("Reason", "the new disk would not start: %1")},
+    {ReasonCode::CreateSystemFilesNotWritten, QT_TRANSLATE_NOOP("Reason", "the system files could not be written")},
+    {ReasonCode::CreateNoLongerReads, QT_TRANSLATE_NOOP("Reason", "it no longer reads as %1")},
+
+    {ReasonCode::BootNoBootBlock, QT_TRANSLATE_NOOP("Reason", "no boot block")},
+    {ReasonCode::BootSystemFileMissing, QT_TRANSLATE_NOOP("Reason", "the system file %1 is missing")},
+    {ReasonCode::BootSystemFileMisplaced, QT_TRANSLATE_NOOP("Reason", "%1 is not where the boot block loads it from (%2)")},
+};
+
+constexpr bool InCodeOrder()
+{
+    for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
+        if (static_cast<std::size_t>(kCatalogue[i].code) != i)
+            return false;
+    return std::size(kCatalogue) == static_cast<std::size_t>(ReasonCode::Count);
+}
+static_assert(InCodeOrder(), "the catalogue holds every code once, in the order of the codes");
+
+constexpr std::array<ReasonCode, std::size(kCatalogue) - 1> EveryCode()
+{
+    std::array<ReasonCode, std::size(kCatalogue) - 1> codes{};
+    for (std::size_t i = 1; i < std::size(kCatalogue); ++i)
+        codes[i - 1] = kCatalogue[i].code;
+    return codes;
+}
+constexpr std::array kEveryCode = EveryCode();
+
+} // namespace
+
+const char *ReasonPattern(ReasonCode code)
+{
+    const auto index = static_cast<std::size_t>(code);
+    return index < std::size(kCatalogue) ? kCatalogue[index].pattern : "";
+}
+
+std::span<const ReasonCode> EveryReasonCode()
+{
+    return kEveryCode;
+}

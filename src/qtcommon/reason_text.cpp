@@ -1,0 +1,12 @@
+#include "reason_text.h"
+
+#include <QCoreApplication>
+
+QString ReasonText(const Reason &reason)
+{
+    std::vector<std::string> args = reason.args;
+    for (const Reason &inner : reason.inner)
+        args.push_back(ReasonText(inner).toStdString());
+    const QString pattern = QCoreApplication::translate(kReasonContext, ReasonPattern(reason.code));
+    return QString::fromStdString(FillIn(pattern.toStdString(), args));
+}
