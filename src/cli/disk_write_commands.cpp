@@ -21,6 +21,19 @@
 namespace disk_commands {
 namespace {
 
+// Why a step was refused, with what the command line can do about it.
+std::string StepRefusal(const disk::StepResult &result)
+{
+    const std::string why = disk::StepText(result);
+    switch (result.outcome) {
+    case disk::StepOutcome::NameTooLong: return why + " (use -n to give another)";
+    case disk::StepOutcome::Exists: return why + " (use -f to replace it)";
+    case disk::StepOutcome::Protected: return why + " (use -f to remove it)";
+    case disk::StepOutcome::AddedThisRun: return why + " (-f replaces only what was on the disk before)";
+    default: return why;
+    }
+}
+
 // Why a new image was not made, in the words every output gets.
 void CreateRefused(const std::string &path, const disk::CreateResult &result, Diagnostics &diagnostics)
 {
@@ -141,8 +154,8 @@ bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, co
             continue;
         }
         diagnostics.Problem(image, steps[i].path.empty() || steps[i].kind == disk::EditStepKind::Add
-                                       ? labels[i] + ": " + disk::StepText(result.steps[i])
-                                       : steps[i].path + ": " + disk::StepText(result.steps[i]));
+                                       ? labels[i] + ": " + StepRefusal(result.steps[i])
+                                       : steps[i].path + ": " + StepRefusal(result.steps[i]));
         allDone = false;
     }
     return allDone;
@@ -281,7 +294,7 @@ bool Add(const std::string &image, const DiskOptions &options, DiskRun &run)
         const disk::EditResult tried = disk::EditInMemory(trial, steps, disk::OpenDiskWriter, disk::EditSteps::AllOrNothing);
         for (std::size_t i = 0; i < tried.steps.size(); ++i)
             if (tried.steps[i].outcome != disk::StepOutcome::Done)
-                diagnostics.Problem(image, labels[i] + ": " + disk::StepText(tried.steps[i]));
+                diagnostics.Problem(image, labels[i] + ": " + StepRefusal(tried.steps[i]));
         diagnostics.Problem(image, "nothing was added, since not all of it could be");
         return false;
     }
@@ -310,7 +323,7 @@ bool Delete(const std::string &image, const DiskOptions &options, DiskRun &run)
             diagnostics.Problem(image, directory + ": the directory is not empty (use -r to delete it with what it holds)");
         for (const disk::ProtectedBelow &found : options.force ? std::vector<disk::ProtectedBelow>{} : plan.protectedFiles)
             diagnostics.Problem(image, found.isDirectory ? disk::ProtectedText(found) + " (use -f to delete them too)"
-                                                         : found.path + ": " + disk::StepText({disk::StepOutcome::Protected, ""}));
+                                                         : found.path + ": " + StepRefusal({disk::StepOutcome::Protected, {}}));
         return false;
     }
     std::vector<std::string> labels;

@@ -43,7 +43,7 @@ std::string TakeRate(const std::string &text, int &rate)
 std::string CheckName(const std::string &name)
 {
     const tape::EncodedName encoded = tape::EncodeBkName(name);
-    return encoded.error.empty() ? "" : "-n " + name + ": " + encoded.error;
+    return encoded.error ? "-n " + name + ": " + EnglishText(encoded.error) : "";
 }
 
 // The program a file holds: a BK-BIN file's address and data, or a plain
@@ -81,8 +81,8 @@ tape::TapeProgram ReadProgram(const std::string &path, const WavLine &line, File
     }
     const std::string name = line.nameGiven ? line.name : BaseName(path);
     const tape::EncodedName encoded = tape::EncodeBkName(name);
-    if (!encoded.error.empty())
-        throw Refusal("the name '" + name + "': " + encoded.error + "; give another with -n NAME");
+    if (encoded.error)
+        throw Refusal("the name '" + name + "': " + EnglishText(encoded.error) + "; give another with -n NAME");
     program.name = encoded.name;
     return program;
 }

@@ -109,7 +109,7 @@ EncodedText EncodeBkText(const std::string &utf8)
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::optional<char32_t> c = NextUtf8CodePoint(utf8, pos);
         if (!c) {
-            result.error = "the name is not valid UTF-8";
+            result.error = Because(ReasonCode::NameNotUtf8);
             return result;
         }
         const std::optional<std::uint8_t> code = BkCode(*c);
@@ -117,8 +117,8 @@ EncodedText EncodeBkText(const std::string &utf8)
             std::string shown;
             if (*c < 0x800)
                 AppendUtf8(shown, *c);
-            result.error = "the name holds a character the BK cannot show" +
-                           (shown.empty() || *c < 0x20 ? std::string() : ": '" + shown + "'");
+            result.error = shown.empty() || *c < 0x20 ? Because(ReasonCode::NameHasCharacterWithoutCode)
+                                                      : Because(ReasonCode::NameHasCharacterWithoutCodeShown, shown);
             return result;
         }
         result.codes.push_back(*code);
@@ -131,10 +131,10 @@ EncodedName EncodeBkName(const std::string &utf8)
     EncodedName result;
     result.name.fill(' ');
     EncodedText text = EncodeBkText(utf8);
-    if (!text.error.empty()) {
+    if (text.error) {
         result.error = std::move(text.error);
     } else if (text.codes.size() > kNameSize) {
-        result.error = "the name is longer than 16 characters";
+        result.error = Because(ReasonCode::NameLongerThanTape);
     } else {
         std::copy(text.codes.begin(), text.codes.end(), result.name.begin());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reason.h"
 #include "tape_format.h"
 
 #include <cstddef>
@@ -16,14 +17,14 @@ namespace tape {
 
 struct EncodedName {
     TapeName name{};
-    std::string error; // why the name cannot be written; empty when it can
+    Reason error; // why the name cannot be written; none when it can
 };
 
 // UTF-8 text in BK codes, one code a character; error says why it cannot be
 // written (a character with no code, or text that is not UTF-8).
 struct EncodedText {
     std::vector<std::uint8_t> codes;
-    std::string error; // empty when every character has a code
+    Reason error; // none when every character has a code
 };
 EncodedText EncodeBkText(const std::string &utf8);
 

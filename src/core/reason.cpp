@@ -26,6 +26,23 @@ Reason BecauseOf(ReasonCode code, Reason inner)
     return reason;
 }
 
+Reason With(Reason reason, Reason inner)
+{
+    reason.inner.push_back(std::move(inner));
+    return reason;
+}
+
+Reason NameList(const std::vector<std::string> &names)
+{
+    Reason list = Because(ReasonCode::OneName, names.empty() ? std::string() : names.front());
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        Reason longer{i + 1 == names.size() ? ReasonCode::NameAndName : ReasonCode::NameCommaName, {names[i]}, {}};
+        longer.inner.push_back(std::move(list));
+        list = std::move(longer);
+    }
+    return list;
+}
+
 std::string EnglishText(const Reason &reason)
 {
     std::vector<std::string> args = reason.args;

@@ -22,6 +22,8 @@ struct Reason {
     std::vector<Reason> inner;
 
     bool operator==(const Reason &) const = default;
+    // A reason was given: any code but None.
+    explicit operator bool() const { return code != ReasonCode::None; }
 };
 
 // A reason with its arguments, numbers written in decimal.
@@ -39,6 +41,11 @@ Reason Because(ReasonCode code, const Args &...args)
 
 // A reason that gives another in its words.
 Reason BecauseOf(ReasonCode code, Reason inner);
+// The reason with one more inner reason, said after its arguments.
+Reason With(Reason reason, Reason inner);
+
+// "A, B and C" as one reason, so that each language joins the names in its words.
+Reason NameList(const std::vector<std::string> &names);
 
 // The pattern with %1 to %9 replaced by the arguments, in one pass, so an
 // argument that holds "%2" stays as it is; %% is one percent sign.

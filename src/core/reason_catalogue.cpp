@@ -20,6 +20,10 @@ struct Entry {
 constexpr Entry kCatalogue[] = {
     {ReasonCode::None, ""},
 
+    {ReasonCode::OneName, "%1"},
+    {ReasonCode::NameAndName, QT_TRANSLATE_NOOP("Reason", "%2 and %1")},
+    {ReasonCode::NameCommaName, "%2, %1"},
+
     {ReasonCode::NameNotUtf8, QT_TRANSLATE_NOOP("Reason", "the name is not valid UTF-8")},
     {ReasonCode::NameHasCharacterWithoutCode, QT_TRANSLATE_NOOP("Reason", "the name holds a character the BK cannot show")},
     {ReasonCode::NameHasCharacterWithoutCodeShown,
@@ -81,6 +85,9 @@ constexpr Entry kCatalogue[] = {
      QT_TRANSLATE_NOOP("Reason", "the image is protected or its directory takes no new files; not written")},
     {ReasonCode::EditNotAHardDisk, QT_TRANSLATE_NOOP("Reason", "not a hard-disk image, so it has no logical disk %1")},
     {ReasonCode::EditNoSuchLogicalDisk, QT_TRANSLATE_NOOP("Reason", "the partition table has no logical disk %1")},
+    {ReasonCode::EditNoLogicalDiskAtTop,
+     QT_TRANSLATE_NOOP("Reason", "the partition table has no logical disk at the top of the image")},
+    {ReasonCode::EditNoLogicalDiskFor, QT_TRANSLATE_NOOP("Reason", "the partition table has no logical disk for %1")},
     {ReasonCode::EditLogicalDiskProtected,
      QT_TRANSLATE_NOOP("Reason", "logical disk %1 is write-protected in the partition table; not written")},
     {ReasonCode::EditLogicalDiskCut,
@@ -104,6 +111,9 @@ constexpr Entry kCatalogue[] = {
     {ReasonCode::CreateBootNotPlaced, QT_TRANSLATE_NOOP("Reason", "the new disk would not start: %1")},
     {ReasonCode::CreateSystemFilesNotWritten, QT_TRANSLATE_NOOP("Reason", "the system files could not be written")},
     {ReasonCode::CreateNoLongerReads, QT_TRANSLATE_NOOP("Reason", "it no longer reads as %1")},
+    {ReasonCode::CreateSystemFileMoved,
+     QT_TRANSLATE_NOOP("Reason", "%1 would lie at block %2, not at block %3 where the system disk's boot block loads it from")},
+    {ReasonCode::CreateDiskProblem, "%1"},
 
     {ReasonCode::BootNoBootBlock, QT_TRANSLATE_NOOP("Reason", "no boot block")},
     {ReasonCode::BootSystemFileMissing, QT_TRANSLATE_NOOP("Reason", "the system file %1 is missing")},

@@ -10,6 +10,11 @@
 enum class ReasonCode {
     None,
 
+    // Lists of names
+    OneName,                   // %1
+    NameAndName,               // %1: the last name, %2: those before it
+    NameCommaName,             // %1: the next name, %2: those before it
+
     // A name in BK codes
     NameNotUtf8,
     NameHasCharacterWithoutCode,      // the character cannot be shown
@@ -61,6 +66,8 @@ enum class ReasonCode {
     EditImageProtected,
     EditNotAHardDisk,          // %1: the logical disk asked for
     EditNoSuchLogicalDisk,     // %1
+    EditNoLogicalDiskAtTop,
+    EditNoLogicalDiskFor,      // %1: the path
     EditLogicalDiskProtected,  // %1
     EditLogicalDiskCut,        // %1
     EditLogicalDiskMisplaced,  // %1
@@ -79,6 +86,8 @@ enum class ReasonCode {
     CreateBootNotPlaced,       // %1: why
     CreateSystemFilesNotWritten,
     CreateNoLongerReads,       // %1: the system
+    CreateSystemFileMoved,     // %1: the file, %2: the block it would lie at, %3: the block it must lie at
+    CreateDiskProblem,         // %1: what check found
 
     // Why a disk does not start
     BootNoBootBlock,

@@ -1,6 +1,7 @@
 #include "change_texts.h"
 
 #include "disk_systems.h"
+#include "reason_text.h"
 #include "in_out_error.h"
 
 #include <QStringList>
@@ -18,64 +19,18 @@ QString Detail(const std::string &detail)
 
 QString ChangeTexts::StepReason(const disk::StepResult &step)
 {
-    using disk::StepOutcome;
-    switch (step.outcome) {
-    case StepOutcome::Done: return {};
-    case StepOutcome::NameTooLong: return tr("the name is too long for the disk: %1").arg(Detail(step.detail));
-    case StepOutcome::NameHasNoCode: return tr("the name holds a character the BK has no code for: %1").arg(Detail(step.detail));
-    case StepOutcome::NameInvalid: return tr("not a name the disk can hold: %1").arg(Detail(step.detail));
-    case StepOutcome::Exists: return tr("a file of that name is on the disk");
-    case StepOutcome::IsDirectory: return tr("a directory of that name is on the disk");
-    case StepOutcome::NotFound: return tr("no such file or directory on the disk");
-    case StepOutcome::NotDirectory: return tr("not a directory on the disk");
-    case StepOutcome::DirectoryNotEmpty: return tr("the directory is not empty");
-    case StepOutcome::Protected: return tr("the file is protected");
-    case StepOutcome::NoSpace: return tr("not enough free space on the disk: %1").arg(Detail(step.detail));
-    case StepOutcome::CatalogueFull: return tr("the catalogue is full");
-    case StepOutcome::TooLargeForSystem: return tr("too large for the disk: %1").arg(Detail(step.detail));
-    case StepOutcome::NoDirectoryNumber: return tr("every directory number is taken");
-    case StepOutcome::DosDirectory: return tr("a directory in the DOS layout, which is read but not written");
-    case StepOutcome::NameTaken: return tr("another file of that name is in the directory");
-    case StepOutcome::IntoItself: return tr("a directory cannot move into itself or a directory below it");
-    case StepOutcome::FlagNotKept: return Detail(step.detail);
-    case StepOutcome::AddedThisRun: return tr("a file of that name was added a moment ago in the same change");
-    }
-    return Detail(step.detail);
+    return ReasonText(disk::StepReason(step));
 }
 
 QString ChangeTexts::EditReason(const disk::EditResult &result)
 {
-    using disk::EditOutcome;
     switch (result.outcome) {
-    case EditOutcome::Written:
-    case EditOutcome::NothingChanged:
-        return {};
-    case EditOutcome::NoImage: return InputReason(result.look);
-    case EditOutcome::Unreadable:
-    case EditOutcome::WriteFailed:
+    case disk::EditOutcome::NoImage: return InputReason(result.look);
+    case disk::EditOutcome::Unreadable:
+    case disk::EditOutcome::WriteFailed:
         return result.failure.ioCode ? IoReason(result.failure) : Detail(result.detail);
-    case EditOutcome::UnknownSystem: return tr("no known disk system on the image; nothing was written");
-    case EditOutcome::ReadOnlySystem:
-        return tr("%1 disks are only read; %2 disks can be changed")
-            .arg(Detail(result.systemName), WritableSystems());
-    case EditOutcome::Inconsistent: return tr("the check finds problems on the image; nothing was written");
-    case EditOutcome::FaultAfterChange:
-        return tr("the changed image would fail the check, which is a fault in this program; nothing was written");
-    case EditOutcome::ImageChanged: return tr("the image was changed by another program; nothing was written");
-    case EditOutcome::ImageProtected: return tr("the image or its folder may not be written; nothing was written");
-    case EditOutcome::NotAHardDisk:
-    case EditOutcome::NoSuchLogicalDisk:
-        return tr("changes go into one of the hard disk's logical disks; nothing was written");
-    case EditOutcome::LogicalDiskProtected:
-        return tr("logical disk %1 is write-protected in the partition table; nothing was written").arg(Detail(result.detail));
-    case EditOutcome::LogicalDiskCut:
-        return tr("logical disk %1 is cut short by the end of the image and is only read; nothing was written")
-            .arg(Detail(result.detail));
-    case EditOutcome::LogicalDiskMisplaced:
-        return tr("the partition table places logical disk %1 wrongly; nothing was written").arg(Detail(result.detail));
-    case EditOutcome::ImageBusy: return tr("another program has been changing the image for a long while; nothing was written");
+    default: return ReasonText(disk::EditReason(result));
     }
-    return Detail(result.detail);
 }
 
 QString ChangeTexts::CreateReason(const disk::CreateResult &result)
@@ -90,7 +45,7 @@ QString ChangeTexts::CreateReason(const disk::CreateResult &result)
         break;
     default: break;
     }
-    return Detail(disk::CreateOutcomeText(result));
+    return result.why ? ReasonText(result.why) : Detail(result.detail);
 }
 
 QString ChangeTexts::ExtractionReason(const disk::OutputResult &result)

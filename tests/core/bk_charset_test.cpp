@@ -28,7 +28,7 @@ TEST(BkCharset, EncodesLatinPunctuationAndCyrillicInKoi8Order)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const tape::EncodedName encoded = tape::EncodeBkName(c.text);
-        EXPECT_EQ(encoded.error, "");
+        EXPECT_FALSE(encoded.error);
         EXPECT_EQ(encoded.name, c.codes);
         EXPECT_EQ(tape::DecodeBkName(encoded.name), c.text);
     }
@@ -50,7 +50,7 @@ TEST(BkCharset, RefusesWhatTheBkCannotHold)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tape::EncodeBkName(c.text).error, c.error);
+        EXPECT_EQ(EnglishText(tape::EncodeBkName(c.text).error), c.error);
     }
 }
 

@@ -15,7 +15,7 @@ namespace disk_test {
 Bytes BkName(const std::string &utf8, std::size_t size)
 {
     const tape::EncodedName encoded = tape::EncodeBkName(utf8);
-    if (!encoded.error.empty() || size > encoded.name.size())
+    if (encoded.error || size > encoded.name.size())
         throw std::invalid_argument("a test name cannot be written: " + utf8);
     return Bytes(encoded.name.begin(), encoded.name.begin() + static_cast<std::ptrdiff_t>(size));
 }

@@ -71,7 +71,7 @@ TEST_F(HardDiskWindow, ChangesGoIntoTheLogicalDiskTheyName)
         const char *directory;
         const char *reason;
     } kRefused[] = {{"1", "logical disk 1 is write-protected"}, {"2", "logical disk 2 is cut short"},
-                    {"", "one of the hard disk's logical disks"}};
+                    {"", "no logical disk at the top of the image"}};
     for (const auto &row : kRefused) {
         SCOPED_TRACE(row.directory);
         disk::EditStep step = add;

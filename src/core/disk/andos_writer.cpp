@@ -22,8 +22,8 @@ using Entry = std::array<std::uint8_t, kFatEntrySize>;
 
 constexpr std::size_t kWholeNameSize = kFatNameSize + kFatExtensionSize;
 constexpr unsigned kLastDirectoryNumber = 255;
-const std::string kFileNameLimit = "ANDOS names hold at most 8 characters and an extension of 3";
-const std::string kDirectoryNameLimit = "ANDOS directory names hold at most 11 characters";
+const Reason kFileNameLimit = Because(ReasonCode::FileNameWithExtensionLimit, "ANDOS", kFatNameSize, kFatExtensionSize);
+const Reason kDirectoryNameLimit = Because(ReasonCode::DirectoryNameLimit, "ANDOS", kWholeNameSize);
 
 // The geometry of a disk ANDOS formats.
 constexpr std::uint16_t kSectorsPerTrack = 10;
@@ -92,9 +92,9 @@ StepResult FileName(const std::vector<std::uint8_t> &codes, StoredName &stored)
     const auto baseSize = static_cast<std::size_t>(dot - codes.begin());
     const std::size_t extensionSize = dot == codes.end() ? 0 : codes.size() - baseSize - 1;
     if (baseSize > kFatNameSize || extensionSize > kFatExtensionSize)
-        return {StepOutcome::NameTooLong, kFileNameLimit};
+        return {StepOutcome::NameTooLong, BecauseOf(ReasonCode::StepNameTooLong, kFileNameLimit)};
     if (baseSize == 0 || (dot != codes.end() && (extensionSize == 0 || std::find(dot + 1, codes.end(), '.') != codes.end())))
-        return {StepOutcome::NameInvalid, "a name and at most one dot before an extension"};
+        return {StepOutcome::NameInvalid, BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameDotsNotFat))};
     std::vector<std::uint8_t> padded(codes.begin(), dot);
     padded.resize(kFatNameSize, ' ');
     if (dot != codes.end())
@@ -107,7 +107,8 @@ StepResult FileName(const std::vector<std::uint8_t> &codes, StoredName &stored)
 StepResult FatName(const std::string &utf8)
 {
     if (const std::optional<char> rejected = FatRejectedCharacter(utf8))
-        return {StepOutcome::NameInvalid, std::string("'") + *rejected + "' is a character FAT tools reject"};
+        return {StepOutcome::NameInvalid,
+                BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameCharacterFatRejects, std::string(1, *rejected)))};
     return {};
 }
 
@@ -238,11 +239,11 @@ StepResult AndosWriter::Locate(const std::string &path, DirectoryFound &parent, 
 {
     std::vector<std::string> names = PathNames(path);
     if (names.empty())
-        return {StepOutcome::NotFound, ""};
+        return {StepOutcome::NotFound};
     last = names.back();
     names.pop_back();
     parent = FindDirectory(names);
-    return {parent.outcome, ""};
+    return {parent.outcome};
 }
 
 std::optional<std::uint32_t> AndosWriter::FreeSlot() const
@@ -295,19 +296,19 @@ StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file,
         return split;
     const DirectoryFound parent = FindDirectory(PathNames(directory));
     if (parent.outcome != StepOutcome::Done)
-        return {parent.outcome, ""};
+        return {parent.outcome};
     const std::string shown = StoredFileName(stored);
     const std::optional<std::uint32_t> existing = FindEntry(parent.number, shown);
     if (!existing && HoldsDosDirectory(parent.number, shown))
-        return {StepOutcome::IsDirectory, ""};
+        return {StepOutcome::IsDirectory};
     std::vector<std::uint32_t> freed;
     if (existing) {
         if (!IsFile(EntryAt(*existing)))
-            return {StepOutcome::IsDirectory, ""};
+            return {StepOutcome::IsDirectory};
         if (added_.count({parent.number, shown}))
-            return {StepOutcome::AddedThisRun, ""};
+            return {StepOutcome::AddedThisRun};
         if (!replace)
-            return {StepOutcome::Exists, ""};
+            return {StepOutcome::Exists};
         freed = Chain(WordOf(EntryAt(*existing), kFirstClusterAt));
     }
     const std::uint32_t clusterBytes = layout_.ClusterBytes();
@@ -317,9 +318,9 @@ StepResult AndosWriter::Add(const std::string &directory, const FileToAdd &file,
         if (Cluster(c) == kFreeCluster || std::find(freed.begin(), freed.end(), c) != freed.end())
             clusters.push_back(c);
     if (clusters.size() < needed)
-        return {StepOutcome::NoSpace, std::to_string(needed) + " clusters needed, " + std::to_string(clusters.size()) + " free"};
+        return {StepOutcome::NoSpace, Because(ReasonCode::StepNoSpaceClusters, needed, clusters.size())};
     if (!existing && !FreeSlot())
-        return {StepOutcome::CatalogueFull, std::to_string(layout_.rootEntries) + " entries in the root directory"};
+        return {StepOutcome::CatalogueFull, Because(ReasonCode::StepRootDirectoryFull, layout_.rootEntries)};
 
     // Everything is known to fit: from here on the step cannot fail.
     if (existing)
@@ -358,18 +359,18 @@ StepResult AndosWriter::Delete(const std::string &path, bool force)
         return located;
     const std::optional<std::uint32_t> index = FindEntry(parent.number, last);
     if (!index)
-        return {Missing(parent.number, last), ""};
+        return {Missing(parent.number, last)};
     const Entry entry = EntryAt(*index);
     if (IsNumberedDirectory(entry)) {
         const std::uint8_t number = entry[kDirectoryNumberAt];
         const std::vector<std::uint32_t> inUse = EntriesInUse();
         if (std::any_of(inUse.begin(), inUse.end(), [&](std::uint32_t i) { return EntryAt(i)[kParentNumberAt] == number; }))
-            return {StepOutcome::DirectoryNotEmpty, ""};
+            return {StepOutcome::DirectoryNotEmpty};
         image_.SetByte(EntryOffset(*index), kDeleted);
         return {};
     }
     if ((entry[kAttributesAt] & kFatReadOnly) && !force)
-        return {StepOutcome::Protected, ""};
+        return {StepOutcome::Protected};
     added_.erase({parent.number, last});
     RemoveFile(*index);
     return {};
@@ -381,7 +382,7 @@ StepResult AndosWriter::MakeDirectory(const std::string &path)
     std::string last;
     if (StepResult located = Locate(path, parent, last); located.outcome != StepOutcome::Done)
         return located.outcome == StepOutcome::NotFound && PathNames(path).empty()
-                   ? StepResult{StepOutcome::NameInvalid, "the name is empty"}
+                   ? StepResult{StepOutcome::NameInvalid, BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameEmpty))}
                    : located;
     const DiskName name = EncodeDiskName(last, kWholeNameSize, kDirectoryNameLimit);
     if (name.refusal.outcome != StepOutcome::Done)
@@ -389,12 +390,12 @@ StepResult AndosWriter::MakeDirectory(const std::string &path)
     if (StepResult fat = FatName(last); fat.outcome != StepOutcome::Done)
         return fat;
     if (const auto existing = FindEntry(parent.number, last))
-        return {IsNumberedDirectory(EntryAt(*existing)) ? StepOutcome::IsDirectory : StepOutcome::NotDirectory, ""};
+        return {IsNumberedDirectory(EntryAt(*existing)) ? StepOutcome::IsDirectory : StepOutcome::NotDirectory};
     if (HoldsDosDirectory(parent.number, last))
-        return {StepOutcome::IsDirectory, ""};
+        return {StepOutcome::IsDirectory};
     const std::optional<std::uint32_t> slot = FreeSlot();
     if (!slot)
-        return {StepOutcome::CatalogueFull, std::to_string(layout_.rootEntries) + " entries in the root directory"};
+        return {StepOutcome::CatalogueFull, Because(ReasonCode::StepRootDirectoryFull, layout_.rootEntries)};
     // The DOS gives a new directory the lowest number no directory has.
     std::array<bool, kLastDirectoryNumber + 1> taken{};
     taken[kRootNumber] = true;
@@ -405,7 +406,7 @@ StepResult AndosWriter::MakeDirectory(const std::string &path)
     }
     const auto number = std::find(taken.begin(), taken.end(), false);
     if (number == taken.end())
-        return {StepOutcome::NoDirectoryNumber, ""};
+        return {StepOutcome::NoDirectoryNumber};
     Entry entry{};
     const StoredName stored = WholeName(name.codes);
     std::copy(stored.begin(), stored.end(), entry.begin());
@@ -441,7 +442,7 @@ StepResult AndosWriter::Move(std::uint32_t index, Entry &entry, const std::strin
     std::string last;
     if (StepResult located = Locate(newPath, destination, last); located.outcome != StepOutcome::Done)
         return located.outcome == StepOutcome::NotFound && PathNames(newPath).empty()
-                   ? StepResult{StepOutcome::NameInvalid, "the name is empty"}
+                   ? StepResult{StepOutcome::NameInvalid, BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameEmpty))}
                    : located;
     StoredName stored;
     if (directory) {
@@ -457,11 +458,11 @@ StepResult AndosWriter::Move(std::uint32_t index, Entry &entry, const std::strin
             return split;
     }
     if (directory && IsWithin(destination.number, entry[kDirectoryNumberAt]))
-        return {StepOutcome::IntoItself, ""};
+        return {StepOutcome::IntoItself};
     if (const auto existing = FindEntry(destination.number, last); existing && *existing != index)
-        return {IsNumberedDirectory(EntryAt(*existing)) ? StepOutcome::IsDirectory : StepOutcome::NameTaken, ""};
+        return {IsNumberedDirectory(EntryAt(*existing)) ? StepOutcome::IsDirectory : StepOutcome::NameTaken};
     if (HoldsDosDirectory(destination.number, last))
-        return {StepOutcome::IsDirectory, ""};
+        return {StepOutcome::IsDirectory};
     std::copy(stored.begin(), stored.end(), entry.begin());
     entry[kParentNumberAt] = destination.number;
     return {};
@@ -475,14 +476,14 @@ StepResult AndosWriter::Change(const std::string &path, const EntryChange &chang
         return located;
     const std::optional<std::uint32_t> index = FindEntry(parent.number, last);
     if (!index)
-        return {Missing(parent.number, last), ""};
+        return {Missing(parent.number, last)};
     Entry entry = EntryAt(*index);
     const bool directory = IsNumberedDirectory(entry);
     if (directory && (change.isProtected || change.hidden))
-        return {StepOutcome::FlagNotKept, "ANDOS directories have no protected or hidden flag"};
+        return {StepOutcome::FlagNotKept, Because(ReasonCode::StepDirectoryNoFlags, "ANDOS")};
     if (change.address) {
         if (directory)
-            return {StepOutcome::IsDirectory, ""};
+            return {StepOutcome::IsDirectory};
         SetWordOf(entry, kLoadAddressAt, *change.address);
     }
     const auto setFlag = [&entry](std::optional<bool> wanted, std::uint8_t flag) {

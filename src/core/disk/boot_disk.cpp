@@ -7,11 +7,11 @@
 namespace disk {
 namespace {
 
-CreateResult Refused(CreateOutcome outcome, std::string detail)
+CreateResult Refused(CreateOutcome outcome, Reason why)
 {
     CreateResult result;
     result.outcome = outcome;
-    result.detail = std::move(detail);
+    result.why = std::move(why);
     return result;
 }
 
@@ -60,7 +60,7 @@ std::vector<EditStep> SystemFileSteps(const DiskImage &image, const DiskCatalogu
 
 // A system file that does not lie at the blocks it held on the system disk,
 // whose boot block loads it from there: "" when each does.
-std::string MovedSystemFile(const DiskCatalogue &systemCatalogue, const BootParts &parts, const DiskCatalogue &made)
+Reason MovedSystemFile(const DiskCatalogue &systemCatalogue, const BootParts &parts, const DiskCatalogue &made)
 {
     for (std::size_t i = 0; i < parts.loadedByBlock && i < parts.systemFiles.size(); ++i) {
         const std::size_t index = parts.systemFiles[i];
@@ -71,25 +71,28 @@ std::string MovedSystemFile(const DiskCatalogue &systemCatalogue, const BootPart
             return file.data.empty() ? std::uint64_t{0} : file.data.front().offset / kBlockSize;
         };
         if (copy == made.entries.end() || firstBlock(*copy) != firstBlock(entry))
-            return entry.path + " would lie at block " +
-                   std::to_string(copy == made.entries.end() ? 0 : firstBlock(*copy)) + ", not at block " +
-                   std::to_string(firstBlock(entry)) + " where the system disk's boot block loads it from";
+            return Because(ReasonCode::CreateSystemFileMoved, entry.path,
+                           copy == made.entries.end() ? 0 : firstBlock(*copy), firstBlock(entry));
     }
-    return "";
+    return {};
 }
 
 } // namespace
 
-std::string BootFaultText(const NotBootable &why)
+Reason BootFaultReason(const NotBootable &why)
 {
     switch (why.fault) {
-    case BootFault::None: return "";
-    case BootFault::NoBootBlock: return "no boot block";
-    case BootFault::SystemFileMissing: return "the system file " + why.file + " is missing";
-    case BootFault::SystemFileMisplaced:
-        return why.file + " is not where the boot block loads it from (" + why.place + ")";
+    case BootFault::None: return {};
+    case BootFault::NoBootBlock: return Because(ReasonCode::BootNoBootBlock);
+    case BootFault::SystemFileMissing: return Because(ReasonCode::BootSystemFileMissing, why.file);
+    case BootFault::SystemFileMisplaced: return Because(ReasonCode::BootSystemFileMisplaced, why.file, why.place);
     }
-    return "";
+    return {};
+}
+
+std::string BootFaultText(const NotBootable &why)
+{
+    return EnglishText(BootFaultReason(why));
 }
 
 std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalogue &catalogue,
@@ -97,15 +100,17 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
 {
     const std::optional<BootParts> parts = PartsOf(systemDisk, catalogue);
     if (!parts) {
-        refusal = Refused(CreateOutcome::NoBootDisks, DiskSystemName(catalogue.system));
+        refusal = Refused(CreateOutcome::NoBootDisks,
+                          With(Because(ReasonCode::CreateNoBootDisks, DiskSystemName(catalogue.system)), BootableSystemList()));
         return std::nullopt;
     }
     if (request.system && request.system != catalogue.system) {
-        refusal = Refused(CreateOutcome::OtherSystem, catalogue.systemName + ", not " + DiskSystemName(request.system));
+        refusal = Refused(CreateOutcome::OtherSystem,
+                          Because(ReasonCode::CreateOtherSystem, catalogue.systemName, DiskSystemName(request.system)));
         return std::nullopt;
     }
     if (parts->fault.fault != BootFault::None) {
-        refusal = Refused(CreateOutcome::NotASystemDisk, BootFaultText(parts->fault));
+        refusal = Refused(CreateOutcome::NotASystemDisk, BecauseOf(ReasonCode::CreateNotASystemDisk, BootFaultReason(parts->fault)));
         return std::nullopt;
     }
     const BlankImageRequest blank{catalogue.system, request.imageSize, request.label.value_or("")};
@@ -123,13 +128,14 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
     const EditResult edit = EditInMemory(*image, SystemFileSteps(systemDisk, catalogue, parts->systemFiles),
                                          OpenDiskWriter, EditSteps::AllOrNothing);
     if (edit.outcome != EditOutcome::Written) {
-        std::string why = edit.problems.empty() ? "the system files could not be written" : edit.problems.front().text;
+        Reason why = edit.problems.empty() ? Because(ReasonCode::CreateSystemFilesNotWritten)
+                                           : Because(ReasonCode::CreateDiskProblem, edit.problems.front().text);
         for (const StepResult &step : edit.steps)
             if (step.outcome != StepOutcome::Done) {
-                why = StepText(step);
+                why = StepReason(step);
                 break;
             }
-        refusal = Refused(CreateOutcome::BootNotPlaced, why);
+        refusal = Refused(CreateOutcome::BootNotPlaced, BecauseOf(ReasonCode::CreateBootNotPlaced, std::move(why)));
         return std::nullopt;
     }
     // The same knowledge that judged the system disk judges the new one: the
@@ -137,11 +143,13 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
     const std::optional<DiskCatalogue> made = ReadCatalogue(*image);
     if (!made || !made->bootable) {
         refusal = Refused(CreateOutcome::BootNotPlaced,
-                          made ? BootFaultText(made->whyNotBootable) : "it no longer reads as " + catalogue.systemName);
+                          BecauseOf(ReasonCode::CreateBootNotPlaced,
+                                    made ? BootFaultReason(made->whyNotBootable)
+                                         : Because(ReasonCode::CreateNoLongerReads, catalogue.systemName)));
         return std::nullopt;
     }
-    if (const std::string moved = MovedSystemFile(catalogue, *parts, *made); !moved.empty()) {
-        refusal = Refused(CreateOutcome::BootNotPlaced, moved);
+    if (Reason moved = MovedSystemFile(catalogue, *parts, *made)) {
+        refusal = Refused(CreateOutcome::BootNotPlaced, BecauseOf(ReasonCode::CreateBootNotPlaced, std::move(moved)));
         return std::nullopt;
     }
     if (copied)

@@ -14,9 +14,10 @@
 
 namespace disk {
 
-// "no boot block", "the system file MONITOR is missing", "DOS/MONITOR is
-// not where the boot block loads it from (block 20)".
-std::string BootFaultText(const NotBootable &why);
+// Why a disk does not start: "no boot block", "the system file MONITOR is
+// missing", "DOS/MONITOR is not where the boot block loads it from (block 20)".
+Reason BootFaultReason(const NotBootable &why);
+std::string BootFaultText(const NotBootable &why); // in English
 
 // What a boot disk is made from: the new disk's size and label as for a blank
 // one; the system, when given, must be the system disk's.

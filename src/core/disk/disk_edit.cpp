@@ -28,7 +28,7 @@ StepResult ApplyStep(DiskWriter &writer, const EditStep &step)
     case EditStepKind::MakeDirectory: return writer.MakeDirectory(step.path);
     case EditStepKind::Change: return writer.Change(step.path, step.change);
     }
-    return {StepOutcome::NotFound, ""};
+    return {StepOutcome::NotFound};
 }
 
 } // namespace
@@ -168,44 +168,41 @@ bool ImageFileTakesEdits(const std::string &path)
     }
 }
 
-std::string EditOutcomeText(const EditResult &result)
+Reason EditReason(const EditResult &result)
 {
+    if (result.why)
+        return result.why;
     switch (result.outcome) {
     case EditOutcome::Written:
     case EditOutcome::NothingChanged:
     case EditOutcome::NoImage:
-        return "";
     case EditOutcome::Unreadable:
     case EditOutcome::WriteFailed:
-        return result.detail;
-    case EditOutcome::UnknownSystem: return "no known disk system on it; not written";
+        break;
+    case EditOutcome::Inconsistent: return Because(ReasonCode::EditInconsistent);
+    case EditOutcome::FaultAfterChange: return Because(ReasonCode::EditFaultAfterChange);
+    case EditOutcome::UnknownSystem: return Because(ReasonCode::EditUnknownSystem);
     case EditOutcome::ReadOnlySystem:
-        return result.systemName + " disks are only read; " + WritableSystemNames() + " disks can be written";
-    case EditOutcome::Inconsistent: return "check finds problems on the disk; not written (nothing is repaired on a guess)";
-    case EditOutcome::FaultAfterChange:
-        return "the changed image fails check, which is a fault in this program; the image was not written";
-    case EditOutcome::ImageChanged: return "the image changed after it was read; not written, so that change is kept";
-    case EditOutcome::ImageProtected: return "the image is protected or its directory takes no new files; not written";
-    case EditOutcome::NotAHardDisk: return "not a hard-disk image, so it has no logical disk " + result.detail;
-    case EditOutcome::NoSuchLogicalDisk: return "the partition table has no logical disk " + result.detail;
-    case EditOutcome::LogicalDiskProtected:
-        return "logical disk " + result.detail + " is write-protected in the partition table; not written";
-    case EditOutcome::LogicalDiskCut:
-        return "logical disk " + result.detail + " is cut short by the end of the image; it is only read, never written";
-    case EditOutcome::LogicalDiskMisplaced:
-        return "the partition table places logical disk " + result.detail + " wrongly; not written";
-    case EditOutcome::ImageBusy: return "another program has been changing the image for a long while; not written";
+        return With(Because(ReasonCode::EditReadOnlySystem, result.systemName), WritableSystemList());
+    case EditOutcome::ImageChanged: return Because(ReasonCode::EditImageChanged);
+    case EditOutcome::ImageProtected: return Because(ReasonCode::EditImageProtected);
+    case EditOutcome::NotAHardDisk: return Because(ReasonCode::EditNotAHardDisk, result.detail);
+    case EditOutcome::NoSuchLogicalDisk: return Because(ReasonCode::EditNoSuchLogicalDisk, result.detail);
+    case EditOutcome::LogicalDiskProtected: return Because(ReasonCode::EditLogicalDiskProtected, result.detail);
+    case EditOutcome::LogicalDiskCut: return Because(ReasonCode::EditLogicalDiskCut, result.detail);
+    case EditOutcome::LogicalDiskMisplaced: return Because(ReasonCode::EditLogicalDiskMisplaced, result.detail);
+    case EditOutcome::ImageBusy: return Because(ReasonCode::EditImageBusy);
     }
-    return result.detail;
+    return {};
 }
 
 namespace {
 
-CreateResult Refused(CreateOutcome outcome, std::string detail = "")
+CreateResult Refused(CreateOutcome outcome, Reason why)
 {
     CreateResult result;
     result.outcome = outcome;
-    result.detail = std::move(detail);
+    result.why = std::move(why);
     return result;
 }
 
@@ -215,26 +212,27 @@ std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResu
 {
     const DiskSystem *system = request.system ? request.system : WritableSystems().front();
     if (!SystemIsWritable(system)) {
-        refusal = Refused(CreateOutcome::NotWritable, DiskSystemName(system));
+        refusal = Refused(CreateOutcome::NotWritable,
+                          With(Because(ReasonCode::CreateNotWritable, DiskSystemName(system)), WritableSystemList()));
         return std::nullopt;
     }
     const DiskSystemWriting &writing = *system->writing;
     if (std::find(writing.sizes.begin(), writing.sizes.end(), request.imageSize) == writing.sizes.end()) {
-        refusal = Refused(CreateOutcome::BadSize);
+        refusal = Refused(CreateOutcome::BadSize, Because(ReasonCode::CreateBadSize));
         return std::nullopt;
     }
     if (writing.labelLength == 0) {
         if (!request.label.empty()) {
-            refusal = Refused(CreateOutcome::LabelNotKept, system->name);
+            refusal = Refused(CreateOutcome::LabelNotKept, Because(ReasonCode::CreateLabelNotKept, system->name));
             return std::nullopt;
         }
         return writing.blank(request.imageSize, {});
     }
     tape::EncodedText label = tape::EncodeBkText(request.label);
-    if (!label.error.empty() || label.codes.size() > writing.labelLength) {
-        refusal = Refused(CreateOutcome::BadLabel, label.error.empty() ? std::string("an ") + system->name + " label holds at most " +
-                                                                              std::to_string(writing.labelLength) + " characters"
-                                                                        : label.error);
+    if (label.error || label.codes.size() > writing.labelLength) {
+        refusal = Refused(CreateOutcome::BadLabel,
+                          label.error ? BecauseOf(ReasonCode::CreateBadLabel, std::move(label.error))
+                                      : Because(ReasonCode::CreateLabelTooLong, system->name, writing.labelLength));
         return std::nullopt;
     }
     return writing.blank(request.imageSize, label.codes);
@@ -261,24 +259,20 @@ CreateResult WriteNewImage(const std::string &path, const DiskImage &image, cons
     return result;
 }
 
+Reason CreateReason(const CreateResult &result)
+{
+    return result.why;
+}
+
+std::string EditOutcomeText(const EditResult &result)
+{
+    const Reason why = EditReason(result);
+    return why ? EnglishText(why) : result.detail;
+}
+
 std::string CreateOutcomeText(const CreateResult &result)
 {
-    switch (result.outcome) {
-    case CreateOutcome::Written: return "";
-    case CreateOutcome::Exists:
-    case CreateOutcome::Unwritten:
-        return "";
-    case CreateOutcome::NotWritable: return result.detail + " disks are only read; " + WritableSystemNames() + " disks can be made";
-    case CreateOutcome::BadSize: return "an image is 800 or 400 KB";
-    case CreateOutcome::BadLabel: return "the label cannot be written: " + result.detail;
-    case CreateOutcome::LabelNotKept: return result.detail + " keeps no disk label";
-    case CreateOutcome::Failed: return result.detail;
-    case CreateOutcome::NoBootDisks: return result.detail + " disks cannot be made bootable; " + BootableSystemNames() + " disks can";
-    case CreateOutcome::OtherSystem: return "--system does not match the system disk: it holds " + result.detail;
-    case CreateOutcome::NotASystemDisk: return "not a system disk: " + result.detail;
-    case CreateOutcome::BootNotPlaced: return "the new disk would not start: " + result.detail;
-    }
-    return result.detail;
+    return result.why ? EnglishText(result.why) : result.detail;
 }
 
 HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,

@@ -35,19 +35,20 @@ enum class CreateOutcome {
     Unwritten,       // whole.ending says why: a link, a file that kept changing, ...
     NotWritable,     // the system is one this program only reads
     BadSize,         // not 800 or 400 KB
-    BadLabel,        // detail: why
+    BadLabel,        // why says why
     LabelNotKept,    // the system keeps no label
     Failed,          // failure: the I/O error
     // A boot disk (boot_disk.h):
-    NoBootDisks,     // detail: the system disk's system, whose boot disks this program does not make
-    OtherSystem,     // detail: the system disk's system and the one asked for: "MK-DOS 3.15, not ANDOS"
-    NotASystemDisk,  // detail: why the system disk does not start (BootFaultText)
-    BootNotPlaced,   // detail: why the new disk would not start as the system disk does
+    NoBootDisks,     // the system disk's system is not one whose boot disks this program makes
+    OtherSystem,     // the system disk's system is not the one asked for
+    NotASystemDisk,  // the system disk does not start
+    BootNotPlaced,   // the new disk would not start as the system disk does
 };
 
 struct CreateResult {
     CreateOutcome outcome = CreateOutcome::Written;
-    std::string detail;
+    Reason why;              // why it was refused (CreateReason)
+    std::string detail;      // for Failed: what failed
     WholeOutputResult whole; // for Exists and Unwritten
     IoFailure failure;       // for Failed
 };
@@ -95,7 +96,8 @@ enum class EditOutcome {
 struct EditResult {
     EditOutcome outcome = EditOutcome::Written;
     std::string systemName;
-    std::string detail;
+    std::string detail; // Unreadable, WriteFailed: what; a logical disk's outcome: its number
+    Reason why;         // where the refusal has words of its own (EditReason)
     InputLook look;    // what was found at the image's path
     IoFailure failure; // for Unreadable and WriteFailed after an I/O error
     std::vector<DiskProblem> problems;
@@ -138,12 +140,16 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
 // medium take new files. An edit of any other image ends ImageProtected.
 bool ImageFileTakesEdits(const std::string &path);
 
-// The English words for an outcome other than Written, NothingChanged,
-// Inconsistent and FaultAfterChange (whose problems are listed instead) and
-// NoImage (worded from look, as every missing input is).
+// Why the image was not changed (Inconsistent and FaultAfterChange list
+// their problems besides); none for Written, NothingChanged, NoImage (worded
+// from look, as every missing input is), and Unreadable and WriteFailed
+// (detail or failure say what).
+Reason EditReason(const EditResult &result);
+// Why no image was made, for an outcome other than Written, Exists and
+// Unwritten (a whole output, worded as every other) and Failed.
+Reason CreateReason(const CreateResult &result);
+// The same in English; for Unreadable, WriteFailed and Failed, detail.
 std::string EditOutcomeText(const EditResult &result);
-// The English words for an outcome other than Written, Exists and Unwritten
-// (a whole output, which the program words as it words every other).
 std::string CreateOutcomeText(const CreateResult &result);
 
 // --- Files to add ---

@@ -33,6 +33,15 @@ std::string Joined(const std::vector<std::string> &words, const std::string &bet
     return text;
 }
 
+std::vector<std::string> WritableNames(bool bootableOnly)
+{
+    std::vector<std::string> names;
+    for (const DiskSystem *system : kSystems)
+        if (system->writing && (!bootableOnly || system->writing->bootParts))
+            names.push_back(system->name);
+    return names;
+}
+
 } // namespace
 
 std::span<const DiskSystem *const> DiskSystems()
@@ -57,21 +66,24 @@ const DiskSystem *WritableSystemNamed(const std::string &optionName)
     return nullptr;
 }
 
+Reason WritableSystemList()
+{
+    return NameList(WritableNames(false));
+}
+
+Reason BootableSystemList()
+{
+    return NameList(WritableNames(true));
+}
+
 std::string WritableSystemNames()
 {
-    std::vector<std::string> names;
-    for (const DiskSystem *system : WritableSystems())
-        names.push_back(system->name);
-    return Joined(names, ", ", " and ");
+    return EnglishText(WritableSystemList());
 }
 
 std::string BootableSystemNames()
 {
-    std::vector<std::string> names;
-    for (const DiskSystem *system : WritableSystems())
-        if (system->writing->bootParts)
-            names.push_back(system->name);
-    return Joined(names, ", ", " and ");
+    return EnglishText(BootableSystemList());
 }
 
 std::string WritableSystemOptions(const std::string &separator)

@@ -10,6 +10,7 @@
 #include "boot_parts.h"
 #include "disk_image.h"
 #include "disk_writer.h"
+#include "reason.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,9 @@ const DiskSystem *WritableSystemNamed(const std::string &optionName);
 std::string WritableSystemNames();
 // "MK-DOS and ANDOS": the names of the writable systems whose boot disks are made.
 std::string BootableSystemNames();
+// The same lists as reasons, for texts in the user's language.
+Reason WritableSystemList();
+Reason BootableSystemList();
 // "mkdos or andos", "mkdos|andos": their --system values joined.
 std::string WritableSystemOptions(const std::string &separator);
 

@@ -5,47 +5,56 @@
 
 namespace disk {
 
-std::string StepText(const StepResult &result)
+Reason StepReason(const StepResult &result)
 {
+    if (result.why)
+        return result.why;
     switch (result.outcome) {
-    case StepOutcome::Done: return "";
-    case StepOutcome::NameTooLong: return "the name is too long for the disk: " + result.detail + " (use -n to give another)";
-    case StepOutcome::NameHasNoCode: return result.detail;
-    case StepOutcome::NameInvalid: return "not a name the disk can hold" + (result.detail.empty() ? "" : ": " + result.detail);
-    case StepOutcome::Exists: return "a file of that name is on the disk (use -f to replace it)";
-    case StepOutcome::IsDirectory: return "a directory of that name is on the disk";
-    case StepOutcome::NotFound: return "no such file or directory on the disk";
-    case StepOutcome::NotDirectory: return "not a directory on the disk";
-    case StepOutcome::DirectoryNotEmpty: return "the directory is not empty";
-    case StepOutcome::Protected: return "the file is protected (use -f to remove it)";
-    case StepOutcome::NoSpace: return "not enough free space on the disk: " + result.detail;
-    case StepOutcome::CatalogueFull: return "the catalogue is full" + (result.detail.empty() ? "" : ": " + result.detail);
-    case StepOutcome::TooLargeForSystem: return "too large for the disk: " + result.detail;
-    case StepOutcome::NoDirectoryNumber: return "every directory number is taken";
-    case StepOutcome::DosDirectory: return "a directory in the DOS layout, which is read but not written";
-    case StepOutcome::NameTaken: return "another file of that name is in the directory";
-    case StepOutcome::IntoItself: return "a directory cannot move into itself or a directory below it";
-    case StepOutcome::FlagNotKept: return result.detail;
-    case StepOutcome::AddedThisRun:
-        return "a file of that name was added earlier in this call (-f replaces only what was on the disk before)";
+    case StepOutcome::Done: return {};
+    // These are given with their own reason by whoever refuses the step.
+    case StepOutcome::NameTooLong:
+    case StepOutcome::NameHasNoCode:
+    case StepOutcome::NoSpace:
+    case StepOutcome::TooLargeForSystem:
+    case StepOutcome::FlagNotKept: break;
+    case StepOutcome::NameInvalid: return Because(ReasonCode::StepNameInvalidPlain);
+    case StepOutcome::Exists: return Because(ReasonCode::StepExists);
+    case StepOutcome::IsDirectory: return Because(ReasonCode::StepIsDirectory);
+    case StepOutcome::NotFound: return Because(ReasonCode::StepNotFound);
+    case StepOutcome::NotDirectory: return Because(ReasonCode::StepNotDirectory);
+    case StepOutcome::DirectoryNotEmpty: return Because(ReasonCode::StepDirectoryNotEmpty);
+    case StepOutcome::Protected: return Because(ReasonCode::StepProtected);
+    case StepOutcome::CatalogueFull: return Because(ReasonCode::StepCatalogueFull);
+    case StepOutcome::NoDirectoryNumber: return Because(ReasonCode::StepNoDirectoryNumber);
+    case StepOutcome::DosDirectory: return Because(ReasonCode::StepDosDirectory);
+    case StepOutcome::NameTaken: return Because(ReasonCode::StepNameTaken);
+    case StepOutcome::IntoItself: return Because(ReasonCode::StepIntoItself);
+    case StepOutcome::AddedThisRun: return Because(ReasonCode::StepAddedThisRun);
     }
-    return result.detail;
+    return {};
 }
 
-DiskName EncodeDiskName(const std::string &utf8, std::size_t longest, const std::string &tooLong)
+std::string StepText(const StepResult &result)
+{
+    return EnglishText(StepReason(result));
+}
+
+DiskName EncodeDiskName(const std::string &utf8, std::size_t longest, const Reason &tooLong)
 {
     DiskName name;
     if (utf8.empty() || utf8.find('/') != std::string::npos || utf8.front() == ' ' || utf8.back() == ' ') {
-        name.refusal = {StepOutcome::NameInvalid, utf8.empty() ? "the name is empty" : "no '/' and no blank at either end"};
+        name.refusal = {StepOutcome::NameInvalid,
+                        BecauseOf(ReasonCode::StepNameInvalid, Because(utf8.empty() ? ReasonCode::NameEmpty
+                                                                                     : ReasonCode::NameSlashOrBlankAtEnds))};
         return name;
     }
     tape::EncodedText text = tape::EncodeBkText(utf8);
-    if (!text.error.empty()) {
-        name.refusal = {StepOutcome::NameHasNoCode, std::move(text.error)};
+    if (text.error) {
+        name.refusal = {StepOutcome::NameHasNoCode, BecauseOf(ReasonCode::StepNameHasNoCode, std::move(text.error))};
         return name;
     }
     if (text.codes.size() > longest) {
-        name.refusal = {StepOutcome::NameTooLong, tooLong};
+        name.refusal = {StepOutcome::NameTooLong, BecauseOf(ReasonCode::StepNameTooLong, tooLong)};
         return name;
     }
     name.codes = std::move(text.codes);

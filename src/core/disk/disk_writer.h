@@ -5,6 +5,7 @@
 // only when a step succeeds whole; a refused step leaves it as it was.
 
 #include "disk_image.h"
+#include "reason.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,7 @@ struct EntryChange {
 
 struct StepResult {
     StepOutcome outcome = StepOutcome::Done;
-    std::string detail;
+    Reason why; // none: the outcome's own reason (StepReason)
 };
 
 // Which flags a change may set on an entry of a system's disks.
@@ -62,8 +63,9 @@ struct FlagsKept {
     bool hidden = false;
 };
 
-// The English reason for a refused step, without the path.
-std::string StepText(const StepResult &result);
+// Why a step was refused, without the path: its own reason, or the outcome's.
+Reason StepReason(const StepResult &result);
+std::string StepText(const StepResult &result); // in English
 
 class DiskWriter {
 public:
@@ -83,12 +85,12 @@ public:
 // A name for a disk in BK codes, or why it cannot be one: empty, holding '/'
 // or blanks at either end (which the catalogue would lose), a character
 // with no code, or more codes than longest (tooLong says what the system
-// takes).
+// takes: FileNameLimit and its kin).
 struct DiskName {
     std::vector<std::uint8_t> codes;
     StepResult refusal; // Done when the name can be written
 };
-DiskName EncodeDiskName(const std::string &utf8, std::size_t longest, const std::string &tooLong);
+DiskName EncodeDiskName(const std::string &utf8, std::size_t longest, const Reason &tooLong);
 
 // A path given on a command line as its names, outermost first; empty for the top.
 std::vector<std::string> PathNames(const std::string &path);

@@ -168,7 +168,8 @@ EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps
         if (!named || (number && *number != split->first)) {
             EditResult refused;
             refused.outcome = EditOutcome::NoSuchLogicalDisk;
-            refused.detail = step.path.empty() ? "at the top of the image" : "for " + step.path;
+            refused.why = step.path.empty() ? Because(ReasonCode::EditNoLogicalDiskAtTop)
+                                            : Because(ReasonCode::EditNoLogicalDiskFor, step.path);
             return refused;
         }
         number = split->first;
@@ -179,7 +180,7 @@ EditResult EditHardDiskView(const std::string &path, std::vector<EditStep> steps
             if (!target || target->first != *number || target->second.empty()) {
                 EditResult refused;
                 refused.outcome = EditOutcome::NoSuchLogicalDisk;
-                refused.detail = "for " + *step.change.newPath;
+                refused.why = Because(ReasonCode::EditNoLogicalDiskFor, *step.change.newPath);
                 return refused;
             }
             step.change.newPath = target->second;

@@ -19,8 +19,8 @@ using Record = std::array<std::uint8_t, kEntrySize>;
 
 constexpr std::uint32_t kLargestFile = 65535; // the length word holds no more
 constexpr unsigned kLastDirectoryNumber = 0376; // 0377 is the status of a deleted entry
-const std::string kFileNameLimit = "MK-DOS names hold at most 14 characters";
-const std::string kDirectoryNameLimit = "MK-DOS directory names hold at most 13 characters";
+const Reason kFileNameLimit = Because(ReasonCode::FileNameLimit, "MK-DOS", kNameSize);
+const Reason kDirectoryNameLimit = Because(ReasonCode::DirectoryNameLimit, "MK-DOS", kNameSize - 1);
 
 std::uint16_t WordOf(const Record &record, std::size_t at)
 {
@@ -182,12 +182,11 @@ StepResult MkDosWriter::Place(std::vector<Record> &records, Record &record, std:
     const std::uint32_t tailBlocks = tail < totalBlocks_ ? totalBlocks_ - tail : 0;
     if (blocks > tailBlocks) {
         if (holeWithoutEntry)
-            return {StepOutcome::CatalogueFull, "the hole that fits needs an entry for its rest"};
-        return {StepOutcome::NoSpace, std::to_string(blocks) + " blocks needed, the largest free run holds " +
-                                          std::to_string(std::max(largest, tailBlocks))};
+            return {StepOutcome::CatalogueFull, Because(ReasonCode::StepHoleNeedsEntry)};
+        return {StepOutcome::NoSpace, Because(ReasonCode::StepNoSpaceBlocks, blocks, std::max(largest, tailBlocks))};
     }
     if (records.size() >= capacity_)
-        return {StepOutcome::CatalogueFull, std::to_string(capacity_) + " entries"};
+        return {StepOutcome::CatalogueFull, Because(ReasonCode::StepCatalogueFullEntries, capacity_)};
     SetWordOf(record, kFirstBlockOffset, static_cast<std::uint16_t>(tail));
     records.push_back(record);
     return {};
@@ -206,23 +205,23 @@ void MkDosWriter::Remove(std::vector<Record> &records, std::size_t index)
 StepResult MkDosWriter::Add(const std::string &directory, const FileToAdd &file, bool replace)
 {
     if (file.data.size() > kLargestFile)
-        return {StepOutcome::TooLargeForSystem, "an MK-DOS file holds at most 65,535 bytes"};
+        return {StepOutcome::TooLargeForSystem, Because(ReasonCode::StepFileTooLarge, "MK-DOS", "65,535")};
     const DiskName name = EncodeDiskName(file.name, kNameSize, kFileNameLimit);
     if (name.refusal.outcome != StepOutcome::Done)
         return name.refusal;
     if (name.codes.front() == kDirectoryMark)
-        return {StepOutcome::NameInvalid, "a name that starts with code 0177 is a directory's"};
+        return {StepOutcome::NameInvalid, BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameStartsWithDirectoryMark))};
     const DirectoryFound parent = FindDirectory(PathNames(directory));
     if (parent.outcome != StepOutcome::Done)
-        return {parent.outcome, ""};
+        return {parent.outcome};
     std::vector<Record> next = records_;
     if (const auto existing = FindListed(next, parent.number, file.name)) {
         if (IsDirectory(next[*existing]))
-            return {StepOutcome::IsDirectory, ""};
+            return {StepOutcome::IsDirectory};
         if (added_.count({parent.number, file.name}))
-            return {StepOutcome::AddedThisRun, ""};
+            return {StepOutcome::AddedThisRun};
         if (!replace)
-            return {StepOutcome::Exists, ""};
+            return {StepOutcome::Exists};
         Remove(next, *existing);
     }
     Record record{};
@@ -246,7 +245,7 @@ StepResult MkDosWriter::Delete(const std::string &path, bool force)
 {
     const EntryFound found = FindEntryAt(path);
     if (found.outcome != StepOutcome::Done)
-        return {found.outcome, ""};
+        return {found.outcome};
     const DirectoryFound &parent = found.parent;
     const std::string &last = found.last;
     const std::optional<std::size_t> index = found.index;
@@ -255,9 +254,9 @@ StepResult MkDosWriter::Delete(const std::string &path, bool force)
         const std::uint8_t number = record[kStatusOffset];
         if (std::any_of(records_.begin(), records_.end(),
                         [&](const Record &r) { return IsListed(r) && r[kDirectoryOffset] == number; }))
-            return {StepOutcome::DirectoryNotEmpty, ""};
+            return {StepOutcome::DirectoryNotEmpty};
     } else if (record[kStatusOffset] == kStatusProtected && !force) {
-        return {StepOutcome::Protected, ""};
+        return {StepOutcome::Protected};
     }
     added_.erase({parent.number, last});
     Remove(records_, *index);
@@ -269,7 +268,7 @@ StepResult MkDosWriter::MakeDirectory(const std::string &path)
 {
     std::vector<std::string> names = PathNames(path);
     if (names.empty())
-        return {StepOutcome::NameInvalid, "the name is empty"};
+        return {StepOutcome::NameInvalid, BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameEmpty))};
     const std::string last = names.back();
     names.pop_back();
     const DiskName name = EncodeDiskName(last, kNameSize - 1, kDirectoryNameLimit);
@@ -277,11 +276,11 @@ StepResult MkDosWriter::MakeDirectory(const std::string &path)
         return name.refusal;
     const DirectoryFound parent = FindDirectory(names);
     if (parent.outcome != StepOutcome::Done)
-        return {parent.outcome, ""};
+        return {parent.outcome};
     if (const auto existing = FindListed(records_, parent.number, last))
-        return {IsDirectory(records_[*existing]) ? StepOutcome::IsDirectory : StepOutcome::NotDirectory, ""};
+        return {IsDirectory(records_[*existing]) ? StepOutcome::IsDirectory : StepOutcome::NotDirectory};
     if (records_.size() >= capacity_)
-        return {StepOutcome::CatalogueFull, std::to_string(capacity_) + " entries"};
+        return {StepOutcome::CatalogueFull, Because(ReasonCode::StepCatalogueFullEntries, capacity_)};
     // The DOS gives a new directory the lowest number no directory has.
     std::array<bool, 256> taken{};
     for (const Record &record : records_)
@@ -291,7 +290,7 @@ StepResult MkDosWriter::MakeDirectory(const std::string &path)
     while (number <= kLastDirectoryNumber && taken[number])
         ++number;
     if (number > kLastDirectoryNumber)
-        return {StepOutcome::NoDirectoryNumber, ""};
+        return {StepOutcome::NoDirectoryNumber};
     Record record{};
     record[kStatusOffset] = static_cast<std::uint8_t>(number);
     record[kDirectoryOffset] = parent.number;
@@ -342,7 +341,7 @@ StepResult MkDosWriter::Move(std::size_t index, Record &record, const std::strin
     const bool directory = IsDirectory(record);
     std::vector<std::string> names = PathNames(newPath);
     if (names.empty())
-        return {StepOutcome::NameInvalid, "the name is empty"};
+        return {StepOutcome::NameInvalid, BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameEmpty))};
     const std::string last = names.back();
     names.pop_back();
     const DiskName name = directory ? EncodeDiskName(last, kNameSize - 1, kDirectoryNameLimit)
@@ -350,14 +349,14 @@ StepResult MkDosWriter::Move(std::size_t index, Record &record, const std::strin
     if (name.refusal.outcome != StepOutcome::Done)
         return name.refusal;
     if (!directory && name.codes.front() == kDirectoryMark)
-        return {StepOutcome::NameInvalid, "a name that starts with code 0177 is a directory's"};
+        return {StepOutcome::NameInvalid, BecauseOf(ReasonCode::StepNameInvalid, Because(ReasonCode::NameStartsWithDirectoryMark))};
     const DirectoryFound destination = FindDirectory(names);
     if (destination.outcome != StepOutcome::Done)
-        return {destination.outcome, ""};
+        return {destination.outcome};
     if (directory && IsWithin(destination.number, record[kStatusOffset]))
-        return {StepOutcome::IntoItself, ""};
+        return {StepOutcome::IntoItself};
     if (const auto existing = FindListed(records_, destination.number, last); existing && *existing != index)
-        return {IsDirectory(records_[*existing]) ? StepOutcome::IsDirectory : StepOutcome::NameTaken, ""};
+        return {IsDirectory(records_[*existing]) ? StepOutcome::IsDirectory : StepOutcome::NameTaken};
     record[kDirectoryOffset] = destination.number;
     PutName(record, directory ? kNameOffset + 1 : kNameOffset, name.codes);
     return {};
@@ -367,23 +366,23 @@ StepResult MkDosWriter::Change(const std::string &path, const EntryChange &chang
 {
     const EntryFound found = FindEntryAt(path);
     if (found.outcome != StepOutcome::Done)
-        return {found.outcome, ""};
+        return {found.outcome};
     const std::optional<std::size_t> index = found.index;
     Record record = records_[*index];
     const bool directory = IsDirectory(record);
     if (change.hidden)
-        return {StepOutcome::FlagNotKept, "MK-DOS keeps no hidden flag"};
+        return {StepOutcome::FlagNotKept, Because(ReasonCode::StepNoHiddenFlag, "MK-DOS")};
     if (change.address) {
         if (directory)
-            return {StepOutcome::IsDirectory, ""};
+            return {StepOutcome::IsDirectory};
         SetWordOf(record, kAddressOffset, *change.address);
     }
     if (change.isProtected) {
         if (directory)
-            return {StepOutcome::FlagNotKept, "MK-DOS directories have no protected flag"};
+            return {StepOutcome::FlagNotKept, Because(ReasonCode::StepDirectoryNoProtectedFlag, "MK-DOS")};
         // The status byte is the flag; a logical disk's status leaves it no room.
         if (record[kStatusOffset] != 0 && record[kStatusOffset] != kStatusProtected)
-            return {StepOutcome::FlagNotKept, "the entry holds a logical disk, which has no protected flag"};
+            return {StepOutcome::FlagNotKept, Because(ReasonCode::StepLogicalDiskNoFlag)};
         record[kStatusOffset] = *change.isProtected ? kStatusProtected : 0;
     }
     if (change.newPath)

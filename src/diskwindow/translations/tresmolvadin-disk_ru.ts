@@ -4,120 +4,12 @@
 <context>
     <name>ChangeTexts</name>
     <message>
-        <source>the name is too long for the disk: %1</source>
-        <translation>имя слишком длинное для диска: %1</translation>
-    </message>
-    <message>
-        <source>the name holds a character the BK has no code for: %1</source>
-        <translation>в имени есть символ, для которого у БК нет кода: %1</translation>
-    </message>
-    <message>
-        <source>not a name the disk can hold: %1</source>
-        <translation>такое имя нельзя записать на диск: %1</translation>
-    </message>
-    <message>
-        <source>a file of that name is on the disk</source>
-        <translation>на диске уже есть файл с таким именем</translation>
-    </message>
-    <message>
-        <source>a directory of that name is on the disk</source>
-        <translation>на диске уже есть каталог с таким именем</translation>
-    </message>
-    <message>
-        <source>no such file or directory on the disk</source>
-        <translation>на диске нет такого файла или каталога</translation>
-    </message>
-    <message>
-        <source>not a directory on the disk</source>
-        <translation>на диске это не каталог</translation>
-    </message>
-    <message>
-        <source>the directory is not empty</source>
-        <translation>каталог не пуст</translation>
-    </message>
-    <message>
-        <source>the file is protected</source>
-        <translation>файл защищён</translation>
-    </message>
-    <message>
-        <source>not enough free space on the disk: %1</source>
-        <translation>на диске не хватает места: %1</translation>
-    </message>
-    <message>
-        <source>the catalogue is full</source>
-        <translation>каталог диска заполнен</translation>
-    </message>
-    <message>
-        <source>too large for the disk: %1</source>
-        <translation>слишком большой для диска: %1</translation>
-    </message>
-    <message>
-        <source>every directory number is taken</source>
-        <translation>все номера каталогов заняты</translation>
-    </message>
-    <message>
-        <source>a directory in the DOS layout, which is read but not written</source>
-        <translation>каталог в формате DOS: его можно читать, но не изменять</translation>
-    </message>
-    <message>
-        <source>another file of that name is in the directory</source>
-        <translation>в каталоге уже есть другой файл с этим именем</translation>
-    </message>
-    <message>
-        <source>a directory cannot move into itself or a directory below it</source>
-        <translation>каталог нельзя переместить в него самого или во вложенный в него каталог</translation>
-    </message>
-    <message>
         <source>not a valid BK-BIN file: its header does not fit its %1 bytes; it was not added</source>
         <translation>не файл BK-BIN: его заголовок не сходится с размером (%1 байт); файл не добавлен</translation>
     </message>
     <message>
         <source>a symbolic link, which is never followed; it was left as it is</source>
         <translation>символическая ссылка, по ссылкам запись не идёт; оставлена как есть</translation>
-    </message>
-    <message>
-        <source>another program has been changing the image for a long while; nothing was written</source>
-        <translation>другая программа уже долго изменяет образ; ничего не записано</translation>
-    </message>
-    <message>
-        <source>a file of that name was added a moment ago in the same change</source>
-        <translation>файл с таким именем только что добавлен этим же изменением</translation>
-    </message>
-    <message>
-        <source>no known disk system on the image; nothing was written</source>
-        <translation>на образе нет известной дисковой системы; ничего не записано</translation>
-    </message>
-    <message>
-        <source>the check finds problems on the image; nothing was written</source>
-        <translation>проверка находит на образе ошибки; ничего не записано</translation>
-    </message>
-    <message>
-        <source>the changed image would fail the check, which is a fault in this program; nothing was written</source>
-        <translation>изменённый образ не прошёл бы проверку — это ошибка программы; ничего не записано</translation>
-    </message>
-    <message>
-        <source>the image was changed by another program; nothing was written</source>
-        <translation>образ изменён другой программой; ничего не записано</translation>
-    </message>
-    <message>
-        <source>the image or its folder may not be written; nothing was written</source>
-        <translation>образ или его папка защищены от записи; ничего не записано</translation>
-    </message>
-    <message>
-        <source>changes go into one of the hard disk&apos;s logical disks; nothing was written</source>
-        <translation>изменения вносятся в один из логических дисков жёсткого диска; ничего не записано</translation>
-    </message>
-    <message>
-        <source>logical disk %1 is write-protected in the partition table; nothing was written</source>
-        <translation>логический диск %1 защищён от записи в таблице разделов; ничего не записано</translation>
-    </message>
-    <message>
-        <source>logical disk %1 is cut short by the end of the image and is only read; nothing was written</source>
-        <translation>логический диск %1 обрезан концом образа и только читается; ничего не записано</translation>
-    </message>
-    <message>
-        <source>the partition table places logical disk %1 wrongly; nothing was written</source>
-        <translation>таблица разделов неверно размещает логический диск %1; ничего не записано</translation>
     </message>
     <message>
         <source>too large for any disk: %1 bytes</source>
@@ -166,10 +58,6 @@
     <message>
         <source>the image ends inside this file: only %1 of its %2 bytes are there, so it was not extracted (bkbin disk extract --partial writes what there is)</source>
         <translation>образ кончается внутри этого файла: из его %2 байт есть только %1, поэтому он не извлечён (bkbin disk extract --partial запишет то, что есть)</translation>
-    </message>
-    <message>
-        <source>%1 disks are only read; %2 disks can be changed</source>
-        <translation>диски %1 только читаются; изменять можно диски %2</translation>
     </message>
     <message>
         <source>%1 and %2</source>
@@ -715,6 +603,281 @@
     <message>
         <source>Reading %1…</source>
         <translation>Чтение %1…</translation>
+    </message>
+</context>
+<context>
+    <name>Reason</name>
+    <message>
+        <source>%2 and %1</source>
+        <translation>%2 и %1</translation>
+    </message>
+    <message>
+        <source>the name is not valid UTF-8</source>
+        <translation>имя — не правильный UTF-8</translation>
+    </message>
+    <message>
+        <source>the name holds a character the BK cannot show</source>
+        <translation>в имени есть знак, которого БК не покажет</translation>
+    </message>
+    <message>
+        <source>the name holds a character the BK cannot show: &apos;%1&apos;</source>
+        <translation>в имени есть знак, которого БК не покажет: «%1»</translation>
+    </message>
+    <message>
+        <source>the name is longer than 16 characters</source>
+        <translation>имя длиннее 16 знаков</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>имя пустое</translation>
+    </message>
+    <message>
+        <source>no &apos;/&apos; and no blank at either end</source>
+        <translation>без «/» и без пробела в начале и в конце</translation>
+    </message>
+    <message>
+        <source>a name and at most one dot before an extension</source>
+        <translation>имя и не больше одной точки перед расширением</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a character FAT tools reject</source>
+        <translation>знак «%1» не принимают программы для FAT</translation>
+    </message>
+    <message>
+        <source>a name that starts with code 0177 is a directory&apos;s</source>
+        <translation>имя, начинающееся с кода 0177, бывает только у каталога</translation>
+    </message>
+    <message>
+        <source>%1 names hold at most %2 characters</source>
+        <translation>в именах %1 не больше %2 знаков</translation>
+    </message>
+    <message>
+        <source>%1 names hold at most %2 characters and an extension of %3</source>
+        <translation>в именах %1 не больше %2 знаков и расширение до %3</translation>
+    </message>
+    <message>
+        <source>%1 directory names hold at most %2 characters</source>
+        <translation>в именах каталогов %1 не больше %2 знаков</translation>
+    </message>
+    <message>
+        <source>the name is too long for the disk: %1</source>
+        <translation>имя слишком длинное для диска: %1</translation>
+    </message>
+    <message>
+        <source>not a name the disk can hold: %1</source>
+        <translation>такого имени диск не вмещает: %1</translation>
+    </message>
+    <message>
+        <source>not a name the disk can hold</source>
+        <translation>такого имени диск не вмещает</translation>
+    </message>
+    <message>
+        <source>a file of that name is on the disk</source>
+        <translation>файл с таким именем уже есть на диске</translation>
+    </message>
+    <message>
+        <source>a directory of that name is on the disk</source>
+        <translation>каталог с таким именем уже есть на диске</translation>
+    </message>
+    <message>
+        <source>no such file or directory on the disk</source>
+        <translation>на диске нет такого файла или каталога</translation>
+    </message>
+    <message>
+        <source>not a directory on the disk</source>
+        <translation>на диске это не каталог</translation>
+    </message>
+    <message>
+        <source>the directory is not empty</source>
+        <translation>каталог не пуст</translation>
+    </message>
+    <message>
+        <source>the file is protected</source>
+        <translation>файл защищён</translation>
+    </message>
+    <message>
+        <source>not enough free space on the disk: %1 clusters needed, %2 free</source>
+        <translation>на диске мало места: нужно кластеров %1, свободно %2</translation>
+    </message>
+    <message>
+        <source>not enough free space on the disk: %1 blocks needed, the largest free run holds %2</source>
+        <translation>на диске мало места: нужно блоков %1, самый большой свободный участок — %2</translation>
+    </message>
+    <message>
+        <source>the catalogue is full</source>
+        <translation>каталог диска заполнен</translation>
+    </message>
+    <message>
+        <source>the catalogue is full: %1 entries</source>
+        <translation>каталог диска заполнен: записей %1</translation>
+    </message>
+    <message>
+        <source>the catalogue is full: %1 entries in the root directory</source>
+        <translation>каталог диска заполнен: в корневом каталоге записей %1</translation>
+    </message>
+    <message>
+        <source>the catalogue is full: the hole that fits needs an entry for its rest</source>
+        <translation>каталог диска заполнен: для остатка подходящей дыры нужна ещё запись</translation>
+    </message>
+    <message>
+        <source>too large for the disk: an %1 file holds at most %2 bytes</source>
+        <translation>слишком велик для диска: файл %1 вмещает не больше %2 байт</translation>
+    </message>
+    <message>
+        <source>every directory number is taken</source>
+        <translation>все номера каталогов заняты</translation>
+    </message>
+    <message>
+        <source>a directory in the DOS layout, which is read but not written</source>
+        <translation>каталог в раскладке ДОС, которая читается, но не пишется</translation>
+    </message>
+    <message>
+        <source>another file of that name is in the directory</source>
+        <translation>в каталоге уже есть другой файл с таким именем</translation>
+    </message>
+    <message>
+        <source>a directory cannot move into itself or a directory below it</source>
+        <translation>каталог нельзя перенести в него самого или в каталог внутри него</translation>
+    </message>
+    <message>
+        <source>%1 keeps no hidden flag</source>
+        <translation>%1 не хранит признак «скрытый»</translation>
+    </message>
+    <message>
+        <source>%1 directories have no protected flag</source>
+        <translation>у каталогов %1 нет признака «защищён»</translation>
+    </message>
+    <message>
+        <source>%1 directories have no protected or hidden flag</source>
+        <translation>у каталогов %1 нет признаков «защищён» и «скрытый»</translation>
+    </message>
+    <message>
+        <source>the entry holds a logical disk, which has no protected flag</source>
+        <translation>запись хранит логический диск, у которого нет признака «защищён»</translation>
+    </message>
+    <message>
+        <source>a file of that name was added earlier in this call</source>
+        <translation>файл с таким именем только что добавлен этим же изменением</translation>
+    </message>
+    <message>
+        <source>no known disk system on it; not written</source>
+        <translation>на образе нет известной дисковой системы; ничего не записано</translation>
+    </message>
+    <message>
+        <source>%1 disks are only read; %2 disks can be written</source>
+        <translation>диски %1 только читаются; записывать можно диски %2</translation>
+    </message>
+    <message>
+        <source>check finds problems on the disk; not written (nothing is repaired on a guess)</source>
+        <translation>проверка находит на диске ошибки; ничего не записано (наугад ничего не исправляется)</translation>
+    </message>
+    <message>
+        <source>the changed image fails check, which is a fault in this program; the image was not written</source>
+        <translation>изменённый образ не проходит проверку — это ошибка самой программы; образ не записан</translation>
+    </message>
+    <message>
+        <source>the image changed after it was read; not written, so that change is kept</source>
+        <translation>образ изменился после чтения; ничего не записано, чтобы то изменение сохранилось</translation>
+    </message>
+    <message>
+        <source>the image is protected or its directory takes no new files; not written</source>
+        <translation>образ защищён от записи или в его папку нельзя записывать; ничего не записано</translation>
+    </message>
+    <message>
+        <source>not a hard-disk image, so it has no logical disk %1</source>
+        <translation>это не образ жёсткого диска, и логического диска %1 в нём нет</translation>
+    </message>
+    <message>
+        <source>the partition table has no logical disk %1</source>
+        <translation>в таблице разделов нет логического диска %1</translation>
+    </message>
+    <message>
+        <source>the partition table has no logical disk at the top of the image</source>
+        <translation>в таблице разделов нет логического диска на верхнем уровне образа</translation>
+    </message>
+    <message>
+        <source>the partition table has no logical disk for %1</source>
+        <translation>в таблице разделов нет логического диска для %1</translation>
+    </message>
+    <message>
+        <source>logical disk %1 is write-protected in the partition table; not written</source>
+        <translation>логический диск %1 защищён от записи в таблице разделов; ничего не записано</translation>
+    </message>
+    <message>
+        <source>logical disk %1 is cut short by the end of the image; it is only read, never written</source>
+        <translation>логический диск %1 обрезан концом образа; он только читается и никогда не пишется</translation>
+    </message>
+    <message>
+        <source>the partition table places logical disk %1 wrongly; not written</source>
+        <translation>таблица разделов размещает логический диск %1 неверно; ничего не записано</translation>
+    </message>
+    <message>
+        <source>another program has been changing the image for a long while; not written</source>
+        <translation>другая программа слишком долго изменяет образ; ничего не записано</translation>
+    </message>
+    <message>
+        <source>the changed image no longer reads as %1</source>
+        <translation>изменённый образ больше не читается как %1</translation>
+    </message>
+    <message>
+        <source>%1 disks are only read; %2 disks can be made</source>
+        <translation>диски %1 только читаются; создавать можно диски %2</translation>
+    </message>
+    <message>
+        <source>an image is 800 or 400 KB</source>
+        <translation>образ бывает на 800 или 400 КБ</translation>
+    </message>
+    <message>
+        <source>the label cannot be written: an %1 label holds at most %2 characters</source>
+        <translation>метку нельзя записать: в метке %1 не больше %2 знаков</translation>
+    </message>
+    <message>
+        <source>the label cannot be written: %1</source>
+        <translation>метку нельзя записать: %1</translation>
+    </message>
+    <message>
+        <source>%1 keeps no disk label</source>
+        <translation>%1 не хранит метку диска</translation>
+    </message>
+    <message>
+        <source>%1 disks cannot be made bootable; %2 disks can</source>
+        <translation>диски %1 нельзя сделать загрузочными; загрузочными делаются диски %2</translation>
+    </message>
+    <message>
+        <source>--system does not match the system disk: it holds %1, not %2</source>
+        <translation>--system не совпадает с системным диском: на нём %1, а не %2</translation>
+    </message>
+    <message>
+        <source>not a system disk: %1</source>
+        <translation>не системный диск: %1</translation>
+    </message>
+    <message>
+        <source>the new disk would not start: %1</source>
+        <translation>новый диск не загрузился бы: %1</translation>
+    </message>
+    <message>
+        <source>the system files could not be written</source>
+        <translation>системные файлы не удалось записать</translation>
+    </message>
+    <message>
+        <source>it no longer reads as %1</source>
+        <translation>он больше не читается как %1</translation>
+    </message>
+    <message>
+        <source>%1 would lie at block %2, not at block %3 where the system disk&apos;s boot block loads it from</source>
+        <translation>%1 лёг бы с блока %2, а не с блока %3, откуда его грузит загрузчик системного диска</translation>
+    </message>
+    <message>
+        <source>no boot block</source>
+        <translation>нет загрузочного блока</translation>
+    </message>
+    <message>
+        <source>the system file %1 is missing</source>
+        <translation>нет системного файла %1</translation>
+    </message>
+    <message>
+        <source>%1 is not where the boot block loads it from (%2)</source>
+        <translation>%1 лежит не там, откуда его грузит загрузочный блок (%2)</translation>
     </message>
 </context>
 </TS>
