@@ -3,6 +3,7 @@
 #include "file_layer.h"
 #include "hard_disk.h"
 #include "in_out_error.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,17 +113,13 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         ImageBytes stored(image.All());
         InvertBytes(std::span<std::uint8_t>(stored.data(), stored.size()));
         writing = true;
-        const OutputLook look = LookAtOutput(path);
-        if (look.exists && (look.attributes < 0 || (look.attributes & FileAttr::ReadOnly))) {
-            result.outcome = EditOutcome::ImageProtected;
-            return result;
-        }
         // Written whole first and flushed once when it is put in place.
-        OutputFile output(look, DiskWrites::BeforeNaming);
-        if (output.DirectoryRefusesWrites()) {
+        FileRewrite rewrite(path, DiskWrites::BeforeNaming);
+        if (rewrite.Protected()) {
             result.outcome = EditOutcome::ImageProtected;
             return result;
         }
+        OutputFile &output = rewrite.NewFile();
         result.cloned = replacement == ImageReplacement::CloneWhereSupported && output.CloneOf(input);
         if (result.cloned) {
             for (const auto &[from, to] : ChangedRuns(before, image.All()))
@@ -133,8 +130,7 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         // Closed before the new image takes its name: Windows renames
         // nothing over a file that is held open without sharing deletion.
         input.Close();
-        // Only over the very file that was read: a newer version is never lost.
-        if (output.PutInPlace(look, asRead) != Placement::Placed)
+        if (!rewrite.ReplaceIfUnchanged(asRead))
             result.outcome = EditOutcome::ImageChanged;
     } catch (const EInOutError &error) {
         result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
