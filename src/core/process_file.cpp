@@ -196,11 +196,7 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
     Step = FileStep::WriteOutput;
     Result.outputSize = headSize + dataSize;
     output.Write(head, headSize, DataBuffer.data(), dataSize);
-    const bool outputIsInput = OutputIsInput();
-    std::optional<FileIdentity> expected;
-    if (Output.exists)
-        expected = Output.identity;
-    if (outputIsInput) {
+    if (OutputIsInput()) {
         if (ReplaceIfUnchanged(output, Output, InputIdentity))
             return true;
         // Another program has rewritten the input since it was read: its
@@ -208,7 +204,8 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
         Refuse(Refusal::InputChanged);
         return false;
     }
-    while (output.PutInPlace(Output, expected) == Placement::TargetChanged) {
+    // Over what the last look found there, or as a new name where it found nothing.
+    while (output.PutInPlace(Output) == Placement::TargetChanged) {
         if (ConfirmOverwrite()) {
             DeclineOverwrite();
             return false;
@@ -216,7 +213,6 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
         LookAtTheOutput();
         if (!OutputUnprotected())
             return false;
-        expected = Output.exists ? std::optional<FileIdentity>(Output.identity) : std::nullopt;
     }
     return true;
 }
