@@ -6,6 +6,17 @@ void ReadToEnd(InputFile &input, std::span<std::uint8_t> into, std::uint64_t fro
     input.Close();
 }
 
+FileUnderEdit::FileUnderEdit(const std::string &path) : lock_(path)
+{
+    if (lock_.TimedOut())
+        return;
+    // Where the system keeps no lock, another writer may be at work: its
+    // temporary file is not a stray.
+    if (lock_.Held())
+        strays_ = ClearStrayTempFiles(path);
+    input_.emplace(path);
+}
+
 bool ReplaceIfUnchanged(OutputFile &newFile, const OutputLook &look, const FileIdentity &asRead)
 {
     return newFile.PutInPlace(look, asRead) == Placement::Placed;

@@ -38,6 +38,31 @@ WholeFile<Bytes> ReadWholeFile(InputFile &input)
     return file;
 }
 
+// A file opened to be read, changed and written back, its writers taking
+// turns: the writers' lock on it is taken first (WriterLock), temporary files
+// a stopped writer left beside it are cleared, then the file is opened. Kept
+// for the whole of reading, changing and putting the new version in place,
+// so that each writer builds on the one before.
+class FileUnderEdit {
+public:
+    explicit FileUnderEdit(const std::string &path);
+    FileUnderEdit(const FileUnderEdit &) = delete;
+    FileUnderEdit &operator=(const FileUnderEdit &) = delete;
+
+    // Another writer kept the lock for longer than a writer ever needs: the
+    // file was not opened and nothing may be written.
+    bool Busy() const { return !input_; }
+    // What an earlier writer, since stopped, left beside the file.
+    const std::vector<StrayTempFile> &Strays() const { return strays_; }
+    // The file opened; only when not Busy().
+    InputFile &Input() { return *input_; }
+
+private:
+    WriterLock lock_;
+    std::vector<StrayTempFile> strays_;
+    std::optional<InputFile> input_;
+};
+
 // Puts newFile in place of the file `look` found at its name, only while that
 // is still exactly the file that was read (asRead: same device, number, size
 // and modification time). False, with nothing changed, when it is not.

@@ -119,13 +119,12 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
             result.outcome = EditOutcome::NoImage;
             return result;
         }
-        const WriterLock lock(path);
-        if (lock.TimedOut()) {
+        FileUnderEdit file(path);
+        if (file.Busy()) {
             result.outcome = EditOutcome::ImageBusy;
             return result;
         }
-        const std::vector<StrayTempFile> strays = lock.Held() ? ClearStrayTempFiles(path) : std::vector<StrayTempFile>{};
-        InputFile input(path);
+        InputFile &input = file.Input();
         const std::uint64_t size = input.Size();
         if (!IsWritableShape(ShapeOfSize(size))) {
             result.outcome = EditOutcome::Unreadable;
@@ -136,7 +135,7 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         WholeFile<ImageBytes> read = ReadWholeFile<ImageBytes>(input);
         DiskImage image(std::move(read.bytes));
         result = EditInMemory(image, steps, OpenDiskWriter, together);
-        result.strays = strays;
+        result.strays = file.Strays();
         if (result.outcome != EditOutcome::Written)
             return result;
         writing = true;

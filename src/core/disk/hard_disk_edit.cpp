@@ -76,13 +76,12 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         }
         // Writers of one image take turns, as they do for a floppy, so that
         // two edits of its logical disks both land, each on the other's.
-        const WriterLock lock(path);
-        if (lock.TimedOut()) {
+        FileUnderEdit file(path);
+        if (file.Busy()) {
             result.outcome = EditOutcome::ImageBusy;
             return result;
         }
-        const std::vector<StrayTempFile> strays = lock.Held() ? ClearStrayTempFiles(path) : std::vector<StrayTempFile>{};
-        InputFile input(path);
+        InputFile &input = file.Input();
         const FileIdentity asRead = input.Identity();
         const std::optional<HardDiskLayout> layout = ReadHardDiskLayout(input);
         result.detail = std::to_string(number);
@@ -107,7 +106,7 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         const InputLook inputLook = result.look;
         result = EditInMemory(image, steps, OpenDiskWriter, together);
         result.look = inputLook;
-        result.strays = strays;
+        result.strays = file.Strays();
         if (result.outcome != EditOutcome::Written)
             return result;
         ImageBytes stored(image.All());
