@@ -9,8 +9,9 @@
 #include "disk_systems.h"
 #include "file_layer.h"
 #include "file_names.h"
-#include "little_endian.h"
+#include "program_file.h"
 #include "tape_recording.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,10 +76,7 @@ std::vector<std::uint8_t> ReadSmallFile(const std::string &path, std::uint64_t l
     InputFile input(path);
     if (input.Size() >= limit)
         throw std::runtime_error(InputTooLargeReason(input.Size(), limit));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.Size()));
-    input.Read(bytes.data(), bytes.size());
-    input.Close();
-    return bytes;
+    return ReadWholeFile(input).bytes;
 }
 
 ProgramSource ReadProgramSource(const std::string &name, std::uint16_t plainAddress)
@@ -87,11 +85,15 @@ ProgramSource ReadProgramSource(const std::string &name, std::uint16_t plainAddr
         return FromDisk(diskName->first, diskName->second);
     if (HasWavExtension(name))
         return FromTape(name);
-    const std::vector<std::uint8_t> bytes = ReadSmallFile(name, kReadLimit);
-    if (IsBkBinName(name) && bytes.size() >= kBkBinHeaderSize &&
-        BkBinHeaderTest(bytes.size(), ReadLe16(bytes.data() + 2)) == HeaderProblem::None)
-        return {std::vector<std::uint8_t>(bytes.begin() + kBkBinHeaderSize, bytes.end()), ReadLe16(bytes.data())};
-    return {bytes, plainAddress};
+    // A ".bin" name whose header fails the test is shown as the plain file it then is.
+    const ProgramRead read = ReadProgramFile(name);
+    const ProgramContents &file = read.contents;
+    if (read.look.kind != InputKind::Regular)
+        throw std::runtime_error(InputKindReason(read.look.kind, read.look.systemError));
+    if (file.tooLarge)
+        throw std::runtime_error(InputTooLargeReason(file.size, kReadLimit));
+    const std::span<const std::uint8_t> data = file.Data();
+    return {std::vector<std::uint8_t>(data.begin(), data.end()), file.ValidBkBin() ? file.header.address : plainAddress};
 }
 
 bool WriteProduct(const std::string &path, std::span<const std::uint8_t> bytes, bool force, std::ostream &out,

@@ -8,6 +8,7 @@
 #include "file_names.h"
 #include "in_out_error.h"
 #include "octal_text.h"
+#include "program_file.h"
 #include "tape_recording.h"
 
 #include <sstream>
@@ -50,35 +51,22 @@ std::string CheckName(const std::string &name)
 // file's bytes at the address given with -a. identity: the file as it was read.
 tape::TapeProgram ReadProgram(const std::string &path, const WavLine &line, FileIdentity &identity)
 {
-    const InputLook look = LookAtInput(path);
-    if (look.kind != InputKind::Regular)
-        throw Refusal(InputKindReason(look.kind, look.systemError));
-    const bool bkBin = IsBkBinName(NamePart(path));
-    if (!bkBin && !line.addressGiven)
+    const ProgramRead read = ReadProgramFile(path);
+    if (read.look.kind != InputKind::Regular)
+        throw Refusal(InputKindReason(read.look.kind, read.look.systemError));
+    const ProgramContents &file = read.contents;
+    if (!file.bkBin && !line.addressGiven)
         throw Refusal("a plain file needs its load address: -a ADDR");
-    InputFile input(path);
-    identity = input.Identity();
-    const std::uint64_t size = input.Size();
-    if (size >= kReadLimit)
-        throw Refusal(bkBin ? HeaderProblemReason(HeaderProblem::TooLarge, size, 0) : InputTooLargeReason(size));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    input.Read(bytes.data(), bytes.size());
-    input.Close();
+    identity = file.identity;
+    if (file.bkBin && file.header.problem != HeaderProblem::None)
+        throw Refusal(HeaderProblemReason(file.header.problem, file.size, file.header.lengthField));
+    if (file.tooLarge)
+        throw Refusal(InputTooLargeReason(file.size));
 
     tape::TapeProgram program;
-    if (bkBin) {
-        const std::uint16_t lengthField = size >= kBkBinHeaderSize ? ReadLe16(&bytes[2]) : 0;
-        const HeaderProblem problem = BkBinHeaderTest(size, lengthField);
-        if (problem != HeaderProblem::None)
-            throw Refusal(HeaderProblemReason(problem, size, lengthField));
-        program.address = ReadLe16(bytes.data());
-        program.data.assign(bytes.begin() + kBkBinHeaderSize, bytes.end());
-        if (line.addressGiven)
-            program.address = CheckAddressArgument(line.address).value;
-    } else {
-        program.address = CheckAddressArgument(line.address).value;
-        program.data = std::move(bytes);
-    }
+    program.address = line.addressGiven ? CheckAddressArgument(line.address).value : file.header.address;
+    const std::span<const std::uint8_t> data = file.Data();
+    program.data.assign(data.begin(), data.end());
     const std::string name = line.nameGiven ? line.name : BaseName(path);
     const tape::EncodedName encoded = tape::EncodeBkName(name);
     if (encoded.error)

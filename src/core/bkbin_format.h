@@ -16,7 +16,8 @@
 // A BK-BIN file: 16-bit load address, 16-bit data length (both little-endian),
 // then exactly that many data bytes and nothing after them.
 inline constexpr std::size_t kBkBinHeaderSize = 4;
-// Every file the program reads must be smaller than this.
+// Every program file the program reads must be smaller than this; only a
+// plain file added to a disk may be as large as the disk keeps (program_file.h).
 inline constexpr std::uint64_t kReadLimit = 65536;
 // The largest load address (octal 177777).
 inline constexpr std::int32_t kMaxLoadAddress = 65535;

@@ -7,9 +7,13 @@
 #include "file_names.h"
 #include "in_out_error.h"
 #include "log_lines.h"
+#include "program_file.h"
+#include "whole_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 std::string InputPath;
@@ -88,24 +92,36 @@ std::string WorkPath()
 
 // Reads the header; false (with the input closed and the refusal logged)
 // when its length field does not match the file's size.
-bool HeaderMatches(InputFile &input)
+bool HeaderMatches(ProgramFile &input)
 {
     Step = FileStep::ReadHeader;
-    std::uint8_t field[2];
-    input.Read(field, sizeof field);
-    LoadAddress = ReadLe16(field);
-    input.Read(field, sizeof field);
-    DataLength = ReadLe16(field);
+    const ProgramHeader &header = input.ReadHeader();
+    // The procedure reads its header outright: a file too short to hold one
+    // fails that read.
+    if (!header.read)
+        throw EInOutError(IoCode::ReadBeyondEnd);
+    LoadAddress = header.address;
+    DataLength = header.lengthField;
     Step = FileStep::ReadData;
     Result.headerRead = true;
-    Result.headerAddress = static_cast<std::uint16_t>(LoadAddress);
-    Result.lengthField = static_cast<std::uint16_t>(DataLength);
-    if (!HeaderMatchesSize(InputSize, static_cast<std::uint32_t>(DataLength))) {
+    Result.headerAddress = header.address;
+    Result.lengthField = header.lengthField;
+    if (header.problem != HeaderProblem::None) {
         input.Close();
         Refuse(Refusal::NotBkBin);
         return false;
     }
     return true;
+}
+
+// Reads the data into DataBuffer and closes the input: the BK-BIN file's data
+// after its header, or a plain file whole.
+void ReadData(ProgramFile &input)
+{
+    Step = FileStep::ReadData;
+    input.ReadData();
+    const std::span<const std::uint8_t> data = input.Contents().Data();
+    std::copy(data.begin(), data.end(), DataBuffer.begin());
 }
 
 // The protection test on what the last look at the output found; false
@@ -180,19 +196,16 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
     Step = FileStep::WriteOutput;
     Result.outputSize = headSize + dataSize;
     output.Write(head, headSize, DataBuffer.data(), dataSize);
-    const bool outputIsInput = OutputIsInput();
-    std::optional<FileIdentity> expected;
-    if (outputIsInput)
-        expected = InputIdentity;
-    else if (Output.exists)
-        expected = Output.identity;
-    while (output.PutInPlace(Output, expected) == Placement::TargetChanged) {
-        if (outputIsInput) {
-            // Another program has rewritten the input since it was read:
-            // its version stays.
-            Refuse(Refusal::InputChanged);
-            return false;
-        }
+    if (OutputIsInput()) {
+        if (ReplaceIfUnchanged(output, Output, InputIdentity))
+            return true;
+        // Another program has rewritten the input since it was read: its
+        // version stays.
+        Refuse(Refusal::InputChanged);
+        return false;
+    }
+    // Over what the last look found there, or as a new name where it found nothing.
+    while (output.PutInPlace(Output) == Placement::TargetChanged) {
         if (ConfirmOverwrite()) {
             DeclineOverwrite();
             return false;
@@ -200,7 +213,6 @@ bool WriteOutput(const std::uint8_t *head, std::size_t headSize, std::size_t dat
         LookAtTheOutput();
         if (!OutputUnprotected())
             return false;
-        expected = Output.exists ? std::optional<FileIdentity>(Output.identity) : std::nullopt;
     }
     return true;
 }
@@ -227,14 +239,13 @@ bool WriteBkBin(std::uint32_t length)
     return WriteOutput(header.data(), header.size(), length);
 }
 
-void ConvertBkBinToPlain(InputFile &input)
+void ConvertBkBinToPlain(ProgramFile &input)
 {
     if (!HeaderMatches(input))
         return;
     LogMessage("Адрес файла БК-BIN: " + OctalDisplay(static_cast<std::uint32_t>(LoadAddress)));
     LogMessage(kLengthLine + OctalDisplay(static_cast<std::uint32_t>(DataLength)));
-    input.Read(DataBuffer.data(), static_cast<std::size_t>(DataLength));
-    input.Close();
+    ReadData(input);
     WorkName = PlainNameFor(WorkName);
     LogMessage(kOutputNameLine + WorkName);
     if (!OutputMayBeWritten(true))
@@ -243,11 +254,9 @@ void ConvertBkBinToPlain(InputFile &input)
         Succeed();
 }
 
-void ConvertPlainToBkBin(InputFile &input)
+void ConvertPlainToBkBin(ProgramFile &input)
 {
-    Step = FileStep::ReadData;
-    input.Read(DataBuffer.data(), static_cast<std::size_t>(InputSize));
-    input.Close();
+    ReadData(input);
     WorkName = BinNameFor(WorkName);
     LogMessage(kOutputNameLine + WorkName);
     if (!OutputMayBeWritten(true) || !AskLoadAddress("1000", "Адрес(oct): "))
@@ -256,15 +265,14 @@ void ConvertPlainToBkBin(InputFile &input)
         Succeed();
 }
 
-void SetLoadAddress(InputFile &input)
+void SetLoadAddress(ProgramFile &input)
 {
     if (!HeaderMatches(input))
         return;
     const std::string currentAddress = OctalDisplay(static_cast<std::uint32_t>(LoadAddress));
     LogMessage("Текущий адрес файла БК-BIN: " + currentAddress);
     LogMessage(kLengthLine + OctalDisplay(static_cast<std::uint32_t>(DataLength)));
-    input.Read(DataBuffer.data(), static_cast<std::size_t>(DataLength));
-    input.Close();
+    ReadData(input);
     // The file is rewritten in place: no overwrite question.
     if (!OutputMayBeWritten(false) || !AskLoadAddress(currentAddress, "Установлен адрес(oct): "))
         return;
@@ -319,13 +327,13 @@ void RunProcessFile()
     }
     Result.inputKind = InputKind::Regular;
     Step = FileStep::OpenInput;
-    InputFile input(WorkPath());
+    ProgramFile input(WorkPath());
     InputSize = input.Size();
     Result.inputSize = InputSize;
-    InputIdentity = input.Identity();
+    InputIdentity = input.Contents().identity;
     InputDirectory = input.Directory();
     LogMessage(kInputNameLine + WorkName);
-    if (InputSize >= kReadLimit) {
+    if (input.TooLarge()) {
         Refuse(Refusal::InputTooLarge);
         input.Close();
         return;

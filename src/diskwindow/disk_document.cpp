@@ -3,6 +3,7 @@
 #include "disk_check.h"
 #include "disk_edit.h"
 #include "disk_systems.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,10 +28,7 @@ disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity,
     const std::uint64_t size = input.Size();
     if (!disk::IsReadableShape(disk::ShapeOfSize(size)))
         throw std::runtime_error("not a disk image: " + disk::DescribeGeometry(size));
-    disk::ImageBytes bytes(static_cast<std::size_t>(size));
-    input.Read(bytes.data(), bytes.size());
-    input.Close();
-    return disk::DiskImage(std::move(bytes));
+    return disk::DiskImage(ReadWholeFile<disk::ImageBytes>(input).bytes);
 }
 
 } // namespace

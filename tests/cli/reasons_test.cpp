@@ -202,6 +202,10 @@ TEST(ReasonsTest, TheSameConditionReadsTheSameFromEveryCommand)
         {"exists: disk create", bytes("x.img", {9}), {"disk", "create"}, "x.img", outputExists("x.img")},
         {"directory: disk info", directory("d.img"), {"disk", "info"}, "d.img", text(isDirectory)},
         {"directory: disk add", directory("d.bin"), {"disk", "add", "untouched.img"}, "d.bin", text(isDirectory)},
+        {"short: disk add", bytes("s.bin", {0, 2}), {"disk", "add", "untouched.img"}, "s.bin",
+         text(tooShort + " (use --raw to add it as it is)")},
+        {"65539 bytes: disk add", bytes("big.bin", big), {"disk", "add", "untouched.img"}, "big.bin",
+         text(tooLarge + " (use --raw to add it as it is)")},
     };
     for (const ProblemCase &row : rows)
         ExpectOneProblemLine(row);

@@ -528,4 +528,47 @@ TEST(DiskEditTest, BkBinInputBringsItsAddressAndLeavesItsHeader)
     EXPECT_FALSE(LoadFileToAdd(directory.file("none"), 01000, "").loaded);
 }
 
+// A BK-BIN file is read under the one size rule of every command; a plain file
+// (and any file with raw) as large as a disk may hold, so that a file of 64 KB
+// or more that ANDOS keeps copies from disk to disk.
+TEST(DiskEditTest, FilesToAddFollowTheSizeRuleOfTheirForm)
+{
+    const struct {
+        const char *row;
+        const char *name;
+        std::size_t size;
+        bool raw;
+        bool loaded;
+        HeaderProblem invalidBkBin;
+        bool tooLarge;
+    } rows[] = {
+        {"BK-BIN of 65539 bytes", "big.bin", 65539, false, false, HeaderProblem::TooLarge, false},
+        {"BK-BIN beyond any disk: still the BK-BIN rule", "huge.bin", kLargestImage, false, false,
+         HeaderProblem::TooLarge, false},
+        {"plain file of 67571 bytes", "big.dat", 67571, false, true, HeaderProblem::None, false},
+        {"raw .bin of 67571 bytes", "big.bin", 67571, true, true, HeaderProblem::None, false},
+        {"plain file as large as the largest image", "huge.dat", kLargestImage, false, false, HeaderProblem::None,
+         true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        TempDir directory;
+        // A header whose length field fits the size where it can.
+        Bytes bytes = Pattern(row.size, 3);
+        bytes[2] = static_cast<std::uint8_t>((row.size - 4) & 0xFF);
+        bytes[3] = static_cast<std::uint8_t>(((row.size - 4) >> 8) & 0xFF);
+        WriteBytes(directory.file(row.name), bytes);
+        const HostFile host = LoadFileToAdd(directory.file(row.name), 01000, "", row.raw);
+        EXPECT_EQ(host.loaded, row.loaded);
+        EXPECT_EQ(host.invalidBkBin, row.invalidBkBin);
+        EXPECT_EQ(host.tooLarge, row.tooLarge);
+        EXPECT_EQ(host.size, row.size);
+        if (row.loaded) {
+            EXPECT_FALSE(host.bkBin);
+            EXPECT_EQ(host.file.name, row.name);
+            EXPECT_EQ(host.file.data, bytes);
+        }
+    }
+}
+
 } // namespace

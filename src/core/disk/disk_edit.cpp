@@ -7,6 +7,8 @@
 #include "file_layer.h"
 #include "file_names.h"
 #include "in_out_error.h"
+#include "program_file.h"
+#include "whole_file.h"
 #include "whole_output.h"
 
 #include <algorithm>
@@ -108,46 +110,36 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
             result.outcome = EditOutcome::NoImage;
             return result;
         }
-        const WriterLock lock(path);
-        if (lock.TimedOut()) {
+        FileUnderEdit file(path);
+        if (file.Busy()) {
             result.outcome = EditOutcome::ImageBusy;
             return result;
         }
-        const std::vector<StrayTempFile> strays = lock.Held() ? ClearStrayTempFiles(path) : std::vector<StrayTempFile>{};
-        InputFile input(path);
-        const FileIdentity asRead = input.Identity();
-        if (!IsWritableShape(ShapeOfSize(asRead.size))) {
+        InputFile &input = file.Input();
+        const std::uint64_t size = input.Size();
+        if (!IsWritableShape(ShapeOfSize(size))) {
             result.outcome = EditOutcome::Unreadable;
-            result.detail = (IsReadableShape(ShapeOfSize(asRead.size)) ? "only read, never changed: "
-                                                                          : "not a disk image: ") +
-                            DescribeGeometry(asRead.size);
+            result.detail = (IsReadableShape(ShapeOfSize(size)) ? "only read, never changed: " : "not a disk image: ") +
+                            DescribeGeometry(size);
             return result;
         }
-        ImageBytes bytes(static_cast<std::size_t>(asRead.size));
-        input.Read(bytes.data(), bytes.size());
-        input.Close();
-        DiskImage image(std::move(bytes));
+        WholeFile<ImageBytes> read = ReadWholeFile<ImageBytes>(input);
+        DiskImage image(std::move(read.bytes));
         result = EditInMemory(image, steps, OpenDiskWriter, together);
-        result.strays = strays;
+        result.strays = file.Strays();
         if (result.outcome != EditOutcome::Written)
             return result;
         writing = true;
-        const OutputLook look = LookAtOutput(path);
-        if (look.exists && (look.attributes < 0 || (look.attributes & FileAttr::ReadOnly))) {
+        FileRewrite rewrite(path);
+        if (rewrite.Protected()) {
             result.outcome = EditOutcome::ImageProtected;
             return result;
         }
-        OutputFile output(look);
-        if (output.DirectoryRefusesWrites()) {
-            result.outcome = EditOutcome::ImageProtected;
-            return result;
-        }
-        output.Write(image.All().data(), image.Size());
-        // Only over the very file that was read: a newer version is never lost.
-        if (output.PutInPlace(look, asRead) != Placement::Placed)
+        rewrite.NewFile().Write(image.All().data(), image.Size());
+        if (!rewrite.ReplaceIfUnchanged(read.identity))
             result.outcome = EditOutcome::ImageChanged;
         else
-            result.placement = output.Report();
+            result.placement = rewrite.Report();
     } catch (const EInOutError &error) {
         result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
         result.failure = FailureOf(error);
@@ -158,11 +150,7 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
 bool ImageFileTakesEdits(const std::string &path)
 {
     try {
-        const OutputLook look = LookAtOutput(path);
-        if (look.exists && (look.attributes < 0 || (look.attributes & FileAttr::ReadOnly)))
-            return false;
-        OutputFile output(look);
-        return !output.DirectoryRefusesWrites();
+        return !FileRewrite(path).Protected();
     } catch (const EInOutError &) {
         return false;
     }
@@ -280,31 +268,29 @@ HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t>
 {
     HostFile host;
     try {
-        host.look = LookAtInput(hostPath);
+        // A plain file is taken up to what a disk holds; the writers refuse
+        // one their system cannot keep.
+        const ProgramRead read = ReadProgramFile(hostPath, raw ? ProgramForm::Plain : ProgramForm::ByName, kLargestImage);
+        host.look = read.look;
         if (host.look.kind != InputKind::Regular)
             return host;
-        InputFile input(hostPath);
-        host.size = input.Size();
-        if (host.size >= kLargestImage) {
+        const ProgramContents &program = read.contents;
+        host.size = program.size;
+        if (program.bkBin && program.header.problem != HeaderProblem::None) {
+            host.invalidBkBin = program.header.problem;
+            host.lengthField = program.header.lengthField;
+            return host;
+        }
+        if (program.tooLarge) {
             host.tooLarge = true;
             return host;
         }
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.Size()));
-        input.Read(bytes.data(), bytes.size());
-        input.Close();
+        host.bkBin = program.bkBin;
         const std::string base = NamePart(hostPath);
-        if (IsBkBinName(base) && !raw) {
-            host.lengthField = bytes.size() >= kBkBinHeaderSize ? ReadLe16(bytes.data() + 2) : 0;
-            host.invalidBkBin = BkBinHeaderTest(bytes.size(), host.lengthField);
-            if (host.invalidBkBin != HeaderProblem::None)
-                return host;
-        }
-        host.bkBin = IsBkBinName(base) && !raw;
-        host.file.name = name.empty() ? (host.bkBin ? base.substr(0, base.size() - 4) : base) : name;
-        host.file.address = host.bkBin ? ReadLe16(bytes.data()) : address.value_or(host.file.address);
-        if (host.bkBin)
-            bytes.erase(bytes.begin(), bytes.begin() + kBkBinHeaderSize);
-        host.file.data = std::move(bytes);
+        host.file.name = name.empty() ? (host.bkBin ? BaseName(base) : base) : name;
+        host.file.address = host.bkBin ? program.header.address : address.value_or(host.file.address);
+        const std::span<const std::uint8_t> data = program.Data();
+        host.file.data.assign(data.begin(), data.end());
         host.loaded = true;
     } catch (const EInOutError &error) {
         host.failure = FailureOf(error);

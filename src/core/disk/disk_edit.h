@@ -157,25 +157,28 @@ std::string CreateOutcomeText(const CreateResult &result);
 struct HostFile {
     bool loaded = false;
     bool bkBin = false; // a BK-BIN file: its header gave the address and was left out
-    // A ".bin" name whose header fails the test: not loaded, since its header
-    // would become data and its address be lost without a word.
+    // A ".bin" name whose header fails the test (TooLarge at 65,536 bytes and
+    // more, as for every command): not loaded, since its header would become
+    // data and its address be lost without a word.
     HeaderProblem invalidBkBin = HeaderProblem::None;
     std::uint16_t lengthField = 0; // the header's length field, for LengthMismatch
     // Why it was not loaded: no regular file there (look), too large (tooLarge,
     // size), or an I/O error (failure).
     InputLook look;
-    bool tooLarge = false; // size is kLargestImage or more: no disk holds it
+    bool tooLarge = false; // a plain file of kLargestImage bytes or more: no disk holds it
     std::uint64_t size = 0;
     IoFailure failure;
     FileToAdd file;
 };
 
-// A file from the computer's disk: a ".bin" name with a valid BK-BIN header
-// brings its load address and data, and its name without ".bin"; a ".bin"
-// name with an invalid header is refused (invalidBkBin says why) unless raw
-// is asked for; any other file, and every file with raw, is taken as it is,
-// at address (FileToAdd's default when none, as convert's). name, when not
-// empty, is the name on the disk.
+// A file from the computer's disk, read by the one reader of program files
+// (program_file.h): a ".bin" name with a valid BK-BIN header brings its load
+// address and data, and its name without ".bin"; a ".bin" name with an
+// invalid header is refused (invalidBkBin says why) unless raw is asked for;
+// any other file, and every file with raw, is taken as it is, at address
+// (FileToAdd's default when none, as convert's), up to what a disk holds (the
+// writers refuse what their system does not keep). name, when not empty, is
+// the name on the disk.
 HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,
                        bool raw = false);
 

@@ -2,6 +2,7 @@
 
 #include "file_layer.h"
 #include "little_endian.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -180,12 +181,10 @@ DiskImage LoadDiskImage(const std::string &path, FileIdentity *identity)
     const std::uint64_t size = input.Size();
     if (!IsReadableShape(ShapeOfSize(size)))
         throw std::runtime_error("not a disk image: " + DescribeGeometry(size));
-    ImageBytes bytes(static_cast<std::size_t>(size));
-    input.Read(bytes.data(), bytes.size());
-    input.Close();
+    WholeFile<ImageBytes> read = ReadWholeFile<ImageBytes>(input);
     if (identity)
-        *identity = input.Identity();
-    return DiskImage(std::move(bytes));
+        *identity = read.identity;
+    return DiskImage(std::move(read.bytes));
 }
 
 } // namespace disk

@@ -3,6 +3,7 @@
 #include "file_layer.h"
 #include "hard_disk.h"
 #include "in_out_error.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,13 +76,12 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         }
         // Writers of one image take turns, as they do for a floppy, so that
         // two edits of its logical disks both land, each on the other's.
-        const WriterLock lock(path);
-        if (lock.TimedOut()) {
+        FileUnderEdit file(path);
+        if (file.Busy()) {
             result.outcome = EditOutcome::ImageBusy;
             return result;
         }
-        const std::vector<StrayTempFile> strays = lock.Held() ? ClearStrayTempFiles(path) : std::vector<StrayTempFile>{};
-        InputFile input(path);
+        InputFile &input = file.Input();
         const FileIdentity asRead = input.Identity();
         const std::optional<HardDiskLayout> layout = ReadHardDiskLayout(input);
         result.detail = std::to_string(number);
@@ -106,23 +106,19 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         const InputLook inputLook = result.look;
         result = EditInMemory(image, steps, OpenDiskWriter, together);
         result.look = inputLook;
-        result.strays = strays;
+        result.strays = file.Strays();
         if (result.outcome != EditOutcome::Written)
             return result;
         ImageBytes stored(image.All());
         InvertBytes(std::span<std::uint8_t>(stored.data(), stored.size()));
         writing = true;
-        const OutputLook look = LookAtOutput(path);
-        if (look.exists && (look.attributes < 0 || (look.attributes & FileAttr::ReadOnly))) {
-            result.outcome = EditOutcome::ImageProtected;
-            return result;
-        }
         // Written whole first and flushed once when it is put in place.
-        OutputFile output(look, DiskWrites::BeforeNaming);
-        if (output.DirectoryRefusesWrites()) {
+        FileRewrite rewrite(path, DiskWrites::BeforeNaming);
+        if (rewrite.Protected()) {
             result.outcome = EditOutcome::ImageProtected;
             return result;
         }
+        OutputFile &output = rewrite.NewFile();
         result.cloned = replacement == ImageReplacement::CloneWhereSupported && output.CloneOf(input);
         if (result.cloned) {
             for (const auto &[from, to] : ChangedRuns(before, image.All()))
@@ -133,8 +129,7 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         // Closed before the new image takes its name: Windows renames
         // nothing over a file that is held open without sharing deletion.
         input.Close();
-        // Only over the very file that was read: a newer version is never lost.
-        if (output.PutInPlace(look, asRead) != Placement::Placed)
+        if (!rewrite.ReplaceIfUnchanged(asRead))
             result.outcome = EditOutcome::ImageChanged;
     } catch (const EInOutError &error) {
         result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
