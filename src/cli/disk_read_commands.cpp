@@ -227,7 +227,7 @@ std::string OutputReason(const disk::OutputResult &result, const RunOutputs &out
         return UnwrittenOutputReason(result.whole, result.path, outputs.SourceOf(result.whole.look.identity));
     if (result.failure.ioCode)
         return "output " + result.path + ": " + IoFailureReason(result.failure.ioCode, result.failure.systemError);
-    return disk::OutcomeText(result);
+    return EnglishText(disk::OutputReason(result));
 }
 
 bool Extract(const std::string &path, const DiskOptions &options, DiskRun &run)
@@ -278,8 +278,8 @@ bool Extract(const std::string &path, const DiskOptions &options, DiskRun &run)
             allGood = false;
             continue;
         }
-        if (const std::string warning = disk::RawReasonText(plan[i].rawReason); !warning.empty())
-            diagnostics.Warning(path, entryPath + ": " + warning);
+        if (const Reason warning = disk::RawReasonWarning(plan[i].rawReason))
+            diagnostics.Warning(path, entryPath + ": " + EnglishText(warning));
         diagnostics.Log() << path << ": " << entryPath << " -> " << OutputShown(results[i].path, results[i].whole.look)
                           << '\n';
     }

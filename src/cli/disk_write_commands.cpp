@@ -322,7 +322,7 @@ bool Delete(const std::string &image, const DiskOptions &options, DiskRun &run)
         for (const std::string &directory : plan.notEmpty)
             diagnostics.Problem(image, directory + ": the directory is not empty (use -r to delete it with what it holds)");
         for (const disk::ProtectedBelow &found : options.force ? std::vector<disk::ProtectedBelow>{} : plan.protectedFiles)
-            diagnostics.Problem(image, found.isDirectory ? disk::ProtectedText(found) + " (use -f to delete them too)"
+            diagnostics.Problem(image, found.isDirectory ? EnglishText(disk::ProtectedReason(found)) + " (use -f to delete them too)"
                                                          : found.path + ": " + StepRefusal({disk::StepOutcome::Protected, {}}));
         return false;
     }

@@ -115,6 +115,17 @@ constexpr Entry kCatalogue[] = {
      QT_TRANSLATE_NOOP("Reason", "%1 would lie at block %2, not at block %3 where the system disk's boot block loads it from")},
     {ReasonCode::CreateDiskProblem, "%1"},
 
+    {ReasonCode::DeleteProtectedFile, QT_TRANSLATE_NOOP("Reason", "%1 is protected")},
+    {ReasonCode::DeleteOneProtectedBelow, QT_TRANSLATE_NOOP("Reason", "%1 holds 1 protected file")},
+    {ReasonCode::DeleteProtectedBelow, QT_TRANSLATE_NOOP("Reason", "%1 holds %2 protected files")},
+
+    {ReasonCode::RawTooLarge, QT_TRANSLATE_NOOP("Reason", "written raw: 65,536 bytes or more cannot be a BK-BIN file")},
+    {ReasonCode::RawNoAddress, QT_TRANSLATE_NOOP("Reason", "written raw: the disk keeps no load address for it")},
+    {ReasonCode::OutputNotDirectory, QT_TRANSLATE_NOOP("Reason", "%1 is not a directory")},
+    {ReasonCode::OutputLinkInPath, QT_TRANSLATE_NOOP("Reason", "%1 is a symbolic link; not followed")},
+    {ReasonCode::OutputIsDirectory, QT_TRANSLATE_NOOP("Reason", "output %1 is a directory")},
+    {ReasonCode::OutputFailed, "%1: %2"},
+
     {ReasonCode::BootNoBootBlock, QT_TRANSLATE_NOOP("Reason", "no boot block")},
     {ReasonCode::BootSystemFileMissing, QT_TRANSLATE_NOOP("Reason", "the system file %1 is missing")},
     {ReasonCode::BootSystemFileMisplaced, QT_TRANSLATE_NOOP("Reason", "%1 is not where the boot block loads it from (%2)")},

@@ -89,6 +89,19 @@ enum class ReasonCode {
     CreateSystemFileMoved,     // %1: the file, %2: the block it would lie at, %3: the block it must lie at
     CreateDiskProblem,         // %1: what check found
 
+    // A deletion planned whole
+    DeleteProtectedFile,       // %1: the file
+    DeleteOneProtectedBelow,   // %1: the directory
+    DeleteProtectedBelow,      // %1: the directory, %2: how many
+
+    // A file extracted from a disk
+    RawTooLarge,
+    RawNoAddress,
+    OutputNotDirectory,        // %1: the part of the path
+    OutputLinkInPath,          // %1: the part of the path
+    OutputIsDirectory,         // %1: the output
+    OutputFailed,              // %1: the output, %2: the system's words
+
     // Why a disk does not start
     BootNoBootBlock,
     BootSystemFileMissing,     // %1: the file

@@ -60,7 +60,7 @@ QString ChangeTexts::ExtractionReason(const disk::OutputResult &result)
         break;
     default: break;
     }
-    return Detail(disk::OutcomeText(result));
+    return ReasonText(disk::OutputReason(result));
 }
 
 QString ChangeTexts::CutFileReason(std::uint64_t size, std::uint64_t present)

@@ -10,6 +10,7 @@
 #include "disk_selection.h"
 #include "image_change.h"
 #include "octal_text.h"
+#include "reason_text.h"
 
 #include <QFileInfo>
 #include <QStatusBar>
@@ -193,11 +194,7 @@ void DiskWindow::DeleteSelected()
     if (!plan.protectedFiles.empty()) {
         QStringList found;
         for (const disk::ProtectedBelow &below : plan.protectedFiles)
-            found << (!below.isDirectory ? tr("%1 is protected").arg(QString::fromStdString(below.path))
-                      : below.count == 1 ? tr("%1 holds one protected file").arg(QString::fromStdString(below.path))
-                                         : tr("%1 holds %2 protected files")
-                                               .arg(QString::fromStdString(below.path))
-                                               .arg(below.count));
+            found << ReasonText(disk::ProtectedReason(below));
         if (!questions_->DeleteProtectedToo(this, found))
             return;
         plan = disk::PlanDeletion(catalogue, paths, true, true);

@@ -79,8 +79,8 @@ TEST(ExtractionPlan, NamesAreSafeNumberedAndGetBinOnce)
         EXPECT_EQ(plan[i].form, rows[i].form);
         EXPECT_EQ(plan[i].rawReason, rows[i].reason);
     }
-    EXPECT_FALSE(disk::RawReasonText(RawReason::TooLarge).empty());
-    EXPECT_TRUE(disk::RawReasonText(RawReason::Asked).empty());
+    EXPECT_TRUE(disk::RawReasonWarning(RawReason::TooLarge));
+    EXPECT_FALSE(disk::RawReasonWarning(RawReason::Asked));
 }
 
 TEST(ExtractionPlan, RawKeepsNamesAndNeverTakesADirectorysName)
@@ -158,7 +158,7 @@ TEST_F(ExtractionWriting, WritesBkBinAndRawFilesInTheImagesDirectories)
     const std::vector<disk::OutputResult> results = Write(false);
     ASSERT_EQ(results.size(), 2u);
     for (const disk::OutputResult &result : results)
-        EXPECT_EQ(result.outcome, OutputOutcome::Written) << disk::OutcomeText(result);
+        EXPECT_EQ(result.outcome, OutputOutcome::Written) << EnglishText(disk::OutputReason(result));
     disk_test::Bytes expected{0x00, 0x04, 0xBC, 0x02};
     const disk_test::Bytes data = Slice(100, 700);
     expected.insert(expected.end(), data.begin(), data.end());

@@ -47,11 +47,12 @@ DeletionPlan PlanDeletion(const DiskCatalogue &catalogue, const std::vector<std:
     return plan;
 }
 
-std::string ProtectedText(const ProtectedBelow &found)
+Reason ProtectedReason(const ProtectedBelow &found)
 {
     if (!found.isDirectory)
-        return found.path + " is protected";
-    return found.path + " holds " + std::to_string(found.count) + " protected file" + (found.count == 1 ? "" : "s");
+        return Because(ReasonCode::DeleteProtectedFile, found.path);
+    return found.count == 1 ? Because(ReasonCode::DeleteOneProtectedBelow, found.path)
+                            : Because(ReasonCode::DeleteProtectedBelow, found.path, found.count);
 }
 
 } // namespace disk

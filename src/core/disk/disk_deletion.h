@@ -6,6 +6,7 @@
 
 #include "disk_edit.h"
 #include "disk_image.h"
+#include "reason.h"
 
 #include <cstddef>
 #include <string>
@@ -38,6 +39,6 @@ DeletionPlan PlanDeletion(const DiskCatalogue &catalogue, const std::vector<std:
                           bool force);
 
 // "USER holds 6 protected files" or "USER/PAC is protected".
-std::string ProtectedText(const ProtectedBelow &found);
+Reason ProtectedReason(const ProtectedBelow &found);
 
 } // namespace disk

@@ -173,16 +173,16 @@ std::size_t OutputsPerFlush()
 
 } // namespace
 
-std::string RawReasonText(RawReason reason)
+Reason RawReasonWarning(RawReason reason)
 {
     switch (reason) {
-    case RawReason::TooLarge: return "written raw: 65,536 bytes or more cannot be a BK-BIN file";
-    case RawReason::NoAddress: return "written raw: the disk keeps no load address for it";
+    case RawReason::TooLarge: return Because(ReasonCode::RawTooLarge);
+    case RawReason::NoAddress: return Because(ReasonCode::RawNoAddress);
     case RawReason::None:
     case RawReason::Asked:
         break;
     }
-    return "";
+    return {};
 }
 
 std::vector<PlannedOutput> PlanExtraction(const DiskCatalogue &catalogue, const std::vector<std::size_t> &files, bool raw)
@@ -233,19 +233,19 @@ std::string OutputPath(const std::string &destination, const std::vector<std::st
     return path;
 }
 
-std::string OutcomeText(const OutputResult &result)
+Reason OutputReason(const OutputResult &result)
 {
     switch (result.outcome) {
-    case OutputOutcome::Written: return "";
+    case OutputOutcome::Written:
     case OutputOutcome::Exists:
     case OutputOutcome::Unwritten:
-        return "";
-    case OutputOutcome::NotDirectory: return result.detail + " is not a directory";
-    case OutputOutcome::LinkInPath: return result.detail + " is a symbolic link; not followed";
-    case OutputOutcome::IsDirectory: return "output " + result.path + " is a directory";
-    case OutputOutcome::Failed: return result.path + ": " + result.detail; // a directory the system refused
+        break;
+    case OutputOutcome::NotDirectory: return Because(ReasonCode::OutputNotDirectory, result.detail);
+    case OutputOutcome::LinkInPath: return Because(ReasonCode::OutputLinkInPath, result.detail);
+    case OutputOutcome::IsDirectory: return Because(ReasonCode::OutputIsDirectory, result.path);
+    case OutputOutcome::Failed: return Because(ReasonCode::OutputFailed, result.path, result.detail); // a directory the system refused
     }
-    return result.detail;
+    return {};
 }
 
 bool IsDestinationDirectory(const std::string &destination)

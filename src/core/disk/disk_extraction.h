@@ -5,6 +5,7 @@
 
 #include "disk_image.h"
 #include "in_out_error.h"
+#include "reason.h"
 #include "whole_output.h"
 
 #include <string>
@@ -29,9 +30,9 @@ struct PlannedOutput {
     RawReason rawReason = RawReason::None;
 };
 
-// The warning for a file written raw though a BK-BIN file was wanted; empty
+// The warning for a file written raw though a BK-BIN file was wanted; none
 // for None and Asked.
-std::string RawReasonText(RawReason reason);
+Reason RawReasonWarning(RawReason reason);
 
 // Plans the outputs of the files at the given positions: the image's
 // directories recreated, each name made safe (SafeFileName; an empty one
@@ -61,9 +62,9 @@ struct OutputResult {
     IoFailure failure;       // for Failed while the file was written
 };
 
-// The English reason for an outcome other than Written, Exists and
-// Unwritten (whole outputs, which the program words as it words every other).
-std::string OutcomeText(const OutputResult &result);
+// Why a file was not extracted, for an outcome other than Written, Exists
+// and Unwritten (whole outputs, which the program words as it words every other).
+Reason OutputReason(const OutputResult &result);
 
 // The destination names an existing directory (a path in UTF-8).
 bool IsDestinationDirectory(const std::string &destination);

@@ -248,18 +248,6 @@
         <translation>Показать выбранный файл как текст, программу на Бейсике, картинку, код или шестнадцатеричный дамп</translation>
     </message>
     <message>
-        <source>%1 is protected</source>
-        <translation>%1 защищён</translation>
-    </message>
-    <message>
-        <source>%1 holds one protected file</source>
-        <translation>в %1 есть защищённый файл</translation>
-    </message>
-    <message>
-        <source>%1 holds %2 protected files</source>
-        <translation>в %1 защищённых файлов: %2</translation>
-    </message>
-    <message>
         <source>the image was replaced by a new file; its other names (hard links) keep the old image</source>
         <translation>образ заменён новым файлом; другие его имена (жёсткие ссылки) сохраняют старый образ</translation>
     </message>
@@ -878,6 +866,38 @@
     <message>
         <source>%1 is not where the boot block loads it from (%2)</source>
         <translation>%1 лежит не там, откуда его грузит загрузочный блок (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is protected</source>
+        <translation>%1 защищён</translation>
+    </message>
+    <message>
+        <source>%1 holds 1 protected file</source>
+        <translation>в %1 один защищённый файл</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 protected files</source>
+        <translation>в %1 защищённых файлов: %2</translation>
+    </message>
+    <message>
+        <source>written raw: 65,536 bytes or more cannot be a BK-BIN file</source>
+        <translation>записан как есть: в 65 536 байт и больше файл BK-BIN не бывает</translation>
+    </message>
+    <message>
+        <source>written raw: the disk keeps no load address for it</source>
+        <translation>записан как есть: диск не хранит для него адрес загрузки</translation>
+    </message>
+    <message>
+        <source>%1 is not a directory</source>
+        <translation>%1 — не каталог</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link; not followed</source>
+        <translation>%1 — символическая ссылка; по ней не переходим</translation>
+    </message>
+    <message>
+        <source>output %1 is a directory</source>
+        <translation>%1 — каталог</translation>
     </message>
 </context>
 </TS>
