@@ -191,6 +191,8 @@ constexpr Entry kCatalogue[] = {
     {ReasonCode::LogicalDiskCoversTable, QT_TRANSLATE_NOOP("Reason", "covers the partition table in block 7")},
     {ReasonCode::LogicalDiskNoBlocks, QT_TRANSLATE_NOOP("Reason", "holds no blocks")},
     {ReasonCode::LogicalDiskOverlaps, QT_TRANSLATE_NOOP("Reason", "overlaps logical disk %1")},
+    {ReasonCode::UnreadableNoRoomForCatalogue, QT_TRANSLATE_NOOP("Reason", "the header leaves no room for a catalogue (first file block %1)")},
+    {ReasonCode::UnreadableFirstCatalogueBlock, QT_TRANSLATE_NOOP("Reason", "its first catalogue block does not carry its number")},
 };
 
 constexpr bool InCodeOrder()

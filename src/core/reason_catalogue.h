@@ -168,6 +168,9 @@ enum class ReasonCode {
     LogicalDiskCoversTable,
     LogicalDiskNoBlocks,
     LogicalDiskOverlaps,                  // %1: the other
+    // Why a disk system cannot read the catalogue at all (DiskCatalogue::unreadable)
+    UnreadableNoRoomForCatalogue,         // %1: the first file block
+    UnreadableFirstCatalogueBlock,
 
     Count // not a reason: how many codes there are
 };

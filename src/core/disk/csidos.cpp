@@ -128,7 +128,7 @@ private:
             const std::uint64_t start = CatalogueBlockOffset(block);
             if (image_.Word(start) != kFirstCatalogueBlock + block) {
                 if (block == 0)
-                    catalogue_.unreadable = "its first catalogue block does not carry its number";
+                    catalogue_.unreadable = Because(ReasonCode::UnreadableFirstCatalogueBlock);
                 catalogue_.problems.push_back({ProblemKind::Unreadable, "",
                                                Because(ReasonCode::ProblemCatalogueBlockUnnumbered,
                                                        kFirstCatalogueBlock + block)});

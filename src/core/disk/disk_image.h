@@ -190,9 +190,9 @@ struct DiskCatalogue {
     bool bootable = false;
     NotBootable whyNotBootable;        // when bootable is false: a system that knows only its boot block says NoBootBlock
     std::vector<DiskProblem> problems; // what keeps part of the disk from being read, and check's findings
-    // Why the catalogue cannot be read as this system at all; empty when it
-    // can. Such a reading is never shown as an empty disk.
-    std::string unreadable;
+    // Why the catalogue cannot be read as this system at all; no reason
+    // (ReasonCode::None) when it can. Such a reading is never shown as an empty disk.
+    Reason unreadable;
 };
 
 // The data of one file, gathered from its extents; the extents were checked

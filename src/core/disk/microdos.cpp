@@ -138,8 +138,7 @@ private:
         const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
         firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
         if (capacity == 0) {
-            catalogue_.unreadable = "the header leaves no room for a catalogue (first file block " +
-                                    std::to_string(firstFileBlock_) + ")";
+            catalogue_.unreadable = Because(ReasonCode::UnreadableNoRoomForCatalogue, firstFileBlock_);
             return;
         }
         // The DOS reads as many records as the header counts. A record with

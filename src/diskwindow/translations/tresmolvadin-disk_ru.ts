@@ -1303,5 +1303,13 @@
         <source>overlaps logical disk %1</source>
         <translation>пересекается с логическим диском %1</translation>
     </message>
+    <message>
+        <source>the header leaves no room for a catalogue (first file block %1)</source>
+        <translation>заголовок не оставляет места для каталога (первый блок файлов %1)</translation>
+    </message>
+    <message>
+        <source>its first catalogue block does not carry its number</source>
+        <translation>его первый блок каталога не несёт своего номера</translation>
+    </message>
 </context>
 </TS>
