@@ -30,13 +30,13 @@ struct Reason {
 template <typename... Args>
 Reason Because(ReasonCode code, const Args &...args)
 {
-    const auto word = [](const auto &arg) {
+    [[maybe_unused]] const auto word = [](const auto &arg) {
         if constexpr (std::is_arithmetic_v<std::decay_t<decltype(arg)>>)
             return std::to_string(arg);
         else
             return std::string(arg);
     };
-    return Reason{code, {word(args)...}};
+    return Reason{code, {word(args)...}, {}};
 }
 
 // A reason that gives another in its words.

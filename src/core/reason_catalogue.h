@@ -87,7 +87,6 @@ enum class ReasonCode {
     CreateSystemFilesNotWritten,
     CreateNoLongerReads,       // %1: the system
     CreateSystemFileMoved,     // %1: the file, %2: the block it would lie at, %3: the block it must lie at
-    CreateDiskProblem,         // %1: what check found
 
     // A deletion planned whole
     DeleteProtectedFile,       // %1: the file
@@ -108,7 +107,91 @@ enum class ReasonCode {
     BootSystemFileMisplaced,   // %1: the file, %2: where it must lie
 
     // What is wrong on a disk (DiskProblem)
-    // (each problem's code comes here)
+    ProblemExtendsPastImage,              // %1: the byte its data runs to, %2: the image's size
+    ProblemCutByImageEnd,                 // %1: bytes there, %2: its size
+    ProblemSharesBlocksWith,              // %1: the other path
+    ProblemSharesBlocksWithCatalogue,
+    ProblemHeaderCountsEntries,           // %1: the header's count, %2: found
+    ProblemHeaderCountsBlocks,            // %1, %2
+    ProblemHeaderCountsSectors,           // %1, %2
+    ProblemRecordsUsedBlocks,             // %1: recorded, %2: what the files make it
+    ProblemRecordsFreeBlocks,             // %1, %2
+    ProblemRecordsFirstFreeBlock,         // %1, %2
+    ProblemRecordsFreeAfterLastFile,      // %1, %2
+    ProblemMoreFreeThanTheDisk,           // %1: free, %2: the disk's blocks
+    ProblemUndecodableName,               // %1: the code, in octal
+    ProblemBlankName,
+    ProblemNameTakenTwice,
+    ProblemUnsafeName,                    // %1: why
+    ProblemNameIsDotOrDots,               // %1: the name
+    ProblemNameHoldsFatRejected,          // %1: the character
+    ProblemDirectoryInsideItself,         // %1: its number
+    ProblemDirectoryDefinedAgain,         // %1: its number
+    ProblemInMissingDirectory,            // %1: its number
+    ProblemEntryAfterCatalogueEnd,        // %1: the entry, counted from 1
+    ProblemEntryAfterRootEnd,             // %1: the entry, counted from 1
+    ProblemCatalogueWithoutEnd,           // %1: entries read
+    ProblemNestsTooDeepUnread,            // %1: levels
+    ProblemDeletedSpacePastImage,         // %1 to %2: its blocks
+    ProblemDeletedSpaceOverCatalogue,     // %1 to %2: its blocks
+    ProblemDeletedSpaceOverFile,          // %1 to %2: its blocks, %3: the file
+    ProblemCatalogueBlockUnnumbered,      // %1: the block
+    ProblemFatPastImage,
+    ProblemRootPastImage,
+    ProblemDirectoryLeadsBack,            // %1: the cluster
+    ProblemDirectoryWithoutClusters,
+    ProblemEmptyFileHasCluster,           // %1: the cluster
+    ProblemNoClustersForByte,             // %1: 1
+    ProblemNoClustersForBytes,            // %1: the size
+    ProblemChainOutsideVolume,            // %1: the cluster
+    ProblemChainLoops,                    // %1: the cluster
+    ProblemChainCrosses,                  // %1: the other path, %2: the cluster
+    ProblemClusterPastImage,              // %1: the cluster
+    ProblemChainIntoFreeCluster,          // %1: the cluster, %2: how far it went
+    ProblemChainIntoBadCluster,           // %1: the cluster, %2: how far it went
+    ProblemChainPastSize,                 // %1: the next cluster
+    ProblemChainEndsEarly,                // %1: the cluster, %2: how far it went
+    ChainLengthOfNeeded,                  // %1 of %2 clusters
+    ChainLengthOneCluster,                // %1: 1
+    ChainLengthClusters,                  // %1
+    ProblemFatCopyPastImage,              // %1: the copy
+    ProblemFatCopyDiffersAtCluster,       // %1: the copy, %2: 1, %3: the cluster
+    ProblemFatCopyDiffersAtClusters,      // %1: the copy, %2: clusters, %3: the first
+    ProblemLostCluster,                   // %1: 1, %2: the cluster
+    ProblemLostClusters,                  // %1: clusters, %2: the first
+    ProblemDirectoryNumberTwice,          // %1: the number
+    ProblemNestsTooDeep,                  // %1: levels
+    ProblemInMissingNumberedDirectory,    // %1: the number
+    ProblemInDirectoryLoop,
+    ProblemNoFatParameterBlock,
+    ProblemRad50Undecodable,
+    ProblemOverDirectoryBlocks,
+    ProblemPastImageEnd,
+    ProblemSegmentPastImage,              // %1: the segment
+    ProblemSegmentUnknownStatus,          // %1: the segment, %2: the status
+    ProblemFirstSegmentInvalid,
+    ProblemSegmentBeyondTotal,            // %1: the segment, %2: the segments
+    ProblemSegmentsLoop,                  // %1: the segment
+    ProblemIntegrityByteWrong,
+    ProblemSectorCountDiffers,            // %1: its count, %2: its geometry's
+    ProblemGeometryDiffers,               // %1/%2/%3: cylinders, heads, sectors
+    ProblemLogicalDiskCut,                // %1: blocks there, %2: its blocks
+    ProblemPartitionTable,                // %1: what
+    TableBlockPastImage,
+    TableGeometryZero,                    // %1 cylinders, %2 heads, %3 sectors
+    TableTooManyHeads,                    // %1: heads, %2: what a start word can name
+    TableNoLogicalDisks,
+    TableCountTooLarge,                   // %1: counted, %2: the most
+    ProblemLogicalDisk,                   // %1: the number, %2: what
+    LogicalDiskHeadMissing,               // %1: head, %2: the drive's heads
+    LogicalDiskStartsPastDisk,            // %1: block, %2: the disk's blocks
+    LogicalDiskEndsPastDisk,              // %1: block, %2: the disk's blocks
+    LogicalDiskCoversTable,
+    LogicalDiskNoBlocks,
+    LogicalDiskOverlaps,                  // %1: the other
+    // Why a disk system cannot read the catalogue at all (DiskCatalogue::unreadable)
+    UnreadableNoRoomForCatalogue,         // %1: the first file block
+    UnreadableFirstCatalogueBlock,
 
     Count // not a reason: how many codes there are
 };

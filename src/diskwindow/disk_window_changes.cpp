@@ -50,7 +50,8 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
             if (result.outcome != disk::EditOutcome::NothingChanged) {
                 QString reason = ChangeTexts::EditReason(result);
                 for (const disk::DiskProblem &problem : result.problems)
-                    reason += QLatin1Char('\n') + QString::fromStdString(problem.path + ": " + problem.text);
+                    reason += QLatin1Char('\n') + QString::fromStdString(problem.path) + QStringLiteral(": ") +
+                              ReasonText(problem.reason);
                 refusals.prepend(reason.trimmed());
             }
             break;

@@ -2,6 +2,7 @@
 // catalogue's problems, shown by Check Image.
 #include "disk_window.h"
 #include "disk_window_shared.h"
+#include "reason_text.h"
 
 #include <QDockWidget>
 #include <QListWidget>
@@ -43,7 +44,7 @@ void DiskWindow::UpdateProblems()
     if (!document_)
         return;
     for (const disk::DiskProblem &problem : document_->Catalogue().problems) {
-        const QString text = QString::fromStdString(problem.text);
+        const QString text = ReasonText(problem.reason);
         problemsList_->addItem(problem.path.empty() ? text
                                                        : QString::fromStdString(problem.path) + QStringLiteral(": ") + text);
     }

@@ -2,11 +2,14 @@
 // window's texts; other languages keep the English ones.
 #include "disk_window.h"
 #include "disk_window_translation.h"
+#include "microdos_images.h"
 #include "reason_text.h"
 #include "scripted_questions.h"
+#include "temp_dir.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
@@ -109,6 +112,38 @@ TEST(DiskWindowTranslationCompletenessTest, EveryTextOfTheRussianFileIsTranslate
     const QString text = QString::fromUtf8(ts.readAll());
     EXPECT_GT(text.count(QStringLiteral("<message")), 60);
     EXPECT_FALSE(text.contains(QStringLiteral("type=\"unfinished\""))) << "untranslated texts in the .ts file";
+}
+
+// A disk's problems come from the core as reasons: the Russian window lists
+// them in Russian, with the entry's path and the names in them as they are.
+TEST(DiskWindowTranslationTest, TheProblemsPanelShowsTheDisksProblemsInRussian)
+{
+    ASSERT_TRUE(InstallDiskWindowTranslation(*QCoreApplication::instance(), QLocale(QLocale::Russian)));
+    TempDir folder;
+    const std::string imagePath = folder.file("disk.img");
+    // TWO starts in the second block of ONE.
+    disk_test::MicroDosImageBuilder builder(true);
+    builder.AddFile("ONE", 0, 01000, disk_test::Pattern(1024, 1));
+    builder.AddRecord(0, 0, disk_test::BkName("TWO", 14), disk_test::MicroDosImageBuilder::kFirstFileBlock + 1, 1,
+                      01000, 512);
+    const std::vector<std::uint8_t> image = builder.Finish();
+    WriteBytes(imagePath, Bytes(image.begin(), image.end()));
+    {
+        DiskWindow window(std::make_shared<ScriptedQuestions>());
+        window.OpenImage(QString::fromStdString(imagePath));
+        QStringList listed;
+        for (int row = 0; row < window.ProblemsList()->count(); ++row)
+            listed << window.ProblemsList()->item(row)->text();
+        EXPECT_TRUE(listed.contains(QStringLiteral("TWO: занимает те же блоки, что и ONE")))
+            << listed.join(QLatin1Char('\n')).toStdString();
+        // No English words, only the entries' names.
+        const QRegularExpression english(QStringLiteral("\\b(?!ONE\\b|TWO\\b)[A-Za-z]{2,}"));
+        for (const QString &line : listed)
+            EXPECT_FALSE(english.match(line).hasMatch()) << line.toStdString();
+    }
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        if (QCoreApplication::removeTranslator(translator))
+            delete translator;
 }
 
 } // namespace

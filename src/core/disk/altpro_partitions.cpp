@@ -21,14 +21,16 @@ std::uint16_t WordAt(std::span<const std::uint8_t> block, std::size_t word)
     return ReadLe16(block.data() + 2 * word);
 }
 
-DiskProblem TableProblem(const std::string &text)
+DiskProblem TableProblem(Reason what)
 {
-    return {ProblemKind::Unreadable, "", "partition table: " + text};
+    return {ProblemKind::Unreadable, "", BecauseOf(ReasonCode::ProblemPartitionTable, std::move(what))};
 }
 
-DiskProblem EntryProblem(ProblemKind kind, const LogicalDiskEntry &entry, const std::string &text)
+DiskProblem EntryProblem(ProblemKind kind, const LogicalDiskEntry &entry, Reason what)
 {
-    return {kind, std::to_string(entry.number), "logical disk " + std::to_string(entry.number) + " " + text};
+    Reason reason = Because(ReasonCode::ProblemLogicalDisk, entry.number);
+    reason.inner.push_back(std::move(what));
+    return {kind, std::to_string(entry.number), std::move(reason)};
 }
 
 LogicalDiskEntry EntryAt(std::span<const std::uint8_t> block, unsigned number, const DriveGeometry &geometry)
@@ -50,21 +52,18 @@ void JudgeEntry(LogicalDiskEntry &entry, const DriveGeometry &geometry, std::vec
     const std::uint64_t diskBlocks = geometry.Blocks();
     if (entry.Head() >= geometry.heads)
         problems.push_back(EntryProblem(ProblemKind::OutsideImage, entry,
-                                        "starts at head " + std::to_string(entry.Head()) + " of a drive with " +
-                                            std::to_string(geometry.heads) + " heads"));
+                                        Because(ReasonCode::LogicalDiskHeadMissing, entry.Head(), geometry.heads)));
     else if (entry.firstBlock >= diskBlocks)
         problems.push_back(EntryProblem(ProblemKind::OutsideImage, entry,
-                                        "starts past the end of the disk (block " + std::to_string(entry.firstBlock) +
-                                            " of " + std::to_string(diskBlocks) + ")"));
+                                        Because(ReasonCode::LogicalDiskStartsPastDisk, entry.firstBlock, diskBlocks)));
     else if (entry.firstBlock + entry.blocks > diskBlocks)
         problems.push_back(EntryProblem(ProblemKind::OutsideImage, entry,
-                                        "ends past the end of the disk (block " +
-                                            std::to_string(entry.firstBlock + entry.blocks) + " of " +
-                                            std::to_string(diskBlocks) + ")"));
+                                        Because(ReasonCode::LogicalDiskEndsPastDisk, entry.firstBlock + entry.blocks,
+                                                diskBlocks)));
     else if (entry.firstBlock <= kAltProTableBlock && entry.blocks > 0)
-        problems.push_back(EntryProblem(ProblemKind::Overlap, entry, "covers the partition table in block 7"));
+        problems.push_back(EntryProblem(ProblemKind::Overlap, entry, Because(ReasonCode::LogicalDiskCoversTable)));
     if (entry.blocks == 0)
-        problems.push_back(EntryProblem(ProblemKind::Unreadable, entry, "holds no blocks"));
+        problems.push_back(EntryProblem(ProblemKind::Unreadable, entry, Because(ReasonCode::LogicalDiskNoBlocks)));
     entry.sound = problems.size() == before;
 }
 
@@ -75,7 +74,7 @@ void JudgeOverlaps(std::vector<LogicalDiskEntry> &disks, std::vector<DiskProblem
             LogicalDiskEntry &a = disks[i];
             LogicalDiskEntry &b = disks[j];
             if (a.firstBlock < b.firstBlock + b.blocks && b.firstBlock < a.firstBlock + a.blocks) {
-                problems.push_back(EntryProblem(ProblemKind::Overlap, b, "overlaps logical disk " + std::to_string(a.number)));
+                problems.push_back(EntryProblem(ProblemKind::Overlap, b, Because(ReasonCode::LogicalDiskOverlaps, a.number)));
                 a.sound = false;
                 b.sound = false;
             }
@@ -88,7 +87,7 @@ AltProTable ReadAltProTable(std::span<const std::uint8_t> block)
 {
     AltProTable table;
     if (block.size() < kBlockSize) {
-        table.problems.push_back(TableProblem("block 7 lies past the end of the image"));
+        table.problems.push_back(TableProblem(Because(ReasonCode::TableBlockPastImage)));
         return table;
     }
     table.geometry = {WordAt(block, kCylindersWord), WordAt(block, kHeadsWord), WordAt(block, kSectorsWord)};
@@ -97,21 +96,19 @@ AltProTable ReadAltProTable(std::span<const std::uint8_t> block)
     table.bootDrive = countWord >> 8;
     const DriveGeometry &geometry = table.geometry;
     if (geometry.Blocks() == 0) {
-        table.problems.push_back(TableProblem("a geometry of zero (" + std::to_string(geometry.cylinders) + " cylinders, " +
-                                              std::to_string(geometry.heads) + " heads, " +
-                                              std::to_string(geometry.sectors) + " sectors)"));
+        table.problems.push_back(TableProblem(
+            Because(ReasonCode::TableGeometryZero, geometry.cylinders, geometry.heads, geometry.sectors)));
         return table;
     }
     if (geometry.heads > kHeadsInStartWord)
-        table.problems.push_back(TableProblem(std::to_string(geometry.heads) + " heads; a start word can name " +
-                                              std::to_string(kHeadsInStartWord)));
+        table.problems.push_back(TableProblem(Because(ReasonCode::TableTooManyHeads, geometry.heads, kHeadsInStartWord)));
     if (table.count == 0)
-        table.problems.push_back(TableProblem("no logical disks"));
+        table.problems.push_back(TableProblem(Because(ReasonCode::TableNoLogicalDisks)));
     // A count the table cannot hold means its words are not a table: none
     // of them is taken for a logical disk.
     if (table.count > kMostLogicalDisks)
-        table.problems.push_back(TableProblem(std::to_string(table.count) + " logical disks counted; it holds at most " +
-                                              std::to_string(kMostLogicalDisks) + ", so none is read"));
+        table.problems.push_back(
+            TableProblem(Because(ReasonCode::TableCountTooLarge, table.count, kMostLogicalDisks)));
     const unsigned held = table.count > kMostLogicalDisks ? 0 : table.count;
     for (unsigned number = 0; number < held; ++number) {
         table.disks.push_back(EntryAt(block, number, geometry));

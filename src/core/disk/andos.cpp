@@ -66,9 +66,9 @@ private:
     void EmitFatDirectory(const Fat12Record &directory, const Place &place, int depth);
     void EmitRecord(const Fat12Record &record, EntryType type, const Place &place);
     Place PlaceOf(const Fat12Record &record, NodeKind kind, const Place &parent);
-    void Report(ProblemKind kind, const std::string &path, std::string text)
+    void Report(ProblemKind kind, const std::string &path, Reason reason)
     {
-        problems_.push_back({kind, path, std::move(text)});
+        problems_.push_back({kind, path, std::move(reason)});
     }
 
     Fat12Volume volume_;
@@ -90,9 +90,9 @@ AndosReader::Place AndosReader::PlaceOf(const Fat12Record &record, NodeKind kind
     if (name.firstUndecodable)
         problems_.push_back(UndecodableName(place.path, *name.firstUndecodable));
     if (name.text == "." || name.text == "..")
-        problems_.push_back(UnsafeName(place.path, "is '" + name.text + "', which names a folder itself or its parent"));
+        problems_.push_back(UnsafeName(place.path, Because(ReasonCode::ProblemNameIsDotOrDots, name.text)));
     else if (const std::optional<char> rejected = FatRejectedCharacter(name.text))
-        problems_.push_back(UnsafeName(place.path, std::string("holds '") + *rejected + "', which FAT tools reject"));
+        problems_.push_back(UnsafeName(place.path, Because(ReasonCode::ProblemNameHoldsFatRejected, std::string(1, *rejected))));
     return place;
 }
 
@@ -125,7 +125,7 @@ void AndosReader::Emit(Node &node, const Place &parent, int depth)
     } else if (node.kind == NodeKind::NumberedDirectory) {
         const std::uint8_t number = node.record.Byte(kDirectoryNumberAt);
         if (numberVisited_[number])
-            Report(ProblemKind::DirectoryLoop, place.path, "directory number " + std::to_string(number) + " is used twice");
+            Report(ProblemKind::DirectoryLoop, place.path, Because(ReasonCode::ProblemDirectoryNumberTwice, number));
         else
             EmitChildren(number, place, depth + 1);
     }
@@ -143,7 +143,7 @@ void AndosReader::EmitChildren(std::uint8_t number, const Place &parent, int dep
 void AndosReader::EmitFatDirectory(const Fat12Record &directory, const Place &place, int depth)
 {
     if (depth > kDeepestNesting) {
-        Report(ProblemKind::DirectoryLoop, place.path, "directories nest deeper than " + std::to_string(kDeepestNesting) + " levels");
+        Report(ProblemKind::DirectoryLoop, place.path, Because(ReasonCode::ProblemNestsTooDeep, kDeepestNesting));
         return;
     }
     for (const Fat12Record &record : volume_.SubdirectoryRecords(directory, place.path)) {
@@ -180,10 +180,9 @@ void AndosReader::Read(DiskCatalogue &catalogue)
             continue;
         const std::string path = PlaceOf(node.record, node.kind, Place{}).path;
         if (directoryByNumber_.count(node.parent) == 0)
-            Report(ProblemKind::Unreadable, path,
-                   "belongs to directory number " + std::to_string(node.parent) + ", which is not on the disk");
+            Report(ProblemKind::Unreadable, path, Because(ReasonCode::ProblemInMissingNumberedDirectory, node.parent));
         else
-            Report(ProblemKind::DirectoryLoop, path, "lies in a loop of directories");
+            Report(ProblemKind::DirectoryLoop, path, Because(ReasonCode::ProblemInDirectoryLoop));
         Emit(node, Place{}, 0);
     }
     volume_.CheckAllocation();
@@ -238,7 +237,7 @@ DiskCatalogue ReadAndos(const DiskImage &image)
     catalogue.systemName = SystemName(image);
     const std::optional<Fat12Layout> layout = ReadFat12Layout(image);
     if (!layout) {
-        catalogue.problems.push_back({ProblemKind::Unreadable, {}, "the boot sector holds no FAT12 parameter block"});
+        catalogue.problems.push_back({ProblemKind::Unreadable, {}, Because(ReasonCode::ProblemNoFatParameterBlock)});
         return catalogue;
     }
     AndosReader(image, *layout).Read(catalogue);

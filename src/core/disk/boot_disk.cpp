@@ -129,7 +129,7 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
                                          OpenDiskWriter, EditSteps::AllOrNothing);
     if (edit.outcome != EditOutcome::Written) {
         Reason why = edit.problems.empty() ? Because(ReasonCode::CreateSystemFilesNotWritten)
-                                           : Because(ReasonCode::CreateDiskProblem, edit.problems.front().text);
+                                           : edit.problems.front().reason;
         for (const StepResult &step : edit.steps)
             if (step.outcome != StepOutcome::Done) {
                 why = StepReason(step);

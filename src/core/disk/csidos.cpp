@@ -128,10 +128,10 @@ private:
             const std::uint64_t start = CatalogueBlockOffset(block);
             if (image_.Word(start) != kFirstCatalogueBlock + block) {
                 if (block == 0)
-                    catalogue_.unreadable = "its first catalogue block does not carry its number";
-                catalogue_.problems.push_back(
-                    {ProblemKind::Unreadable, "",
-                     "catalogue block " + std::to_string(kFirstCatalogueBlock + block) + " does not carry its number"});
+                    catalogue_.unreadable = Because(ReasonCode::UnreadableFirstCatalogueBlock);
+                catalogue_.problems.push_back({ProblemKind::Unreadable, "",
+                                               Because(ReasonCode::ProblemCatalogueBlockUnnumbered,
+                                                       kFirstCatalogueBlock + block)});
                 break;
             }
             for (std::size_t i = 0; i < kRecordsPerBlock; ++i) {
@@ -229,7 +229,7 @@ private:
         if (!placed.listed)
             return;
         if (entry.size > 0 && record.firstBlock < kFirstDataBlock)
-            catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
+            catalogue_.problems.push_back(SharesBlocksWithCatalogue(entry.path));
         usedBlocks_ += entry.blocks;
         catalogue_.entries.push_back(std::move(entry));
     }
@@ -243,9 +243,9 @@ private:
         catalogue_.freeBlocks = used < catalogue_.totalBlocks ? catalogue_.totalBlocks - catalogue_.usedBlocks : 0;
         if (catalogue_.totalBlocks > image_.BlockCount())
             catalogue_.problems.push_back(
-                HeaderCountDisagrees("blocks on the disk", catalogue_.totalBlocks, image_.BlockCount()));
+                HeaderCountDisagrees(ReasonCode::ProblemHeaderCountsBlocks, catalogue_.totalBlocks, image_.BlockCount()));
         if (endMark_ && used <= catalogue_.totalBlocks && endMark_->length != catalogue_.freeBlocks)
-            catalogue_.problems.push_back(FreeSpaceDisagrees("free blocks", endMark_->length, catalogue_.freeBlocks));
+            catalogue_.problems.push_back(FreeSpaceDisagrees(ReasonCode::ProblemRecordsFreeBlocks, endMark_->length, catalogue_.freeBlocks));
     }
 
     const DiskImage &image_;

@@ -85,7 +85,7 @@ EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, co
     const std::optional<DiskCatalogue> after = ReadCatalogue(changed);
     if (!after || after->system != before->system) {
         result.outcome = EditOutcome::FaultAfterChange;
-        result.problems.push_back({ProblemKind::Unreadable, "", "the changed image no longer reads as " + result.systemName});
+        result.problems.push_back({ProblemKind::Unreadable, "", Because(ReasonCode::EditChangedImageUnreadable, result.systemName)});
         return result;
     }
     for (const DiskProblem &problem : CheckDisk(*after))

@@ -63,6 +63,11 @@ bool DiskImage::Fill(std::uint64_t offset, std::uint64_t count, std::uint8_t val
     return true;
 }
 
+DiskProblem::DiskProblem(ProblemKind kind, std::string path, Reason reason)
+    : kind(kind), path(std::move(path)), reason(std::move(reason)), text(EnglishText(this->reason))
+{
+}
+
 const char *ProblemKindName(ProblemKind kind)
 {
     switch (kind) {

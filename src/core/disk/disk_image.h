@@ -6,6 +6,7 @@
 // never lead a reader outside its bytes.
 
 #include "file_layer.h"
+#include "reason.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -143,9 +144,14 @@ enum class ProblemKind {
 };
 
 struct DiskProblem {
+    DiskProblem() = default;
+    // The English text is made here, from the reason, and nowhere else.
+    DiskProblem(ProblemKind kind, std::string path, Reason reason);
+
     ProblemKind kind = ProblemKind::Unreadable;
     std::string path; // the entry concerned, empty for the disk as a whole
-    std::string text; // English, without the image or path: "extends past the end of the image"
+    Reason reason;    // what is wrong, without the image or path; the windows show it in the user's language
+    std::string text; // the reason in English: "extends past the end of the image"
 };
 
 // A short fixed name of the kind for programs ("outside_image").
@@ -184,9 +190,9 @@ struct DiskCatalogue {
     bool bootable = false;
     NotBootable whyNotBootable;        // when bootable is false: a system that knows only its boot block says NoBootBlock
     std::vector<DiskProblem> problems; // what keeps part of the disk from being read, and check's findings
-    // Why the catalogue cannot be read as this system at all; empty when it
-    // can. Such a reading is never shown as an empty disk.
-    std::string unreadable;
+    // Why the catalogue cannot be read as this system at all; no reason
+    // (ReasonCode::None) when it can. Such a reading is never shown as an empty disk.
+    Reason unreadable;
 };
 
 // The data of one file, gathered from its extents; the extents were checked

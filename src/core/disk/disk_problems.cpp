@@ -1,20 +1,18 @@
 #include "disk_problems.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace disk {
 
 DiskProblem ExtendsPastImage(const std::string &path, std::uint64_t endOffset, std::uint64_t imageSize)
 {
-    return {ProblemKind::OutsideImage, path,
-            "extends past the end of the image (to byte " + std::to_string(endOffset) + " of " +
-                std::to_string(imageSize) + ")"};
+    return {ProblemKind::OutsideImage, path, Because(ReasonCode::ProblemExtendsPastImage, endOffset, imageSize)};
 }
 
 DiskProblem CutByImageEnd(const std::string &path, std::uint64_t present, std::uint64_t size)
 {
-    return {ProblemKind::OutsideImage, path,
-            "cut by the image's end: " + std::to_string(present) + " of its " + std::to_string(size) + " bytes are there"};
+    return {ProblemKind::OutsideImage, path, Because(ReasonCode::ProblemCutByImageEnd, present, size)};
 }
 
 ContiguousPlacement PlaceContiguousData(const DiskImage &image, std::uint64_t offset, DiskEntry &entry)
@@ -38,80 +36,77 @@ ContiguousPlacement PlaceContiguousData(const DiskImage &image, std::uint64_t of
 
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath)
 {
-    return {ProblemKind::Overlap, path, "shares blocks with " + otherPath};
+    return {ProblemKind::Overlap, path, Because(ReasonCode::ProblemSharesBlocksWith, otherPath)};
 }
 
-DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found)
+DiskProblem SharesBlocksWithCatalogue(const std::string &path)
 {
-    return {ProblemKind::CountMismatch, "",
-            "the header counts " + std::to_string(header) + " " + what + ", the catalogue holds " + std::to_string(found)};
+    return {ProblemKind::Overlap, path, Because(ReasonCode::ProblemSharesBlocksWithCatalogue)};
 }
 
-DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found)
+DiskProblem HeaderCountDisagrees(ReasonCode counted, std::uint64_t header, std::uint64_t found)
 {
-    return {ProblemKind::FreeSpaceMismatch, "",
-            "the catalogue records " + std::to_string(header) + " " + what + "; the files make it " +
-                std::to_string(found)};
+    return {ProblemKind::CountMismatch, "", Because(counted, header, found)};
+}
+
+DiskProblem FreeSpaceDisagrees(ReasonCode recorded, std::uint64_t header, std::uint64_t found)
+{
+    return {ProblemKind::FreeSpaceMismatch, "", Because(recorded, header, found)};
 }
 
 DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks)
 {
-    return {ProblemKind::FreeSpaceMismatch, "",
-            "the catalogue records " + std::to_string(freeBlocks) + " free blocks, more than the disk's " +
-                std::to_string(diskBlocks)};
+    return {ProblemKind::FreeSpaceMismatch, "", Because(ReasonCode::ProblemMoreFreeThanTheDisk, freeBlocks, diskBlocks)};
 }
 
 DiskProblem UndecodableName(const std::string &path, unsigned code)
 {
     char octal[16];
     std::snprintf(octal, sizeof octal, "0%o", code);
-    return {ProblemKind::UndecodableName, path,
-            std::string("the name holds code ") + octal + ", which has no character (shown as '_')"};
+    return {ProblemKind::UndecodableName, path, Because(ReasonCode::ProblemUndecodableName, octal)};
 }
 
 DiskProblem BlankName(const std::string &path)
 {
-    return {ProblemKind::UndecodableName, path, "the name is blank (shown as '_')"};
+    return {ProblemKind::UndecodableName, path, Because(ReasonCode::ProblemBlankName)};
 }
 
 DiskProblem NameTakenTwice(const std::string &path)
 {
-    return {ProblemKind::DuplicateName, path, "another entry of the same directory has this name; only one of them can be named"};
+    return {ProblemKind::DuplicateName, path, Because(ReasonCode::ProblemNameTakenTwice)};
 }
 
-DiskProblem UnsafeName(const std::string &path, const std::string &what)
+DiskProblem UnsafeName(const std::string &path, Reason why)
 {
-    return {ProblemKind::UnsafeName, path, "the name " + what + " (extracted with '_' in its place)"};
+    return {ProblemKind::UnsafeName, path, BecauseOf(ReasonCode::ProblemUnsafeName, std::move(why))};
 }
 
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number)
 {
-    return {ProblemKind::DirectoryLoop, name,
-            "directory " + std::to_string(number) + " lies inside itself; nothing in it can be read"};
+    return {ProblemKind::DirectoryLoop, name, Because(ReasonCode::ProblemDirectoryInsideItself, number)};
 }
 
 DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number)
 {
-    return {ProblemKind::Unreadable, name,
-            "defines directory " + std::to_string(number) + " again; what lies in it is shown under the first"};
+    return {ProblemKind::Unreadable, name, Because(ReasonCode::ProblemDirectoryDefinedAgain, number)};
 }
 
 DiskProblem InMissingDirectory(const std::string &name, unsigned number)
 {
-    return {ProblemKind::Unreadable, name,
-            "lies in directory " + std::to_string(number) + ", which the catalogue does not hold"};
+    return {ProblemKind::Unreadable, name, Because(ReasonCode::ProblemInMissingDirectory, number)};
 }
 
-std::string EntriesAfterTheEnd(std::uint64_t at, const std::string &catalogue)
+DiskProblem EntriesAfterTheEnd(std::uint64_t at, EndedArea area)
 {
-    return "an entry in use (entry " + std::to_string(at + 1) + ") follows the end of " + catalogue +
-           "; it and those after it are not read";
+    return {ProblemKind::Unreadable, "",
+            Because(area == EndedArea::Catalogue ? ReasonCode::ProblemEntryAfterCatalogueEnd
+                                                 : ReasonCode::ProblemEntryAfterRootEnd,
+                    at + 1)};
 }
 
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead)
 {
-    return {ProblemKind::Unreadable, "",
-            "the catalogue has no end mark; read as far as its area goes (" + std::to_string(entriesRead) + " entries)"};
+    return {ProblemKind::Unreadable, "", Because(ReasonCode::ProblemCatalogueWithoutEnd, entriesRead)};
 }
 
 std::string NoKnownSystem(std::uint64_t imageSize)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Every problem a reader or the check reports, with its English text: one
-// place for each message, shared by every disk system.
+// The problems more than one reader or the check reports, each with its
+// reason from the one catalogue, shared by every disk system.
 
 #include "disk_image.h"
 
@@ -25,10 +25,14 @@ struct ContiguousPlacement {
 ContiguousPlacement PlaceContiguousData(const DiskImage &image, std::uint64_t offset, DiskEntry &entry);
 // Two files claim the same bytes.
 DiskProblem SharesBlocksWith(const std::string &path, const std::string &otherPath);
-// A header's count of something disagrees with what the catalogue holds.
-DiskProblem HeaderCountDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
-// What the catalogue records of used or free blocks disagrees with the files.
-DiskProblem FreeSpaceDisagrees(const std::string &what, std::uint64_t header, std::uint64_t found);
+// A file claims the catalogue's blocks.
+DiskProblem SharesBlocksWithCatalogue(const std::string &path);
+// A header's count of something disagrees with what the catalogue holds;
+// the code says what is counted (ProblemHeaderCounts...).
+DiskProblem HeaderCountDisagrees(ReasonCode counted, std::uint64_t header, std::uint64_t found);
+// What the catalogue records of used or free blocks disagrees with the
+// files; the code says what is recorded (ProblemRecords...).
+DiskProblem FreeSpaceDisagrees(ReasonCode recorded, std::uint64_t header, std::uint64_t found);
 // The free space a catalogue records is more than the whole disk.
 DiskProblem MoreFreeThanTheDisk(std::uint64_t freeBlocks, std::uint64_t diskBlocks);
 // A name holds a code that has no character (the first such code); such
@@ -39,17 +43,18 @@ DiskProblem BlankName(const std::string &path);
 // Another entry of the same directory has the same name.
 DiskProblem NameTakenTwice(const std::string &path);
 // A name other tools reject or a computer's folder cannot hold as it is
-// (what says why: "holds '/'", "holds '*', which FAT tools reject").
-DiskProblem UnsafeName(const std::string &path, const std::string &what);
+// (why: ProblemNameHoldsFatRejected, ...).
+DiskProblem UnsafeName(const std::string &path, Reason why);
 // A directory is its own ancestor; nothing below it can be placed.
 DiskProblem DirectoryIsItsOwnAncestor(const std::string &name, unsigned number);
 // A second record defines a directory number already taken.
 DiskProblem DirectoryNumberTaken(const std::string &name, unsigned number);
 // An entry names a directory that the catalogue does not define.
 DiskProblem InMissingDirectory(const std::string &name, unsigned number);
-// Entries in use follow the mark that ends the catalogue (at entry `at`,
-// counted from 0): no reader sees them.
-std::string EntriesAfterTheEnd(std::uint64_t at, const std::string &catalogue);
+// Entries in use follow the mark that ends the catalogue or the root
+// directory (at entry `at`, counted from 0): no reader sees them.
+enum class EndedArea { Catalogue, RootDirectory };
+DiskProblem EntriesAfterTheEnd(std::uint64_t at, EndedArea area);
 // The catalogue has no end mark within its area.
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead);
 

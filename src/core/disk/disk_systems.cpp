@@ -109,7 +109,7 @@ std::optional<DiskCatalogue> ReadCatalogue(const DiskImage &image)
     for (const DiskSystem *system : kSystems)
         if (system->recognise(image)) {
             DiskCatalogue catalogue = system->read(image);
-            if (catalogue.unreadable.empty())
+            if (catalogue.unreadable.code == ReasonCode::None)
                 return catalogue;
         }
     return std::nullopt;
@@ -121,8 +121,8 @@ std::string WhyNoSystemReads(const DiskImage &image)
     for (const DiskSystem *system : kSystems)
         if (system->recognise(image)) {
             const DiskCatalogue catalogue = system->read(image);
-            if (!catalogue.unreadable.empty())
-                why += (why.empty() ? "" : "; ") + std::string(system->name) + ": " + catalogue.unreadable;
+            if (catalogue.unreadable.code != ReasonCode::None)
+                why += (why.empty() ? "" : "; ") + std::string(system->name) + ": " + EnglishText(catalogue.unreadable);
         }
     return why;
 }

@@ -11,9 +11,10 @@ using namespace fat12;
 
 bool IsPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
-std::string Count(std::size_t n, const char *noun)
+// A count of n things by the code for one or for more.
+Reason Count(ReasonCode one, ReasonCode more, std::size_t n)
 {
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+    return Because(n == 1 ? one : more, n);
 }
 
 } // namespace
@@ -82,9 +83,9 @@ Fat12Volume::Fat12Volume(const DiskImage &image, const Fat12Layout &layout)
     : image_(image), layout_(layout), owners_(layout.clusterCount + 2), ownedByDirectory_(layout.clusterCount + 2)
 {
     if (!image_.Contains(layout_.fatOffset, layout_.fatBytes))
-        Report(ProblemKind::OutsideImage, {}, "the FAT extends past the end of the image");
+        Report(ProblemKind::OutsideImage, {}, Because(ReasonCode::ProblemFatPastImage));
     if (!image_.Contains(layout_.rootOffset, std::uint64_t{layout_.rootEntries} * kFatEntrySize))
-        Report(ProblemKind::OutsideImage, {}, "the root directory extends past the end of the image");
+        Report(ProblemKind::OutsideImage, {}, Because(ReasonCode::ProblemRootPastImage));
 }
 
 std::optional<std::uint16_t> Fat12Volume::Next(std::uint32_t cluster, std::uint32_t copy) const
@@ -95,9 +96,9 @@ std::optional<std::uint16_t> Fat12Volume::Next(std::uint32_t cluster, std::uint3
     return Fat12TableEntry(image_, tableOffset, cluster);
 }
 
-void Fat12Volume::Report(ProblemKind kind, const std::string &path, std::string text)
+void Fat12Volume::Report(ProblemKind kind, const std::string &path, Reason reason)
 {
-    problems_.push_back({kind, path, std::move(text)});
+    problems_.push_back({kind, path, std::move(reason)});
 }
 
 bool Fat12Volume::RecordsIn(std::uint64_t offset, std::uint64_t length, bool skipDotEntries,
@@ -137,7 +138,7 @@ std::vector<Fat12Record> Fat12Volume::RootRecords()
         if (*first == kNeverUsed) {
             ended = true;
         } else if (ended && *first != kDeleted) {
-            Report(ProblemKind::Unreadable, {}, EntriesAfterTheEnd(i, "the root directory"));
+            problems_.push_back(EntriesAfterTheEnd(i, EndedArea::RootDirectory));
             break;
         }
     }
@@ -148,11 +149,11 @@ std::vector<Fat12Record> Fat12Volume::SubdirectoryRecords(const Fat12Record &dir
 {
     const std::uint32_t start = directory.firstCluster;
     if (IsDataCluster(start) && ownedByDirectory_[start]) {
-        Report(ProblemKind::DirectoryLoop, path, "leads back to a directory already read, at cluster " + std::to_string(start));
+        Report(ProblemKind::DirectoryLoop, path, Because(ReasonCode::ProblemDirectoryLeadsBack, start));
         return {};
     }
     if (start == 0) {
-        Report(ProblemKind::ChainEndsEarly, path, "the directory has no clusters");
+        Report(ProblemKind::ChainEndsEarly, path, Because(ReasonCode::ProblemDirectoryWithoutClusters));
         return {};
     }
     const Fat12Chain chain = Follow(start, std::nullopt, path);
@@ -170,12 +171,12 @@ Fat12Chain Fat12Volume::FileChain(const Fat12Record &file, const std::string &pa
 {
     if (file.size == 0) {
         if (file.firstCluster != 0)
-            Report(ProblemKind::CountMismatch, path,
-                   "an empty file points at cluster " + std::to_string(file.firstCluster));
+            Report(ProblemKind::CountMismatch, path, Because(ReasonCode::ProblemEmptyFileHasCluster, file.firstCluster));
         return {};
     }
     if (file.firstCluster == 0) {
-        Report(ProblemKind::ChainEndsEarly, path, "has no clusters for its " + Count(file.size, "byte"));
+        Report(ProblemKind::ChainEndsEarly, path,
+               Count(ReasonCode::ProblemNoClustersForByte, ReasonCode::ProblemNoClustersForBytes, file.size));
         return {};
     }
     return Follow(file.firstCluster, file.size, path);
@@ -186,9 +187,13 @@ Fat12Chain Fat12Volume::Follow(std::uint32_t start, std::optional<std::uint32_t>
     const std::uint32_t clusterBytes = layout_.ClusterBytes();
     const std::optional<std::uint64_t> needed =
         size ? std::optional<std::uint64_t>((std::uint64_t{*size} + clusterBytes - 1) / clusterBytes) : std::nullopt;
-    const auto afterOf = [&](const Fat12Chain &chain) {
-        return " after " + std::to_string(chain.clusters.size()) + (needed ? " of " + std::to_string(*needed) : "") +
-               (chain.clusters.size() == 1 && !needed ? " cluster" : " clusters");
+    // How far a chain that stopped short went: "2 of 5 clusters", "1 cluster".
+    const auto afterOf = [&](ReasonCode code, std::uint32_t cluster, const Fat12Chain &chain) {
+        Reason reason = Because(code, cluster);
+        reason.inner.push_back(needed ? Because(ReasonCode::ChainLengthOfNeeded, chain.clusters.size(), *needed)
+                                      : Count(ReasonCode::ChainLengthOneCluster, ReasonCode::ChainLengthClusters,
+                                              chain.clusters.size()));
+        return reason;
     };
     std::uint64_t remaining = size.value_or(UINT64_MAX);
     std::vector<bool> seen(layout_.clusterCount + 2);
@@ -196,24 +201,23 @@ Fat12Chain Fat12Volume::Follow(std::uint32_t start, std::optional<std::uint32_t>
     std::uint32_t cluster = start;
     // Each step visits a cluster not seen before, so the walk ends within the volume's count.
     while (true) {
-        const std::string at = "cluster " + std::to_string(cluster);
         if (!IsDataCluster(cluster)) {
-            Report(ProblemKind::OutsideImage, path, "FAT chain points outside the volume, at " + at);
+            Report(ProblemKind::OutsideImage, path, Because(ReasonCode::ProblemChainOutsideVolume, cluster));
             break;
         }
         if (seen[cluster]) {
-            Report(ProblemKind::ChainLoop, path, "FAT chain loops at " + at);
+            Report(ProblemKind::ChainLoop, path, Because(ReasonCode::ProblemChainLoops, cluster));
             break;
         }
         seen[cluster] = true;
         if (owners_[cluster].empty())
             owners_[cluster] = path;
         else
-            Report(ProblemKind::ChainCrossed, path, "FAT chain crosses that of " + owners_[cluster] + " at " + at);
+            Report(ProblemKind::ChainCrossed, path, Because(ReasonCode::ProblemChainCrosses, owners_[cluster], cluster));
         const std::uint64_t offset = layout_.dataOffset + std::uint64_t{cluster - 2} * clusterBytes;
         const std::uint64_t length = std::min<std::uint64_t>(clusterBytes, remaining);
         if (!image_.Contains(offset, length)) {
-            Report(ProblemKind::OutsideImage, path, at + " extends past the end of the image");
+            Report(ProblemKind::OutsideImage, path, Because(ReasonCode::ProblemClusterPastImage, cluster));
             break;
         }
         if (!chain.data.empty() && chain.data.back().offset + chain.data.back().length == offset)
@@ -228,19 +232,19 @@ Fat12Chain Fat12Volume::Follow(std::uint32_t start, std::optional<std::uint32_t>
             break; // the table lies outside the image, as reported already
         if (*next == kFreeCluster || *next == kBadCluster) {
             Report(ProblemKind::ChainEndsEarly, path,
-                   std::string("FAT chain runs into ") + (*next == kFreeCluster ? "a free" : "a bad") + " cluster at " +
-                       at + afterOf(chain));
+                   afterOf(*next == kFreeCluster ? ReasonCode::ProblemChainIntoFreeCluster
+                                                 : ReasonCode::ProblemChainIntoBadCluster,
+                           cluster, chain));
             break;
         }
         if (needed && chain.clusters.size() == *needed) {
             if (*next < kFirstEndMark)
-                Report(ProblemKind::CountMismatch, path,
-                       "FAT chain runs past the file's size, on to cluster " + std::to_string(*next));
+                Report(ProblemKind::CountMismatch, path, Because(ReasonCode::ProblemChainPastSize, *next));
             break;
         }
         if (*next >= kFirstEndMark) {
             if (needed)
-                Report(ProblemKind::ChainEndsEarly, path, "FAT chain ends at " + at + afterOf(chain));
+                Report(ProblemKind::ChainEndsEarly, path, afterOf(ReasonCode::ProblemChainEndsEarly, cluster, chain));
             break;
         }
         cluster = *next;
@@ -271,11 +275,10 @@ std::uint32_t Fat12Volume::FreeRootEntries() const
 void Fat12Volume::CheckAllocation()
 {
     if (layout_.totalSectors > image_.BlockCount())
-        problems_.push_back(HeaderCountDisagrees("sectors on the disk", layout_.totalSectors, image_.BlockCount()));
+        problems_.push_back(HeaderCountDisagrees(ReasonCode::ProblemHeaderCountsSectors, layout_.totalSectors, image_.BlockCount()));
     for (std::uint32_t copy = 1; copy < layout_.fatCount; ++copy) {
-        const std::string name = "FAT copy " + std::to_string(copy + 1);
         if (!image_.Contains(layout_.fatOffset + copy * layout_.fatBytes, layout_.fatBytes)) {
-            Report(ProblemKind::OutsideImage, {}, name + " extends past the end of the image");
+            Report(ProblemKind::OutsideImage, {}, Because(ReasonCode::ProblemFatCopyPastImage, copy + 1));
             continue;
         }
         std::size_t differing = 0;
@@ -288,8 +291,9 @@ void Fat12Volume::CheckAllocation()
         }
         if (differing > 0)
             Report(ProblemKind::FreeSpaceMismatch, {},
-                   name + " differs from the first at " + Count(differing, "cluster") + ", from cluster " +
-                       std::to_string(first) + " on");
+                   Because(differing == 1 ? ReasonCode::ProblemFatCopyDiffersAtCluster
+                                          : ReasonCode::ProblemFatCopyDiffersAtClusters,
+                           copy + 1, differing, first));
     }
     std::size_t lost = 0;
     std::uint32_t firstLost = 0;
@@ -302,9 +306,7 @@ void Fat12Volume::CheckAllocation()
     }
     if (lost > 0)
         Report(ProblemKind::LostSpace, {},
-               Count(lost, "cluster") + " marked in use in the FAT " + (lost == 1 ? "belongs" : "belong") +
-                   " to no file, from cluster " +
-                   std::to_string(firstLost) + " on");
+               Because(lost == 1 ? ReasonCode::ProblemLostCluster : ReasonCode::ProblemLostClusters, lost, firstLost));
 }
 
 } // namespace disk

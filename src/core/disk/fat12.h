@@ -133,7 +133,7 @@ private:
     Fat12Chain Follow(std::uint32_t start, std::optional<std::uint32_t> size, const std::string &path);
     // Adds the entries in use from a stretch of a directory; true when its end mark was met.
     bool RecordsIn(std::uint64_t offset, std::uint64_t length, bool skipDotEntries, std::vector<Fat12Record> &records) const;
-    void Report(ProblemKind kind, const std::string &path, std::string text);
+    void Report(ProblemKind kind, const std::string &path, Reason reason);
 
     const DiskImage &image_;
     Fat12Layout layout_;

@@ -26,16 +26,15 @@ void ContainerProblems(const HardDiskLayout &layout, std::vector<DiskProblem> &p
     if (container.kind != ContainerKind::Hdi)
         return;
     if (!container.integrityKept)
-        problems.push_back({ProblemKind::Unreadable, "", "identification block: the integrity byte is wrong"});
+        problems.push_back({ProblemKind::Unreadable, "", Because(ReasonCode::ProblemIntegrityByteWrong)});
     if (container.sectorCount != container.geometry.Blocks())
         problems.push_back({ProblemKind::CountMismatch, "",
-                            "identification block: its sector count (" + std::to_string(container.sectorCount) +
-                                ") differs from its geometry's (" + std::to_string(container.geometry.Blocks()) + ")"});
+                            Because(ReasonCode::ProblemSectorCountDiffers, container.sectorCount,
+                                    container.geometry.Blocks())});
     if (container.geometry != layout.table.geometry && layout.table.geometry.Blocks() != 0)
         problems.push_back({ProblemKind::CountMismatch, "",
-                            "identification block: its geometry (" + std::to_string(container.geometry.cylinders) + "/" +
-                                std::to_string(container.geometry.heads) + "/" + std::to_string(container.geometry.sectors) +
-                                ") differs from the partition table's"});
+                            Because(ReasonCode::ProblemGeometryDiffers, container.geometry.cylinders,
+                                    container.geometry.heads, container.geometry.sectors)});
 }
 
 LogicalDiskPlace PlaceOf(const LogicalDiskEntry &entry, const HardDiskLayout &layout)
@@ -98,14 +97,13 @@ LogicalVolume ReadLogicalVolume(InputFile &input, const LogicalDiskPlace &place)
     LogicalVolume volume{place, ReadLogicalDisk(input, place), std::nullopt};
     volume.catalogue = ReadCatalogue(volume.image);
     if (volume.catalogue && place.Cut())
-        volume.catalogue->problems.push_back({ProblemKind::OutsideImage, "", CutText(place)});
+        volume.catalogue->problems.push_back({ProblemKind::OutsideImage, "", CutReason(place)});
     return volume;
 }
 
-std::string CutText(const LogicalDiskPlace &place)
+Reason CutReason(const LogicalDiskPlace &place)
 {
-    return "cut short by the end of the image: " + std::to_string(place.readable / kBlockSize) + " of " +
-           std::to_string(place.entry.blocks) + " blocks are in it";
+    return Because(ReasonCode::ProblemLogicalDiskCut, place.readable / kBlockSize, place.entry.blocks);
 }
 
 HardDiskView ReadHardDiskView(InputFile &input, const HardDiskLayout &layout)

@@ -82,6 +82,6 @@ struct HardDiskView {
 HardDiskView ReadHardDiskView(InputFile &input, const HardDiskLayout &layout);
 
 // "cut short by the end of the image: 300 of 800 blocks are in it"
-std::string CutText(const LogicalDiskPlace &place);
+Reason CutReason(const LogicalDiskPlace &place);
 
 } // namespace disk

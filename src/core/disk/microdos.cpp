@@ -138,8 +138,7 @@ private:
         const std::uint64_t headerCount = image_.Word(kEntryCountOffset).value_or(0);
         firstFileBlock_ = image_.Word(kFirstFileBlockOffset).value_or(0);
         if (capacity == 0) {
-            catalogue_.unreadable = "the header leaves no room for a catalogue (first file block " +
-                                    std::to_string(firstFileBlock_) + ")";
+            catalogue_.unreadable = Because(ReasonCode::UnreadableNoRoomForCatalogue, firstFileBlock_);
             return;
         }
         // The DOS reads as many records as the header counts. A record with
@@ -176,12 +175,12 @@ private:
         for (std::uint64_t i = records_.size() + 1; ended && !endMarkFilled_ && i < capacity && i < headerCount; ++i) {
             const auto bytes = *image_.Bytes(kCatalogueOffset + i * kEntrySize, kEntrySize);
             if (!IsEndMark(bytes)) {
-                catalogue_.problems.push_back({ProblemKind::Unreadable, "", EntriesAfterTheEnd(i, "the catalogue")});
+                catalogue_.problems.push_back(EntriesAfterTheEnd(i, EndedArea::Catalogue));
                 break;
             }
         }
         if (headerCount != found)
-            catalogue_.problems.push_back(HeaderCountDisagrees("catalogue entries", headerCount, found));
+            catalogue_.problems.push_back(HeaderCountDisagrees(ReasonCode::ProblemHeaderCountsEntries, headerCount, found));
         catalogue_.freeEntries = static_cast<std::uint32_t>(capacity - records_.size());
         if (!layout_.version.empty())
             catalogue_.systemName += " " + layout_.version;
@@ -257,8 +256,7 @@ private:
                         PlaceChildren(record.status, names, entered);
                     else if (!children_[record.status].empty())
                         catalogue_.problems.push_back({ProblemKind::DirectoryLoop, EntryPath(names),
-                                                       "directories nest deeper than " + std::to_string(kDeepestNesting) +
-                                                           " levels; what lies deeper is not read"});
+                                                       Because(ReasonCode::ProblemNestsTooDeepUnread, kDeepestNesting)});
                 }
             } else {
                 AddEntry(record, names, catalogue_.entries);
@@ -305,7 +303,7 @@ private:
         if (!placed.listed)
             return;
         if (entry.size > 0 && record.firstBlock < firstFileBlock_ && !deleted)
-            catalogue_.problems.push_back(SharesBlocksWith(entry.path, "the catalogue"));
+            catalogue_.problems.push_back(SharesBlocksWithCatalogue(entry.path));
         into.push_back(std::move(entry));
     }
 
@@ -348,10 +346,10 @@ private:
         catalogue_.freeBlocks = used < catalogue_.totalBlocks ? catalogue_.totalBlocks - static_cast<std::uint32_t>(used) : 0;
         const std::uint16_t headerUsed = image_.Word(kUsedBlocksOffset).value_or(0);
         if (headerUsed != used)
-            catalogue_.problems.push_back(FreeSpaceDisagrees("used blocks", headerUsed, used));
+            catalogue_.problems.push_back(FreeSpaceDisagrees(ReasonCode::ProblemRecordsUsedBlocks, headerUsed, used));
         if (catalogue_.totalBlocks > image_.BlockCount())
             catalogue_.problems.push_back(
-                HeaderCountDisagrees("blocks on the disk", catalogue_.totalBlocks, image_.BlockCount()));
+                HeaderCountDisagrees(ReasonCode::ProblemHeaderCountsBlocks, catalogue_.totalBlocks, image_.BlockCount()));
         CheckEndMark();
     }
 
@@ -365,17 +363,18 @@ private:
                 continue;
             const std::uint64_t start = record.firstBlock;
             const std::uint64_t end = start + record.blocks;
-            const std::string space = "the free space of a deleted file (blocks " + std::to_string(start) + " to " +
-                                      std::to_string(end - 1) + ")";
             if (end > image_.BlockCount())
-                catalogue_.problems.push_back({ProblemKind::FreeSpaceMismatch, "", space + " extends past the end of the image"});
+                catalogue_.problems.push_back(
+                    {ProblemKind::FreeSpaceMismatch, "", Because(ReasonCode::ProblemDeletedSpacePastImage, start, end - 1)});
             if (start < firstFileBlock_)
-                catalogue_.problems.push_back({ProblemKind::FreeSpaceMismatch, "", space + " overlaps the catalogue"});
+                catalogue_.problems.push_back(
+                    {ProblemKind::FreeSpaceMismatch, "", Because(ReasonCode::ProblemDeletedSpaceOverCatalogue, start, end - 1)});
             for (const DiskEntry &entry : catalogue_.entries)
                 for (const Extent &extent : entry.data)
                     if (extent.offset < end * kBlockSize && start * kBlockSize < extent.offset + extent.length) {
-                        catalogue_.problems.push_back(
-                            {ProblemKind::FreeSpaceMismatch, "", space + " overlaps " + entry.path});
+                        catalogue_.problems.push_back({ProblemKind::FreeSpaceMismatch, "",
+                                                       Because(ReasonCode::ProblemDeletedSpaceOverFile, start, end - 1,
+                                                               entry.path)});
                         break;
                     }
         }
@@ -391,10 +390,10 @@ private:
             if (!record.isDirectory && !record.beyondCount) // a deleted record's blocks stay a hole before the end
                 end = std::max<std::uint32_t>(end, std::uint32_t{record.firstBlock} + record.blocks);
         if (endMark_->firstBlock != end)
-            catalogue_.problems.push_back(FreeSpaceDisagrees("as the first free block", endMark_->firstBlock, end));
+            catalogue_.problems.push_back(FreeSpaceDisagrees(ReasonCode::ProblemRecordsFirstFreeBlock, endMark_->firstBlock, end));
         else if (end <= catalogue_.totalBlocks && !endMarkFilled_ && endMark_->blocks != catalogue_.totalBlocks - end)
             catalogue_.problems.push_back(
-                FreeSpaceDisagrees("free blocks after the last file", endMark_->blocks, catalogue_.totalBlocks - end));
+                FreeSpaceDisagrees(ReasonCode::ProblemRecordsFreeAfterLastFile, endMark_->blocks, catalogue_.totalBlocks - end));
     }
 
     const DiskImage &image_;

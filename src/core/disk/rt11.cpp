@@ -97,9 +97,9 @@ private:
     // Reads one segment's entries; false when the directory cannot go on.
     bool ReadSegment(std::uint32_t segment, std::uint16_t extraBytes, DiskCatalogue &catalogue);
     void ReadPermanent(std::uint64_t entryAt, std::uint16_t status, std::uint32_t block, DiskCatalogue &catalogue);
-    void Report(DiskCatalogue &catalogue, ProblemKind kind, const std::string &path, std::string text)
+    void Report(DiskCatalogue &catalogue, ProblemKind kind, const std::string &path, Reason reason)
     {
-        catalogue.problems.push_back({kind, path, std::move(text)});
+        catalogue.problems.push_back({kind, path, std::move(reason)});
     }
 
     const DiskImage &image_;
@@ -122,15 +122,15 @@ void Rt11Reader::ReadPermanent(std::uint64_t entryAt, std::uint16_t status, std:
     entry.size = entry.blocks * static_cast<std::uint32_t>(kBlockSize);
     entry.isProtected = (status & kProtected) != 0;
     if (!decodable)
-        Report(catalogue, ProblemKind::UndecodableName, entry.path, "the RAD-50 name holds a code with no character");
+        Report(catalogue, ProblemKind::UndecodableName, entry.path, Because(ReasonCode::ProblemRad50Undecodable));
     const std::uint64_t offset = std::uint64_t{block} * kBlockSize;
     if (entry.blocks > 0 && block < directoryEnd_)
-        Report(catalogue, ProblemKind::Overlap, entry.path, "lies over the directory's blocks");
+        Report(catalogue, ProblemKind::Overlap, entry.path, Because(ReasonCode::ProblemOverDirectoryBlocks));
     if (image_.Contains(offset, entry.size)) {
         if (entry.size > 0)
             entry.data.push_back({offset, entry.size});
     } else {
-        Report(catalogue, ProblemKind::OutsideImage, entry.path, "extends past the end of the image");
+        Report(catalogue, ProblemKind::OutsideImage, entry.path, Because(ReasonCode::ProblemPastImageEnd));
     }
     catalogue.entries.push_back(std::move(entry));
 }
@@ -138,9 +138,8 @@ void Rt11Reader::ReadPermanent(std::uint64_t entryAt, std::uint16_t status, std:
 bool Rt11Reader::ReadSegment(std::uint32_t segment, std::uint16_t extraBytes, DiskCatalogue &catalogue)
 {
     const std::uint64_t segmentAt = SegmentOffset(firstBlock_, segment);
-    const std::string name = "directory segment " + std::to_string(segment);
     if (!image_.Contains(segmentAt, kSegmentBytes)) {
-        Report(catalogue, ProblemKind::OutsideImage, {}, name + " extends past the end of the image");
+        Report(catalogue, ProblemKind::OutsideImage, {}, Because(ReasonCode::ProblemSegmentPastImage, segment));
         return false;
     }
     const std::uint32_t entryBytes = kEntryBytes + extraBytes;
@@ -154,8 +153,7 @@ bool Rt11Reader::ReadSegment(std::uint32_t segment, std::uint16_t extraBytes, Di
         ++slots;
         const std::uint16_t kind = status & kKindBits;
         if (kind != kPermanent && kind != kEmpty && kind != kTentative) {
-            Report(catalogue, ProblemKind::Unreadable, {},
-                   name + " holds an entry of unknown status " + std::to_string(status) + " (decimal)");
+            Report(catalogue, ProblemKind::Unreadable, {}, Because(ReasonCode::ProblemSegmentUnknownStatus, segment, status));
             return false;
         }
         const std::uint16_t length = *image_.Word(at + kLengthAt);
@@ -177,7 +175,7 @@ void Rt11Reader::Read(DiskCatalogue &catalogue)
     const auto extraBytes = image_.Word(firstAt + kExtraBytesAt);
     if (!total || !extraBytes || *total == 0 || *total > kMostSegments || *extraBytes % 2 != 0 ||
         kHeaderBytes + kEntryBytes + *extraBytes + 2 > kSegmentBytes) {
-        Report(catalogue, ProblemKind::Unreadable, {}, "the first directory segment's header is not valid");
+        Report(catalogue, ProblemKind::Unreadable, {}, Because(ReasonCode::ProblemFirstSegmentInvalid));
         return;
     }
     directoryEnd_ = firstBlock_ + *total * kSegmentBlocks;
@@ -185,12 +183,11 @@ void Rt11Reader::Read(DiskCatalogue &catalogue)
     std::uint32_t segmentsRead = 0;
     for (std::uint32_t segment = 1; segment != 0;) {
         if (segment > *total) {
-            Report(catalogue, ProblemKind::OutsideImage, {},
-                   "the directory goes on to segment " + std::to_string(segment) + " of " + std::to_string(*total));
+            Report(catalogue, ProblemKind::OutsideImage, {}, Because(ReasonCode::ProblemSegmentBeyondTotal, segment, *total));
             break;
         }
         if (visited[segment]) {
-            Report(catalogue, ProblemKind::DirectoryLoop, {}, "the directory segments loop at segment " + std::to_string(segment));
+            Report(catalogue, ProblemKind::DirectoryLoop, {}, Because(ReasonCode::ProblemSegmentsLoop, segment));
             break;
         }
         visited[segment] = true;

@@ -596,20 +596,16 @@
 <context>
     <name>Reason</name>
     <message>
-        <source>%2 and %1</source>
-        <translation>%2 и %1</translation>
-    </message>
-    <message>
         <source>the name is not valid UTF-8</source>
-        <translation>имя — не правильный UTF-8</translation>
+        <translation>имя не в кодировке UTF-8</translation>
     </message>
     <message>
         <source>the name holds a character the BK cannot show</source>
-        <translation>в имени есть знак, которого БК не покажет</translation>
+        <translation>в имени есть символ, которого нет у БК</translation>
     </message>
     <message>
         <source>the name holds a character the BK cannot show: &apos;%1&apos;</source>
-        <translation>в имени есть знак, которого БК не покажет: «%1»</translation>
+        <translation>в имени есть символ, которого нет у БК: «%1»</translation>
     </message>
     <message>
         <source>the name is longer than 16 characters</source>
@@ -629,7 +625,7 @@
     </message>
     <message>
         <source>&apos;%1&apos; is a character FAT tools reject</source>
-        <translation>знак «%1» не принимают программы для FAT</translation>
+        <translation>«%1» — знак, который не принимают программы для FAT</translation>
     </message>
     <message>
         <source>a name that starts with code 0177 is a directory&apos;s</source>
@@ -637,15 +633,15 @@
     </message>
     <message>
         <source>%1 names hold at most %2 characters</source>
-        <translation>в именах %1 не больше %2 знаков</translation>
+        <translation>имена %1 вмещают не больше %2 знаков</translation>
     </message>
     <message>
         <source>%1 names hold at most %2 characters and an extension of %3</source>
-        <translation>в именах %1 не больше %2 знаков и расширение до %3</translation>
+        <translation>имена %1 вмещают не больше %2 знаков и расширение не длиннее %3</translation>
     </message>
     <message>
         <source>%1 directory names hold at most %2 characters</source>
-        <translation>в именах каталогов %1 не больше %2 знаков</translation>
+        <translation>имена каталогов %1 вмещают не больше %2 знаков</translation>
     </message>
     <message>
         <source>the name is too long for the disk: %1</source>
@@ -653,19 +649,19 @@
     </message>
     <message>
         <source>not a name the disk can hold: %1</source>
-        <translation>такого имени диск не вмещает: %1</translation>
+        <translation>такое имя нельзя записать на диск: %1</translation>
     </message>
     <message>
         <source>not a name the disk can hold</source>
-        <translation>такого имени диск не вмещает</translation>
+        <translation>такое имя нельзя записать на диск</translation>
     </message>
     <message>
         <source>a file of that name is on the disk</source>
-        <translation>файл с таким именем уже есть на диске</translation>
+        <translation>на диске уже есть файл с таким именем</translation>
     </message>
     <message>
         <source>a directory of that name is on the disk</source>
-        <translation>каталог с таким именем уже есть на диске</translation>
+        <translation>на диске уже есть каталог с таким именем</translation>
     </message>
     <message>
         <source>no such file or directory on the disk</source>
@@ -685,11 +681,11 @@
     </message>
     <message>
         <source>not enough free space on the disk: %1 clusters needed, %2 free</source>
-        <translation>на диске мало места: нужно кластеров %1, свободно %2</translation>
+        <translation>на диске не хватает места: нужно кластеров: %1, свободно: %2</translation>
     </message>
     <message>
         <source>not enough free space on the disk: %1 blocks needed, the largest free run holds %2</source>
-        <translation>на диске мало места: нужно блоков %1, самый большой свободный участок — %2</translation>
+        <translation>на диске не хватает места: нужно блоков: %1, в самом большом свободном участке: %2</translation>
     </message>
     <message>
         <source>the catalogue is full</source>
@@ -701,15 +697,15 @@
     </message>
     <message>
         <source>the catalogue is full: %1 entries in the root directory</source>
-        <translation>каталог диска заполнен: в корневом каталоге записей %1</translation>
+        <translation>каталог диска заполнен: записей в корневом каталоге %1</translation>
     </message>
     <message>
         <source>the catalogue is full: the hole that fits needs an entry for its rest</source>
-        <translation>каталог диска заполнен: для остатка подходящей дыры нужна ещё запись</translation>
+        <translation>каталог диска заполнен: для остатка подходящего свободного места нужна ещё одна запись</translation>
     </message>
     <message>
         <source>too large for the disk: an %1 file holds at most %2 bytes</source>
-        <translation>слишком велик для диска: файл %1 вмещает не больше %2 байт</translation>
+        <translation>слишком большой для диска: файл %1 вмещает не больше %2 байт</translation>
     </message>
     <message>
         <source>every directory number is taken</source>
@@ -717,19 +713,19 @@
     </message>
     <message>
         <source>a directory in the DOS layout, which is read but not written</source>
-        <translation>каталог в раскладке ДОС, которая читается, но не пишется</translation>
+        <translation>каталог в формате DOS: его можно читать, но не изменять</translation>
     </message>
     <message>
         <source>another file of that name is in the directory</source>
-        <translation>в каталоге уже есть другой файл с таким именем</translation>
+        <translation>в каталоге уже есть другой файл с этим именем</translation>
     </message>
     <message>
         <source>a directory cannot move into itself or a directory below it</source>
-        <translation>каталог нельзя перенести в него самого или в каталог внутри него</translation>
+        <translation>каталог нельзя переместить в него самого или во вложенный в него каталог</translation>
     </message>
     <message>
         <source>%1 keeps no hidden flag</source>
-        <translation>%1 не хранит признак «скрытый»</translation>
+        <translation>%1 не хранит признак «скрыт»</translation>
     </message>
     <message>
         <source>%1 directories have no protected flag</source>
@@ -737,19 +733,19 @@
     </message>
     <message>
         <source>%1 directories have no protected or hidden flag</source>
-        <translation>у каталогов %1 нет признаков «защищён» и «скрытый»</translation>
+        <translation>у каталогов %1 нет признаков «защищён» и «скрыт»</translation>
     </message>
     <message>
         <source>the entry holds a logical disk, which has no protected flag</source>
-        <translation>запись хранит логический диск, у которого нет признака «защищён»</translation>
+        <translation>в записи логический диск, у которого нет признака «защищён»</translation>
     </message>
     <message>
         <source>a file of that name was added earlier in this call</source>
-        <translation>файл с таким именем только что добавлен этим же изменением</translation>
+        <translation>файл с таким именем уже добавлен раньше в этом же вызове</translation>
     </message>
     <message>
         <source>no known disk system on it; not written</source>
-        <translation>на образе нет известной дисковой системы; ничего не записано</translation>
+        <translation>на нём нет известной дисковой системы; не записано</translation>
     </message>
     <message>
         <source>%1 disks are only read; %2 disks can be written</source>
@@ -757,19 +753,19 @@
     </message>
     <message>
         <source>check finds problems on the disk; not written (nothing is repaired on a guess)</source>
-        <translation>проверка находит на диске ошибки; ничего не записано (наугад ничего не исправляется)</translation>
+        <translation>проверка находит на диске ошибки; не записано (наугад ничего не исправляется)</translation>
     </message>
     <message>
         <source>the changed image fails check, which is a fault in this program; the image was not written</source>
-        <translation>изменённый образ не проходит проверку — это ошибка самой программы; образ не записан</translation>
+        <translation>изменённый образ не проходит проверку — это ошибка программы; образ не записан</translation>
     </message>
     <message>
         <source>the image changed after it was read; not written, so that change is kept</source>
-        <translation>образ изменился после чтения; ничего не записано, чтобы то изменение сохранилось</translation>
+        <translation>образ изменился после чтения; не записано, чтобы это изменение сохранилось</translation>
     </message>
     <message>
         <source>the image is protected or its directory takes no new files; not written</source>
-        <translation>образ защищён от записи или в его папку нельзя записывать; ничего не записано</translation>
+        <translation>образ защищён или в его папку нельзя добавлять файлы; не записано</translation>
     </message>
     <message>
         <source>not a hard-disk image, so it has no logical disk %1</source>
@@ -780,28 +776,20 @@
         <translation>в таблице разделов нет логического диска %1</translation>
     </message>
     <message>
-        <source>the partition table has no logical disk at the top of the image</source>
-        <translation>в таблице разделов нет логического диска на верхнем уровне образа</translation>
-    </message>
-    <message>
-        <source>the partition table has no logical disk for %1</source>
-        <translation>в таблице разделов нет логического диска для %1</translation>
-    </message>
-    <message>
         <source>logical disk %1 is write-protected in the partition table; not written</source>
-        <translation>логический диск %1 защищён от записи в таблице разделов; ничего не записано</translation>
+        <translation>логический диск %1 защищён от записи в таблице разделов; не записано</translation>
     </message>
     <message>
         <source>logical disk %1 is cut short by the end of the image; it is only read, never written</source>
-        <translation>логический диск %1 обрезан концом образа; он только читается и никогда не пишется</translation>
+        <translation>логический диск %1 обрезан концом образа; он только читается и никогда не записывается</translation>
     </message>
     <message>
         <source>the partition table places logical disk %1 wrongly; not written</source>
-        <translation>таблица разделов размещает логический диск %1 неверно; ничего не записано</translation>
+        <translation>таблица разделов неверно размещает логический диск %1; не записано</translation>
     </message>
     <message>
         <source>another program has been changing the image for a long while; not written</source>
-        <translation>другая программа слишком долго изменяет образ; ничего не записано</translation>
+        <translation>другая программа уже долго изменяет образ; не записано</translation>
     </message>
     <message>
         <source>the changed image no longer reads as %1</source>
@@ -813,11 +801,11 @@
     </message>
     <message>
         <source>an image is 800 or 400 KB</source>
-        <translation>образ бывает на 800 или 400 КБ</translation>
+        <translation>образ бывает размером 800 или 400 КБ</translation>
     </message>
     <message>
         <source>the label cannot be written: an %1 label holds at most %2 characters</source>
-        <translation>метку нельзя записать: в метке %1 не больше %2 знаков</translation>
+        <translation>метку нельзя записать: метка %1 вмещает не больше %2 знаков</translation>
     </message>
     <message>
         <source>the label cannot be written: %1</source>
@@ -829,7 +817,7 @@
     </message>
     <message>
         <source>%1 disks cannot be made bootable; %2 disks can</source>
-        <translation>диски %1 нельзя сделать загрузочными; загрузочными делаются диски %2</translation>
+        <translation>диски %1 нельзя сделать загрузочными; диски %2 можно</translation>
     </message>
     <message>
         <source>--system does not match the system disk: it holds %1, not %2</source>
@@ -845,15 +833,11 @@
     </message>
     <message>
         <source>the system files could not be written</source>
-        <translation>системные файлы не удалось записать</translation>
+        <translation>системные файлы записать не удалось</translation>
     </message>
     <message>
         <source>it no longer reads as %1</source>
         <translation>он больше не читается как %1</translation>
-    </message>
-    <message>
-        <source>%1 would lie at block %2, not at block %3 where the system disk&apos;s boot block loads it from</source>
-        <translation>%1 лёг бы с блока %2, а не с блока %3, откуда его грузит загрузчик системного диска</translation>
     </message>
     <message>
         <source>no boot block</source>
@@ -865,7 +849,359 @@
     </message>
     <message>
         <source>%1 is not where the boot block loads it from (%2)</source>
-        <translation>%1 лежит не там, откуда его грузит загрузочный блок (%2)</translation>
+        <translation>%1 лежит не там, откуда его загружает загрузочный блок (%2)</translation>
+    </message>
+    <message>
+        <source>extends past the end of the image (to byte %1 of %2)</source>
+        <translation>выходит за конец образа (до байта %1 из %2)</translation>
+    </message>
+    <message>
+        <source>cut by the image&apos;s end: %1 of its %2 bytes are there</source>
+        <translation>обрезан концом образа: из его %2 байт на месте %1</translation>
+    </message>
+    <message>
+        <source>shares blocks with %1</source>
+        <translation>занимает те же блоки, что и %1</translation>
+    </message>
+    <message>
+        <source>shares blocks with the catalogue</source>
+        <translation>занимает блоки каталога диска</translation>
+    </message>
+    <message>
+        <source>the header counts %1 catalogue entries, the catalogue holds %2</source>
+        <translation>по заголовку записей в каталоге %1, а в каталоге их %2</translation>
+    </message>
+    <message>
+        <source>the header counts %1 blocks on the disk, the catalogue holds %2</source>
+        <translation>по заголовку блоков на диске %1, а в образе их %2</translation>
+    </message>
+    <message>
+        <source>the header counts %1 sectors on the disk, the catalogue holds %2</source>
+        <translation>по заголовку секторов на диске %1, а в образе их %2</translation>
+    </message>
+    <message>
+        <source>the catalogue records %1 used blocks; the files make it %2</source>
+        <translation>в каталоге записано занятых блоков %1; по файлам выходит %2</translation>
+    </message>
+    <message>
+        <source>the catalogue records %1 free blocks; the files make it %2</source>
+        <translation>в каталоге записано свободных блоков %1; по файлам выходит %2</translation>
+    </message>
+    <message>
+        <source>the catalogue records %1 as the first free block; the files make it %2</source>
+        <translation>в каталоге первым свободным блоком записан %1; по файлам выходит %2</translation>
+    </message>
+    <message>
+        <source>the catalogue records %1 free blocks after the last file; the files make it %2</source>
+        <translation>в каталоге записано свободных блоков после последнего файла %1; по файлам выходит %2</translation>
+    </message>
+    <message>
+        <source>the catalogue records %1 free blocks, more than the disk&apos;s %2</source>
+        <translation>в каталоге записано свободных блоков %1 — больше, чем всего блоков на диске (%2)</translation>
+    </message>
+    <message>
+        <source>the name holds code %1, which has no character (shown as &apos;_&apos;)</source>
+        <translation>в имени есть код %1, которому не соответствует ни один символ (показан как «_»)</translation>
+    </message>
+    <message>
+        <source>the name is blank (shown as &apos;_&apos;)</source>
+        <translation>имя пустое (показано как «_»)</translation>
+    </message>
+    <message>
+        <source>another entry of the same directory has this name; only one of them can be named</source>
+        <translation>у другой записи того же каталога такое же имя; по имени можно обратиться только к одной из них</translation>
+    </message>
+    <message>
+        <source>the name %1 (extracted with &apos;_&apos; in its place)</source>
+        <translation>имя %1 (при извлечении на его месте «_»)</translation>
+    </message>
+    <message>
+        <source>is &apos;%1&apos;, which names a folder itself or its parent</source>
+        <translation>«%1» — так обозначается сама папка или папка над ней</translation>
+    </message>
+    <message>
+        <source>holds &apos;%1&apos;, which FAT tools reject</source>
+        <translation>содержит «%1», который не принимают программы для FAT</translation>
+    </message>
+    <message>
+        <source>directory %1 lies inside itself; nothing in it can be read</source>
+        <translation>каталог %1 лежит сам в себе; ничего в нём прочитать нельзя</translation>
+    </message>
+    <message>
+        <source>defines directory %1 again; what lies in it is shown under the first</source>
+        <translation>повторно задаёт каталог %1; его содержимое показано под первым</translation>
+    </message>
+    <message>
+        <source>lies in directory %1, which the catalogue does not hold</source>
+        <translation>лежит в каталоге %1, которого нет в каталоге диска</translation>
+    </message>
+    <message>
+        <source>an entry in use (entry %1) follows the end of the catalogue; it and those after it are not read</source>
+        <translation>после конца каталога диска есть занятая запись (запись %1); она и следующие за ней не читаются</translation>
+    </message>
+    <message>
+        <source>an entry in use (entry %1) follows the end of the root directory; it and those after it are not read</source>
+        <translation>после конца корневого каталога есть занятая запись (запись %1); она и следующие за ней не читаются</translation>
+    </message>
+    <message>
+        <source>the catalogue has no end mark; read as far as its area goes (%1 entries)</source>
+        <translation>у каталога диска нет метки конца; он прочитан до конца своей области (записей: %1)</translation>
+    </message>
+    <message>
+        <source>directories nest deeper than %1 levels; what lies deeper is not read</source>
+        <translation>каталоги вложены глубже %1 уровней; то, что глубже, не читается</translation>
+    </message>
+    <message>
+        <source>the free space of a deleted file (blocks %1 to %2) extends past the end of the image</source>
+        <translation>место удалённого файла (блоки с %1 по %2) выходит за конец образа</translation>
+    </message>
+    <message>
+        <source>the free space of a deleted file (blocks %1 to %2) overlaps the catalogue</source>
+        <translation>место удалённого файла (блоки с %1 по %2) заходит на каталог диска</translation>
+    </message>
+    <message>
+        <source>the free space of a deleted file (blocks %1 to %2) overlaps %3</source>
+        <translation>место удалённого файла (блоки с %1 по %2) заходит на %3</translation>
+    </message>
+    <message>
+        <source>catalogue block %1 does not carry its number</source>
+        <translation>блок каталога %1 не несёт своего номера</translation>
+    </message>
+    <message>
+        <source>the FAT extends past the end of the image</source>
+        <translation>FAT выходит за конец образа</translation>
+    </message>
+    <message>
+        <source>the root directory extends past the end of the image</source>
+        <translation>корневой каталог выходит за конец образа</translation>
+    </message>
+    <message>
+        <source>leads back to a directory already read, at cluster %1</source>
+        <translation>ведёт обратно в уже прочитанный каталог, в кластер %1</translation>
+    </message>
+    <message>
+        <source>the directory has no clusters</source>
+        <translation>у каталога нет кластеров</translation>
+    </message>
+    <message>
+        <source>an empty file points at cluster %1</source>
+        <translation>пустой файл указывает на кластер %1</translation>
+    </message>
+    <message>
+        <source>has no clusters for its %1 byte</source>
+        <translation>нет кластеров для его %1 байта</translation>
+    </message>
+    <message>
+        <source>has no clusters for its %1 bytes</source>
+        <translation>нет кластеров для его данных (%1 байт)</translation>
+    </message>
+    <message>
+        <source>FAT chain points outside the volume, at cluster %1</source>
+        <translation>цепочка FAT указывает за пределы тома, на кластер %1</translation>
+    </message>
+    <message>
+        <source>FAT chain loops at cluster %1</source>
+        <translation>цепочка FAT зацикливается на кластере %1</translation>
+    </message>
+    <message>
+        <source>FAT chain crosses that of %1 at cluster %2</source>
+        <translation>цепочка FAT пересекается с цепочкой %1 на кластере %2</translation>
+    </message>
+    <message>
+        <source>cluster %1 extends past the end of the image</source>
+        <translation>кластер %1 выходит за конец образа</translation>
+    </message>
+    <message>
+        <source>FAT chain runs into a free cluster at cluster %1 after %2</source>
+        <translation>цепочка FAT упирается в свободный кластер у кластера %1, после %2</translation>
+    </message>
+    <message>
+        <source>FAT chain runs into a bad cluster at cluster %1 after %2</source>
+        <translation>цепочка FAT упирается в сбойный кластер у кластера %1, после %2</translation>
+    </message>
+    <message>
+        <source>FAT chain runs past the file&apos;s size, on to cluster %1</source>
+        <translation>цепочка FAT идёт дальше размера файла, к кластеру %1</translation>
+    </message>
+    <message>
+        <source>FAT chain ends at cluster %1 after %2</source>
+        <translation>цепочка FAT кончается на кластере %1, после %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 clusters</source>
+        <translation>%1 из %2 кластеров</translation>
+    </message>
+    <message>
+        <source>%1 cluster</source>
+        <translation>%1 кластера</translation>
+    </message>
+    <message>
+        <source>%1 clusters</source>
+        <translation>%1 кластеров</translation>
+    </message>
+    <message>
+        <source>FAT copy %1 extends past the end of the image</source>
+        <translation>копия FAT %1 выходит за конец образа</translation>
+    </message>
+    <message>
+        <source>FAT copy %1 differs from the first at %2 cluster, from cluster %3 on</source>
+        <translation>копия FAT %1 расходится с первой в %2 кластере, начиная с кластера %3</translation>
+    </message>
+    <message>
+        <source>FAT copy %1 differs from the first at %2 clusters, from cluster %3 on</source>
+        <translation>копия FAT %1 расходится с первой в %2 кластерах, начиная с кластера %3</translation>
+    </message>
+    <message>
+        <source>%1 cluster marked in use in the FAT belongs to no file, from cluster %2 on</source>
+        <translation>%1 кластер, отмеченный в FAT занятым, не принадлежит ни одному файлу, начиная с кластера %2</translation>
+    </message>
+    <message>
+        <source>%1 clusters marked in use in the FAT belong to no file, from cluster %2 on</source>
+        <translation>кластеры, отмеченные в FAT занятыми, не принадлежат ни одному файлу: %1, начиная с кластера %2</translation>
+    </message>
+    <message>
+        <source>directory number %1 is used twice</source>
+        <translation>номер каталога %1 использован дважды</translation>
+    </message>
+    <message>
+        <source>directories nest deeper than %1 levels</source>
+        <translation>каталоги вложены глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>belongs to directory number %1, which is not on the disk</source>
+        <translation>относится к каталогу номер %1, которого нет на диске</translation>
+    </message>
+    <message>
+        <source>lies in a loop of directories</source>
+        <translation>лежит в замкнутом круге каталогов</translation>
+    </message>
+    <message>
+        <source>the boot sector holds no FAT12 parameter block</source>
+        <translation>в загрузочном секторе нет блока параметров FAT12</translation>
+    </message>
+    <message>
+        <source>the RAD-50 name holds a code with no character</source>
+        <translation>в имени RAD-50 есть код, которому не соответствует ни один символ</translation>
+    </message>
+    <message>
+        <source>lies over the directory&apos;s blocks</source>
+        <translation>лежит поверх блоков каталога</translation>
+    </message>
+    <message>
+        <source>extends past the end of the image</source>
+        <translation>выходит за конец образа</translation>
+    </message>
+    <message>
+        <source>directory segment %1 extends past the end of the image</source>
+        <translation>сегмент каталога %1 выходит за конец образа</translation>
+    </message>
+    <message>
+        <source>directory segment %1 holds an entry of unknown status %2 (decimal)</source>
+        <translation>в сегменте каталога %1 есть запись с неизвестным состоянием %2 (десятичное)</translation>
+    </message>
+    <message>
+        <source>the first directory segment&apos;s header is not valid</source>
+        <translation>заголовок первого сегмента каталога неверен</translation>
+    </message>
+    <message>
+        <source>the directory goes on to segment %1 of %2</source>
+        <translation>каталог продолжается в сегмент %1 из %2</translation>
+    </message>
+    <message>
+        <source>the directory segments loop at segment %1</source>
+        <translation>сегменты каталога зацикливаются на сегменте %1</translation>
+    </message>
+    <message>
+        <source>identification block: the integrity byte is wrong</source>
+        <translation>блок идентификации: неверен байт целостности</translation>
+    </message>
+    <message>
+        <source>identification block: its sector count (%1) differs from its geometry&apos;s (%2)</source>
+        <translation>блок идентификации: число секторов (%1) расходится с его геометрией (%2)</translation>
+    </message>
+    <message>
+        <source>identification block: its geometry (%1/%2/%3) differs from the partition table&apos;s</source>
+        <translation>блок идентификации: его геометрия (%1/%2/%3) расходится с геометрией таблицы разделов</translation>
+    </message>
+    <message>
+        <source>cut short by the end of the image: %1 of %2 blocks are in it</source>
+        <translation>обрезан концом образа: в нём %1 из %2 блоков</translation>
+    </message>
+    <message>
+        <source>partition table: %1</source>
+        <translation>таблица разделов: %1</translation>
+    </message>
+    <message>
+        <source>block 7 lies past the end of the image</source>
+        <translation>блок 7 лежит за концом образа</translation>
+    </message>
+    <message>
+        <source>a geometry of zero (%1 cylinders, %2 heads, %3 sectors)</source>
+        <translation>нулевая геометрия (цилиндров %1, головок %2, секторов %3)</translation>
+    </message>
+    <message>
+        <source>%1 heads; a start word can name %2</source>
+        <translation>головок %1, а слово начала может указать только %2</translation>
+    </message>
+    <message>
+        <source>no logical disks</source>
+        <translation>нет логических дисков</translation>
+    </message>
+    <message>
+        <source>%1 logical disks counted; it holds at most %2, so none is read</source>
+        <translation>логических дисков указано %1, а в ней их помещается не больше %2, поэтому ни один не читается</translation>
+    </message>
+    <message>
+        <source>logical disk %1 %2</source>
+        <translation>логический диск %1 %2</translation>
+    </message>
+    <message>
+        <source>starts at head %1 of a drive with %2 heads</source>
+        <translation>начинается на головке %1 накопителя, у которого головок %2</translation>
+    </message>
+    <message>
+        <source>starts past the end of the disk (block %1 of %2)</source>
+        <translation>начинается за концом диска (блок %1 из %2)</translation>
+    </message>
+    <message>
+        <source>ends past the end of the disk (block %1 of %2)</source>
+        <translation>кончается за концом диска (блок %1 из %2)</translation>
+    </message>
+    <message>
+        <source>covers the partition table in block 7</source>
+        <translation>закрывает таблицу разделов в блоке 7</translation>
+    </message>
+    <message>
+        <source>holds no blocks</source>
+        <translation>не содержит ни одного блока</translation>
+    </message>
+    <message>
+        <source>overlaps logical disk %1</source>
+        <translation>пересекается с логическим диском %1</translation>
+    </message>
+    <message>
+        <source>the header leaves no room for a catalogue (first file block %1)</source>
+        <translation>заголовок не оставляет места для каталога (первый блок файлов %1)</translation>
+    </message>
+    <message>
+        <source>its first catalogue block does not carry its number</source>
+        <translation>его первый блок каталога не несёт своего номера</translation>
+    </message>
+    <message>
+        <source>%2 and %1</source>
+        <translation>%2 и %1</translation>
+    </message>
+    <message>
+        <source>the partition table has no logical disk at the top of the image</source>
+        <translation>в таблице разделов нет логического диска на верхнем уровне образа</translation>
+    </message>
+    <message>
+        <source>the partition table has no logical disk for %1</source>
+        <translation>в таблице разделов нет логического диска для %1</translation>
+    </message>
+    <message>
+        <source>%1 would lie at block %2, not at block %3 where the system disk&apos;s boot block loads it from</source>
+        <translation>%1 лёг бы с блока %2, а не с блока %3, откуда его грузит загрузчик системного диска</translation>
     </message>
     <message>
         <source>%1 is protected</source>
