@@ -261,7 +261,8 @@ bool Extract(const std::string &path, const DiskOptions &options, DiskRun &run)
         std::erase_if(selection.files, [&](std::size_t index) {
             const disk::DiskEntry &entry = catalogue.entries[index];
             if (entry.cut) {
-                diagnostics.Problem(path, entry.path + ": " + disk::CutFileRefused(entry.size, disk::ReadFileData(disk->image, entry).size()));
+                diagnostics.Problem(path, entry.path + ": " + EnglishText(disk::CutFileRefused(entry.size, disk::ReadFileData(disk->image, entry).size())) +
+                                              " (--partial writes them)");
                 allGood = false;
             }
             return entry.cut;

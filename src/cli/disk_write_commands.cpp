@@ -162,15 +162,12 @@ bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, co
 }
 
 // Why a file to add was not read: the texts every command gives.
-std::string HostFileReason(const disk::HostFile &host)
+std::string HostFileRefusal(const disk::HostFile &host)
 {
-    if (host.look.kind != InputKind::Regular)
-        return InputKindReason(host.look.kind, host.look.systemError);
-    if (host.tooLarge)
-        return InputTooLargeReason(host.size, disk::kLargestImage);
-    if (host.invalidBkBin != HeaderProblem::None)
-        return HeaderProblemReason(host.invalidBkBin, host.size, host.lengthField) + " (use --raw to add it as it is)";
-    return IoFailureReason(host.failure.ioCode, host.failure.systemError);
+    const std::string why = EnglishText(disk::HostFileReason(host));
+    return host.look.kind == InputKind::Regular && !host.tooLarge && host.invalidBkBin != HeaderProblem::None
+               ? why + " (use --raw to add it as it is)"
+               : why;
 }
 
 // One thing on the computer's disk to copy: a file, or a directory to make
@@ -256,7 +253,7 @@ bool Add(const std::string &image, const DiskOptions &options, DiskRun &run)
         }
         disk::HostFile host = disk::LoadFileToAdd(item.hostPath, address, item.name, options.raw);
         if (!host.loaded) {
-            diagnostics.Problem(item.hostPath, HostFileReason(host));
+            diagnostics.Problem(item.hostPath, HostFileRefusal(host));
             allRead = false;
             continue;
         }

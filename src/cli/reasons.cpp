@@ -1,22 +1,13 @@
 // The plain English reasons bkbin gives on standard error, one text per
-// condition for every command. They are made from typed results alone:
-// nothing here looks at a file.
+// condition for every command: the catalogue's words, with what the command
+// line can do about it where that helps. They are made from typed results
+// alone: nothing here looks at a file.
 #include "bkbin.h"
 
+#include "file_reasons.h"
 #include "in_out_error.h"
 
-#include <system_error>
-
 namespace {
-
-std::string SystemMessage(int systemError)
-{
-#ifdef _WIN32
-    return std::system_category().message(systemError);
-#else
-    return std::generic_category().message(systemError);
-#endif
-}
 
 // The output is the input itself and -f was not given.
 std::string OutputIsInputReason(ConversionKind kind)
@@ -72,15 +63,7 @@ std::string FailureReason(const ProcessResult &result)
 
 std::string InputKindReason(InputKind kind, int systemError)
 {
-    switch (kind) {
-    case InputKind::Missing: return std::generic_category().message(systemError);
-    case InputKind::Unreachable: return SystemMessage(systemError);
-    case InputKind::Directory: return "is a directory";
-    case InputKind::NotRegular: return "not a regular file";
-    case InputKind::Unknown:
-    case InputKind::Regular: break;
-    }
-    return "cannot be read";
+    return EnglishText(InputReason(kind, systemError));
 }
 
 std::string ByteCount(std::uint64_t size, bool sizeKnown)
@@ -91,69 +74,52 @@ std::string ByteCount(std::uint64_t size, bool sizeKnown)
 std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, std::uint16_t lengthField,
                                 bool sizeKnown)
 {
-    const std::string size = std::to_string(fileSize);
-    switch (problem) {
-    case HeaderProblem::None: break;
-    case HeaderProblem::TooShort:
-        return "not a BK-BIN file (" + size + " bytes, too short for the " + std::to_string(kBkBinHeaderSize) +
-               "-byte header)";
-    case HeaderProblem::TooLarge:
-        return "not a BK-BIN file (" + ByteCount(fileSize, sizeKnown) + ", more than the " +
-               std::to_string(kReadLimit - 1) + " a BK-BIN file may hold)";
-    case HeaderProblem::LengthMismatch:
-        return "not a BK-BIN file (header says " + std::to_string(std::uint64_t{lengthField} + kBkBinHeaderSize) +
-               " bytes, file holds " + size + ")";
-    }
-    return "a valid BK-BIN file";
+    return EnglishText(HeaderReason(problem, fileSize, lengthField, sizeKnown));
 }
 
 std::string InputTooLargeReason(std::uint64_t fileSize, std::uint64_t limit)
 {
-    return "too large (" + std::to_string(fileSize) + " bytes; an input must be smaller than " +
-           std::to_string(limit) + ")";
+    return EnglishText(InputTooLarge(fileSize, limit));
 }
 
 std::string OutputExistsReason(const std::string &outputPath)
 {
-    return "output " + outputPath + " exists (use -f to replace it)";
+    return UnwrittenOutputReason({WholeOutput::Exists}, outputPath);
 }
 
 std::string UntrustedLinkReason(const std::string &outputPath)
 {
-    return "output " + outputPath + " is a link planted by another user in a shared directory; not followed";
+    return UnwrittenOutputReason({WholeOutput::UntrustedLink}, outputPath);
 }
 
 std::string DanglingElsewhereReason(const std::string &outputPath, const std::string &target)
 {
-    return "output " + outputPath + " is a dangling link to " + target + " outside its directory (use -f to create it)";
+    WholeOutputResult dangling{WholeOutput::DanglingElsewhere};
+    dangling.look.target = target;
+    return UnwrittenOutputReason(dangling, outputPath);
 }
 
 std::string WrittenThisRunReason(const std::string &outputPath, const std::string &earlierInput)
 {
-    return "output " + outputPath + " was written" + (earlierInput.empty() ? "" : " from " + earlierInput) +
-           " in this run; -f replaces only files from before the run";
+    return UnwrittenOutputReason({WholeOutput::WrittenThisRun}, outputPath, earlierInput);
 }
 
 std::string UnwrittenOutputReason(const WholeOutputResult &result, const std::string &outputPath,
                                   const std::string &earlierInput)
 {
-    // No default: the compiler names an ending that has no reason here.
+    const std::string why = EnglishText(UnwrittenReason(result, outputPath, earlierInput));
+    // What the command line can do about it.
     switch (result.ending) {
-    case WholeOutput::Written: break;
-    case WholeOutput::Exists: return OutputExistsReason(outputPath);
-    case WholeOutput::KeptChanging: return "output " + outputPath + " kept changing while it was written; left alone";
-    case WholeOutput::UntrustedLink: return UntrustedLinkReason(outputPath);
-    case WholeOutput::DanglingElsewhere: return DanglingElsewhereReason(outputPath, result.look.target);
-    case WholeOutput::WrittenThisRun: return WrittenThisRunReason(outputPath, earlierInput);
-    case WholeOutput::IsInput: return "output " + outputPath + " is the input itself, which is never written over";
-    case WholeOutput::LinkNotFollowed: return "output " + outputPath + " is a symbolic link; not followed";
+    case WholeOutput::Exists: return why + " (use -f to replace it)";
+    case WholeOutput::DanglingElsewhere: return why + " (use -f to create it)";
+    case WholeOutput::WrittenThisRun: return why + "; -f replaces only files from before the run";
+    default: return why;
     }
-    return "";
 }
 
 std::string IoFailureReason(int ioCode, int systemError)
 {
-    return systemError ? SystemMessage(systemError) : InOutErrorMessage(ioCode);
+    return EnglishText(IoReason({ioCode, systemError}));
 }
 
 std::string ProcessReason(const ProcessResult &result, const std::string &earlierInput)

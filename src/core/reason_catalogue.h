@@ -15,6 +15,26 @@ enum class ReasonCode {
     NameAndName,               // %1: the last name, %2: those before it
     NameCommaName,             // %1: the next name, %2: those before it
 
+    // Files of the computer
+    SystemWords,               // %1: the system's own words for an error
+    InputIsDirectory,
+    InputNotRegular,
+    InputCannotBeRead,
+    InputTooLarge,             // %1: its size, %2: the limit
+    HeaderTooShort,            // %1: the file's size, %2: the header's
+    HeaderTooLarge,            // %1: the file's size, %2: the most a BK-BIN file holds
+    HeaderAtLeastTooLarge,     // the same, when only part of the size is known
+    HeaderLengthMismatch,      // %1: the size the header says, %2: the file's
+    HeaderValid,
+    OutputExists,              // %1: the output
+    OutputKeptChanging,        // %1
+    OutputUntrustedLink,       // %1
+    OutputDanglingElsewhere,   // %1, %2: where the link leads
+    OutputWrittenThisRun,      // %1
+    OutputWrittenThisRunFrom,  // %1, %2: the input it was written from
+    OutputIsInput,             // %1
+    OutputLinkNotFollowed,     // %1
+
     // A name in BK codes
     NameNotUtf8,
     NameHasCharacterWithoutCode,      // the character cannot be shown

@@ -5,15 +5,15 @@
 
 #include "application.h"
 #include "bkbin_format.h"
-#include "change_texts.h"
 #include "directory_table_header.h"
-#include "elided_label.h"
 #include "disk_program_texts.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
+#include "elided_label.h"
 #include "entry_extraction.h"
 #include "octal_text.h"
 #include "preview_pane.h"
+#include "reason_text.h"
 #include "recent_images.h"
 #include "toolbar_bevel_style.h"
 
@@ -396,7 +396,7 @@ QString DiskWindow::ReadOnlyText() const
     case ReadOnlyReason::SystemNotWritable:
         return tr("%1 disks are only read; %2 disks can be changed")
             .arg(QString::fromUtf8(disk::DiskSystemName(document_->Catalogue().system)),
-                 ChangeTexts::WritableSystems());
+                 ReasonText(disk::WritableSystemList()));
     case ReadOnlyReason::Problems:
         return tr("The check finds problems on this image, so it is only read (see View, Problems)");
     case ReadOnlyReason::FileNotWritable:
@@ -557,7 +557,7 @@ void DiskWindow::CreateImage(const NewImageChoice &choice)
     // The file dialog has asked before an existing file is replaced.
     const disk::CreateResult result = disk::CreateImage(SystemPath(choice.path), request, WholeOutputRules(true));
     if (result.outcome != disk::CreateOutcome::Written)
-        Fail(QDir::toNativeSeparators(choice.path) + QStringLiteral(": ") + ChangeTexts::CreateReason(result));
+        Fail(QDir::toNativeSeparators(choice.path) + QStringLiteral(": ") + ReasonText(disk::CreateFailure(result, SystemPath(choice.path))));
     OpenImage(choice.path);
 }
 

@@ -5,7 +5,6 @@
 #include "disk_window_shared.h"
 
 #include "application.h"
-#include "change_texts.h"
 #include "disk_deletion.h"
 #include "disk_selection.h"
 #include "image_change.h"
@@ -28,7 +27,7 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
         const disk::EditResult &result = change.result;
         for (std::size_t step = 0; step < result.steps.size() && step < stepNames.size(); ++step) {
             if (result.steps[step].outcome != disk::StepOutcome::Done)
-                refusals << stepNames[step] + QStringLiteral(": ") + ChangeTexts::StepReason(result.steps[step]);
+                refusals << stepNames[step] + QStringLiteral(": ") + ReasonText(disk::StepReason(result.steps[step]));
         }
         if (result.placement.brokeHardLinks)
             refusals << image + QStringLiteral(": ") +
@@ -48,7 +47,7 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
                     "window now shows the image as it is"));
         case ImageChange::Verdict::NotWritten:
             if (result.outcome != disk::EditOutcome::NothingChanged) {
-                QString reason = ChangeTexts::EditReason(result);
+                QString reason = ReasonText(disk::EditFailure(result));
                 for (const disk::DiskProblem &problem : result.problems)
                     reason += QLatin1Char('\n') + QString::fromStdString(problem.path) + QStringLiteral(": ") +
                               ReasonText(problem.reason);
@@ -76,7 +75,7 @@ void DiskWindow::AddFiles(const QStringList &paths)
     for (const QString &path : paths) {
         disk::HostFile host = disk::LoadFileToAdd(SystemPath(path), std::nullopt, "");
         if (!host.loaded) {
-            refusals << QDir::toNativeSeparators(path) + QStringLiteral(": ") + ChangeTexts::HostFileReason(host);
+            refusals << QDir::toNativeSeparators(path) + QStringLiteral(": ") + ReasonText(disk::HostFileReason(host));
             continue;
         }
         plainLeft += host.bkBin ? 0 : 1;

@@ -4,8 +4,9 @@
 #include "disk_window_shared.h"
 
 #include "application.h"
-#include "change_texts.h"
+#include "disk_problems.h"
 #include "entry_extraction.h"
+#include "reason_text.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -56,10 +57,11 @@ void DiskWindow::ExtractSelectedTo(const QString &folder)
     for (const std::size_t cut : plan.cut) {
         const disk::DiskEntry &entry = document_->Catalogue().entries[cut];
         lines << QString::fromStdString(entry.path) + QStringLiteral(": ") +
-                     ChangeTexts::CutFileReason(entry.size, disk::ReadFileData(document_->Image(), entry).size());
+                     ReasonText(disk::CutFileRefused(entry.size, disk::ReadFileData(document_->Image(), entry).size())) +
+                     QLatin1Char(' ') + tr("(bkbin disk extract --partial writes what there is)");
     }
     for (const disk::OutputResult &failure : extraction.failures)
-        lines << ShownPath(failure.path) + QStringLiteral(": ") + ChangeTexts::ExtractionReason(failure);
+        lines << ShownPath(failure.path) + QStringLiteral(": ") + ReasonText(disk::ExtractionFailure(failure));
     if (!lines.isEmpty())
         Fail(lines.join(QLatin1Char('\n')));
     statusBar()->showMessage(tr("Extracted to %1.").arg(QDir::toNativeSeparators(folder)), 5000);

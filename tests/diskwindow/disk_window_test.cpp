@@ -633,7 +633,7 @@ TEST_F(DiskWindowTest, AFileCutByTheImagesEndIsNotExtractedAndTheRestIs)
     RunGuarded([&] { window.ExtractSelectedTo(QString::fromStdString(out.path().string())); });
 
     ASSERT_EQ(errors.boxes.size(), 1u);
-    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("LAST: the image ends inside this file: only 792 of its 1024")))
+    EXPECT_TRUE(errors.boxes[0].text.contains(QStringLiteral("LAST: cut by the image's end: 792 of its 1024 bytes are there")))
         << errors.boxes[0].text.toStdString();
     EXPECT_EQ(out.entries(), std::vector<std::string>{"FIRST"});
     EXPECT_EQ(ReadBytes(out.file("FIRST")), disk_test::Pattern(600, 1));
@@ -653,7 +653,7 @@ TEST_F(DiskWindowTest, FilesToAddThatAreMissingOrFoldersAreRefusedWithTheReason)
     const QString text = errors.boxes[0].text;
     EXPECT_TRUE(text.contains(QString::fromStdString(folder.file("MISSING")) + QStringLiteral(": No such file or directory")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromStdString(folder.file("GAMES")) + QStringLiteral(": a folder, not a file")))
+    EXPECT_TRUE(text.contains(QString::fromStdString(folder.file("GAMES")) + QStringLiteral(": is a directory")))
         << text.toStdString();
     EXPECT_EQ(ReadBytes(imagePath), before);
 }

@@ -2,11 +2,11 @@
 // are the tree's top level, each with number, system, size and a lock when
 // protected; a change goes into the logical disk it names, and one into a
 // protected logical disk is refused with the reason.
-#include "change_texts.h"
 #include "disk_document.h"
 #include "disk_tree_model.h"
 #include "hard_disk_images.h"
 #include "image_change.h"
+#include "reason_text.h"
 #include "temp_dir.h"
 
 #include <QAbstractItemModelTester>
@@ -61,7 +61,7 @@ TEST_F(HardDiskWindow, ChangesGoIntoTheLogicalDiskTheyName)
     const DiskDocument document(path_);
     const disk::EditStep add{disk::EditStepKind::Add, "0", {"NEW", 01000, {1, 2, 3}}, false};
     const ImageChange written = ChangeImage(document, {add});
-    EXPECT_EQ(written.verdict, ImageChange::Verdict::Written) << ChangeTexts::EditReason(written.result).toStdString();
+    EXPECT_EQ(written.verdict, ImageChange::Verdict::Written) << ReasonText(disk::EditFailure(written.result)).toStdString();
     const DiskDocument reread(path_);
     const auto &entries = reread.Catalogue().entries;
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const disk::DiskEntry &entry) { return entry.path == "0/NEW"; }));
@@ -78,8 +78,8 @@ TEST_F(HardDiskWindow, ChangesGoIntoTheLogicalDiskTheyName)
         step.path = row.directory;
         const ImageChange refused = ChangeImage(reread, {step});
         EXPECT_EQ(refused.verdict, ImageChange::Verdict::NotWritten);
-        EXPECT_TRUE(ChangeTexts::EditReason(refused.result).contains(QString::fromUtf8(row.reason)))
-            << ChangeTexts::EditReason(refused.result).toStdString();
+        EXPECT_TRUE(ReasonText(disk::EditFailure(refused.result)).contains(QString::fromUtf8(row.reason)))
+            << ReasonText(disk::EditFailure(refused.result)).toStdString();
     }
     EXPECT_EQ(ReadBytes(path_), before);
 }

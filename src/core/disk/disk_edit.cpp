@@ -6,6 +6,7 @@
 #include "disk_systems.h"
 #include "file_layer.h"
 #include "file_names.h"
+#include "file_reasons.h"
 #include "in_out_error.h"
 #include "program_file.h"
 #include "whole_file.h"
@@ -252,6 +253,26 @@ Reason CreateReason(const CreateResult &result)
     return result.why;
 }
 
+Reason EditFailure(const EditResult &result)
+{
+    switch (result.outcome) {
+    case EditOutcome::NoImage: return InputReason(result.look.kind, result.look.systemError);
+    case EditOutcome::Unreadable:
+    case EditOutcome::WriteFailed:
+        return result.failure.ioCode ? IoReason(result.failure) : Because(ReasonCode::SystemWords, result.detail);
+    default: return EditReason(result);
+    }
+}
+
+Reason CreateFailure(const CreateResult &result, const std::string &path)
+{
+    if (result.outcome == CreateOutcome::Exists || result.outcome == CreateOutcome::Unwritten)
+        return UnwrittenReason(result.whole, path, "");
+    if (result.failure.ioCode)
+        return IoReason(result.failure);
+    return result.why ? result.why : Because(ReasonCode::SystemWords, result.detail);
+}
+
 std::string EditOutcomeText(const EditResult &result)
 {
     const Reason why = EditReason(result);
@@ -261,6 +282,17 @@ std::string EditOutcomeText(const EditResult &result)
 std::string CreateOutcomeText(const CreateResult &result)
 {
     return result.why ? EnglishText(result.why) : result.detail;
+}
+
+Reason HostFileReason(const HostFile &host)
+{
+    if (host.look.kind != InputKind::Regular)
+        return InputReason(host.look.kind, host.look.systemError);
+    if (host.tooLarge)
+        return InputTooLarge(host.size, kLargestImage);
+    if (host.invalidBkBin != HeaderProblem::None)
+        return HeaderReason(host.invalidBkBin, host.size, host.lengthField);
+    return IoReason(host.failure);
 }
 
 HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,

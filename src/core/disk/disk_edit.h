@@ -148,6 +148,10 @@ Reason EditReason(const EditResult &result);
 // Why no image was made, for an outcome other than Written, Exists and
 // Unwritten (a whole output, worded as every other) and Failed.
 Reason CreateReason(const CreateResult &result);
+// Why the image was not changed or made, whatever the outcome: what was
+// found at the path, an I/O error, or the reason above.
+Reason EditFailure(const EditResult &result);
+Reason CreateFailure(const CreateResult &result, const std::string &path);
 // The same in English; for Unreadable, WriteFailed and Failed, detail.
 std::string EditOutcomeText(const EditResult &result);
 std::string CreateOutcomeText(const CreateResult &result);
@@ -179,6 +183,9 @@ struct HostFile {
 // (FileToAdd's default when none, as convert's), up to what a disk holds (the
 // writers refuse what their system does not keep). name, when not empty, is
 // the name on the disk.
+// Why a file to add was not loaded.
+Reason HostFileReason(const HostFile &host);
+
 HostFile LoadFileToAdd(const std::string &hostPath, std::optional<std::uint16_t> address, const std::string &name,
                        bool raw = false);
 

@@ -1,5 +1,6 @@
 #include "disk_extraction.h"
 
+#include "file_reasons.h"
 #include "bkbin_format.h"
 #include "file_layer.h"
 #include "file_names.h"
@@ -246,6 +247,15 @@ Reason OutputReason(const OutputResult &result)
     case OutputOutcome::Failed: return Because(ReasonCode::OutputFailed, result.path, result.detail); // a directory the system refused
     }
     return {};
+}
+
+Reason ExtractionFailure(const OutputResult &result)
+{
+    if (result.outcome == OutputOutcome::Exists || result.outcome == OutputOutcome::Unwritten)
+        return UnwrittenReason(result.whole, result.path, "");
+    if (result.failure.ioCode)
+        return IoReason(result.failure);
+    return OutputReason(result);
 }
 
 bool IsDestinationDirectory(const std::string &destination)

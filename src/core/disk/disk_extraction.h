@@ -66,6 +66,10 @@ struct OutputResult {
 // and Unwritten (whole outputs, which the program words as it words every other).
 Reason OutputReason(const OutputResult &result);
 
+// Why a file was not extracted, whatever the outcome: the output that stood
+// in the way, an I/O error, or the reason above.
+Reason ExtractionFailure(const OutputResult &result);
+
 // The destination names an existing directory (a path in UTF-8).
 bool IsDestinationDirectory(const std::string &destination);
 // Nothing at all is at the destination's name (not even a dangling link).

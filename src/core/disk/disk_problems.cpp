@@ -124,9 +124,9 @@ std::string NotOnTheDisk()
     return "no such file or directory on the disk";
 }
 
-std::string CutFileRefused(std::uint64_t size, std::uint64_t present)
+Reason CutFileRefused(std::uint64_t size, std::uint64_t present)
 {
-    return CutByImageEnd("", present, size).text + " (--partial writes them)";
+    return CutByImageEnd("", present, size).reason;
 }
 
 std::string DestinationNotDirectory()

@@ -64,6 +64,6 @@ std::string NotAStandardSize(std::uint64_t imageSize);   // a warning: the image
 std::string NotOnTheDisk();                              // a path that names nothing on the disk
 std::string DestinationNotDirectory();                   // -C names no directory
 // extract without --partial: a file cut by the image's end is not written.
-std::string CutFileRefused(std::uint64_t size, std::uint64_t present);
+Reason CutFileRefused(std::uint64_t size, std::uint64_t present);
 
 } // namespace disk

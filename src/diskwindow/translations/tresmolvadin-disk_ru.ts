@@ -2,73 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
-    <name>ChangeTexts</name>
-    <message>
-        <source>not a valid BK-BIN file: its header does not fit its %1 bytes; it was not added</source>
-        <translation>не файл BK-BIN: его заголовок не сходится с размером (%1 байт); файл не добавлен</translation>
-    </message>
-    <message>
-        <source>a symbolic link, which is never followed; it was left as it is</source>
-        <translation>символическая ссылка, по ссылкам запись не идёт; оставлена как есть</translation>
-    </message>
-    <message>
-        <source>too large for any disk: %1 bytes</source>
-        <translation>слишком велик для любого диска: %1 байт</translation>
-    </message>
-    <message>
-        <source>a folder, not a file</source>
-        <translation>это папка, а не файл</translation>
-    </message>
-    <message>
-        <source>not a regular file</source>
-        <translation>не обычный файл</translation>
-    </message>
-    <message>
-        <source>cannot be read</source>
-        <translation>не читается</translation>
-    </message>
-    <message>
-        <source>a file of that name is there and was left as it is</source>
-        <translation>файл с таким именем уже есть и оставлен как был</translation>
-    </message>
-    <message>
-        <source>another program kept changing the file there; it was left as it is</source>
-        <translation>другая программа всё время меняла этот файл; он оставлен как был</translation>
-    </message>
-    <message>
-        <source>a link in a shared folder that the system would not follow; nothing was written</source>
-        <translation>ссылка в общей папке, по которой система не пошла бы; ничего не записано</translation>
-    </message>
-    <message>
-        <source>a link to a missing file in another folder (%1); nothing was written</source>
-        <translation>ссылка на несуществующий файл в другой папке (%1); ничего не записано</translation>
-    </message>
-    <message>
-        <source>a file this same action has just written; it was left as it is</source>
-        <translation>файл, только что записанный этим же действием; он оставлен как был</translation>
-    </message>
-    <message>
-        <source>the file being read; it was left as it is</source>
-        <translation>это читаемый файл; он оставлен как был</translation>
-    </message>
-    <message>
-        <source>not written</source>
-        <translation>не записано</translation>
-    </message>
-    <message>
-        <source>the image ends inside this file: only %1 of its %2 bytes are there, so it was not extracted (bkbin disk extract --partial writes what there is)</source>
-        <translation>образ кончается внутри этого файла: из его %2 байт есть только %1, поэтому он не извлечён (bkbin disk extract --partial запишет то, что есть)</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 и %2</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-</context>
-<context>
     <name>DialogQuestions</name>
     <message>
         <source>Delete the protected files too, or cancel the whole deletion?</source>
@@ -494,6 +427,10 @@
     <message>
         <source>%1 disks are only read; %2 disks can be changed</source>
         <translation>диски %1 только читаются; изменять можно диски %2</translation>
+    </message>
+    <message>
+        <source>(bkbin disk extract --partial writes what there is)</source>
+        <translation>(bkbin disk extract --partial запишет то, что есть)</translation>
     </message>
 </context>
 <context>
@@ -1234,6 +1171,74 @@
     <message>
         <source>output %1 is a directory</source>
         <translation>%1 — каталог</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>это папка, а не файл</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>не читается</translation>
+    </message>
+    <message>
+        <source>too large (%1 bytes; an input must be smaller than %2)</source>
+        <translation>слишком велик (%1 байт; входной файл должен быть меньше %2)</translation>
+    </message>
+    <message>
+        <source>not a BK-BIN file (%1 bytes, too short for the %2-byte header)</source>
+        <translation>не файл BK-BIN (%1 байт — меньше заголовка в %2 байта)</translation>
+    </message>
+    <message>
+        <source>not a BK-BIN file (%1 bytes, more than the %2 a BK-BIN file may hold)</source>
+        <translation>не файл BK-BIN (%1 байт — больше %2, которые вмещает файл BK-BIN)</translation>
+    </message>
+    <message>
+        <source>not a BK-BIN file (at least %1 bytes, more than the %2 a BK-BIN file may hold)</source>
+        <translation>не файл BK-BIN (не меньше %1 байт — больше %2, которые вмещает файл BK-BIN)</translation>
+    </message>
+    <message>
+        <source>not a BK-BIN file (header says %1 bytes, file holds %2)</source>
+        <translation>не файл BK-BIN (по заголовку %1 байт, в файле %2)</translation>
+    </message>
+    <message>
+        <source>a valid BK-BIN file</source>
+        <translation>правильный файл BK-BIN</translation>
+    </message>
+    <message>
+        <source>output %1 exists</source>
+        <translation>файл %1 уже есть и оставлен как был</translation>
+    </message>
+    <message>
+        <source>output %1 kept changing while it was written; left alone</source>
+        <translation>файл %1 всё время менялся, пока его записывали; оставлен как есть</translation>
+    </message>
+    <message>
+        <source>output %1 is a link planted by another user in a shared directory; not followed</source>
+        <translation>%1 — ссылка, оставленная другим пользователем в общей папке; по ней не переходим</translation>
+    </message>
+    <message>
+        <source>output %1 is a dangling link to %2 outside its directory</source>
+        <translation>%1 — ссылка на несуществующий %2 вне своей папки</translation>
+    </message>
+    <message>
+        <source>output %1 was written in this run</source>
+        <translation>файл %1 только что записан этим же действием</translation>
+    </message>
+    <message>
+        <source>output %1 was written from %2 in this run</source>
+        <translation>файл %1 только что записан этим же действием из %2</translation>
+    </message>
+    <message>
+        <source>output %1 is the input itself, which is never written over</source>
+        <translation>%1 — сам читаемый файл, поверх него никогда не пишем</translation>
+    </message>
+    <message>
+        <source>output %1 is a symbolic link; not followed</source>
+        <translation>%1 — символическая ссылка; по ней не переходим</translation>
     </message>
 </context>
 </TS>
