@@ -10,14 +10,6 @@
 
 namespace {
 
-struct BasicOptions {
-    bool toBk = false;
-    std::string addressText = "3052";
-    bool addressGiven = false;
-    std::string output;
-    bool force = false;
-};
-
 std::string RefusalText(const view::ListingEncoding &encoded)
 {
     switch (encoded.refusal) {
@@ -33,7 +25,7 @@ std::string RefusalText(const view::ListingEncoding &encoded)
     return "";
 }
 
-int ToBk(const std::string &path, const BasicOptions &options, std::ostream &out, Diagnostics &diagnostics)
+int ToBk(const std::string &path, const ConversionLine &options, std::ostream &out, Diagnostics &diagnostics)
 {
     std::vector<std::uint8_t> bytes;
     try {
@@ -63,16 +55,12 @@ int ToBk(const std::string &path, const BasicOptions &options, std::ostream &out
     return diagnostics.Status();
 }
 
-int List(const std::string &name, const BasicOptions &options, std::ostream &out, Diagnostics &diagnostics)
+int List(const std::string &name, const ConversionLine &options, std::ostream &out, Diagnostics &diagnostics)
 {
-    ProgramSource program;
-    try {
-        program = ReadProgramSource(name, CheckAddressArgument(options.addressText).value);
-    } catch (const std::runtime_error &error) {
-        diagnostics.Problem(name, error.what());
+    const std::optional<ProgramSource> program = ReadProgramOrSay(name, options, diagnostics);
+    if (!program)
         return diagnostics.Status();
-    }
-    const view::ProgramView shown = view::RenderProgram(program.data, program.address, view::ProgramKind::Basic,
+    const view::ProgramView shown = view::RenderProgram(program->data, program->address, view::ProgramKind::Basic,
                                                         view::ScreenMode::Mono, view::ControlCodes::Kept);
     if (!shown.problem.empty()) {
         diagnostics.Problem(name, shown.problem);
@@ -90,19 +78,5 @@ int List(const std::string &name, const BasicOptions &options, std::ostream &out
 
 int RunBasicCommand(const Arguments &args, std::ostream &out, std::ostream &err)
 {
-    BasicOptions options;
-    const OptionSpec specs[] = {
-        FlagOption("to-bk", options.toBk),
-        AddressOption(options.addressText, options.addressGiven),
-        TextOption("output", options.output),
-        FlagOption("force", options.force),
-    };
-    const ScannedLine line = ScanCommandLine(args, specs, [](const Arguments &files) {
-        return files.size() > 1 ? "basic: one FILE, not " + std::to_string(files.size()) : std::string();
-    });
-    if (line.end != LineEnd::Run)
-        return FinishWithoutRunning(line, out, err);
-    Diagnostics diagnostics(out, err, false);
-    return options.toBk ? ToBk(line.files[0], options, out, diagnostics)
-                        : List(line.files[0], options, out, diagnostics);
+    return RunConversionCommand("basic", "3052", args, out, err, ToBk, List);
 }

@@ -274,6 +274,25 @@ struct ProgramSource {
 // BK-BIN file; any other file, loaded at plainAddress. Raises
 // std::runtime_error (EInOutError among them) with the reason.
 ProgramSource ReadProgramSource(const std::string &name, std::uint16_t plainAddress);
+// What a command that turns one file into the BK's form (--to-bk) and back
+// (text, basic) was asked: the line both read alike.
+struct ConversionLine {
+    bool toBk = false;
+    std::string addressText;
+    bool addressGiven = false;
+    std::string output; // -o; "" for standard output
+    bool force = false;
+};
+using ConversionRunner = int (*)(const std::string &file, const ConversionLine &line, std::ostream &out,
+                                 Diagnostics &diagnostics);
+// Reads such a command's line (one FILE; plain files load at defaultAddress
+// unless -a is given) and runs toBk or fromBk on its file.
+int RunConversionCommand(const char *command, const char *defaultAddress, const Arguments &args, std::ostream &out,
+                         std::ostream &err, ConversionRunner toBk, ConversionRunner fromBk);
+// The program a name means, loaded at the line's address when plain; nothing
+// once the reason has been said.
+std::optional<ProgramSource> ReadProgramOrSay(const std::string &name, const ConversionLine &line,
+                                              Diagnostics &diagnostics);
 // A regular file of fewer than limit bytes, read whole; std::runtime_error otherwise.
 std::vector<std::uint8_t> ReadSmallFile(const std::string &path, std::uint64_t limit);
 // Writes bytes to out (path "" or "-") or whole to path, replacing a file

@@ -173,7 +173,7 @@ bool LongList(const std::vector<std::string> &operands, std::ostream &out, Diagn
         const std::string directory = operands.size() > 1 ? operands[1] : "";
         const auto entries = disk::EntriesBelow(disk->catalogue, directory);
         if (!entries) {
-            diagnostics.Problem(path, directory + ": " + disk::NotOnTheDisk());
+            diagnostics.Problem(path, directory + ": " + EnglishText(disk::NotOnTheDisk()));
             return false;
         }
         records = disk::MakeListing(disk->image, disk->catalogue, *entries);

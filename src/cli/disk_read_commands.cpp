@@ -59,11 +59,11 @@ std::optional<DiskRead> ReadImage(const std::string &path, Diagnostics &diagnost
         disk.image = disk::LoadDiskImage(path, &disk.identity);
         const std::uint64_t size = disk.image.Size();
         if (disk::ShapeOfSize(size) == disk::ImageShape::OtherBlocks || disk::ShapeOfSize(size) == disk::ImageShape::PartSector)
-            diagnostics.Warning(path, disk::NotAStandardSize(size));
+            diagnostics.Warning(path, EnglishText(disk::NotAStandardSize(size)));
         std::optional<disk::DiskCatalogue> catalogue = disk::ReadCatalogue(disk.image);
         if (!catalogue) {
             const std::string why = disk::WhyNoSystemReads(disk.image);
-            diagnostics.Problem(path, disk::NoKnownSystem(size) + (why.empty() ? "" : ": taken for " + why));
+            diagnostics.Problem(path, EnglishText(disk::NoKnownSystem(size)) + (why.empty() ? "" : ": taken for " + why));
             return std::nullopt;
         }
         disk.catalogue = std::move(*catalogue);
@@ -204,7 +204,7 @@ bool List(const std::string &path, const DiskOptions &options, DiskRun &run)
     const std::string directory = options.operands.size() > 1 ? options.operands[1] : "";
     const auto entries = disk::EntriesBelow(disk->catalogue, directory);
     if (!entries) {
-        diagnostics.Problem(path, directory + ": " + disk::NotOnTheDisk());
+        diagnostics.Problem(path, directory + ": " + EnglishText(disk::NotOnTheDisk()));
         return false;
     }
     const auto show = [&](const disk::DiskEntry &entry) {
@@ -236,7 +236,7 @@ bool Extract(const std::string &path, const DiskOptions &options, DiskRun &run)
     const std::string destination = options.destination.empty() ? "." : options.destination;
     const bool makeDestination = disk::IsDestinationMissing(destination);
     if (!makeDestination && !disk::IsDestinationDirectory(destination)) {
-        diagnostics.Problem(destination, disk::DestinationNotDirectory());
+        diagnostics.Problem(destination, EnglishText(disk::DestinationNotDirectory()));
         return false;
     }
     const std::optional<DiskRead> disk = ReadImage(path, diagnostics);
@@ -254,7 +254,7 @@ bool Extract(const std::string &path, const DiskOptions &options, DiskRun &run)
     disk::FileSelection selection =
         disk::SelectFiles(catalogue, std::vector<std::string>(options.operands.begin() + 1, options.operands.end()));
     for (const std::string &missing : selection.missing) {
-        diagnostics.Problem(path, missing + ": " + disk::NotOnTheDisk());
+        diagnostics.Problem(path, missing + ": " + EnglishText(disk::NotOnTheDisk()));
         allGood = false;
     }
     if (!options.partial)

@@ -315,7 +315,7 @@ bool Delete(const std::string &image, const DiskOptions &options, DiskRun &run)
         options.force);
     if (!plan.Possible(options.force)) {
         for (const std::string &missing : plan.missing)
-            diagnostics.Problem(image, missing + ": " + disk::NotOnTheDisk());
+            diagnostics.Problem(image, missing + ": " + EnglishText(disk::NotOnTheDisk()));
         for (const std::string &directory : plan.notEmpty)
             diagnostics.Problem(image, directory + ": the directory is not empty (use -r to delete it with what it holds)");
         for (const disk::ProtectedBelow &found : options.force ? std::vector<disk::ProtectedBelow>{} : plan.protectedFiles)

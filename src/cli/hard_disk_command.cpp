@@ -128,7 +128,7 @@ std::optional<DiskRead> ReadNamedLogicalDisk(const std::string &operand, const s
             if (problem.path == std::to_string(number))
                 diagnostics.Warning(operand, problem.text);
         if (!volume.catalogue) {
-            diagnostics.Problem(operand, disk::NoKnownSystem(volume.image.Size()));
+            diagnostics.Problem(operand, EnglishText(disk::NoKnownSystem(volume.image.Size())));
             return std::nullopt;
         }
         return DiskRead{std::move(volume.image), std::move(*volume.catalogue)};
@@ -199,7 +199,7 @@ bool HardDiskList(const std::string &path, const EntryShown &show, Diagnostics &
             continue;
         }
         if (!volume.catalogue) {
-            diagnostics.Problem(operand, disk::NoKnownSystem(volume.image.Size()));
+            diagnostics.Problem(operand, EnglishText(disk::NoKnownSystem(volume.image.Size())));
             whole = false;
             continue;
         }

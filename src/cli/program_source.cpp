@@ -113,3 +113,34 @@ bool WriteProduct(const std::string &path, std::span<const std::uint8_t> bytes, 
     }
     return false;
 }
+
+int RunConversionCommand(const char *command, const char *defaultAddress, const Arguments &args, std::ostream &out,
+                         std::ostream &err, ConversionRunner toBk, ConversionRunner fromBk)
+{
+    ConversionLine line;
+    line.addressText = defaultAddress;
+    const OptionSpec specs[] = {
+        FlagOption("to-bk", line.toBk),
+        AddressOption(line.addressText, line.addressGiven),
+        TextOption("output", line.output),
+        FlagOption("force", line.force),
+    };
+    const ScannedLine scanned = ScanCommandLine(args, specs, [command](const Arguments &files) {
+        return files.size() > 1 ? std::string(command) + ": one FILE, not " + std::to_string(files.size()) : std::string();
+    });
+    if (scanned.end != LineEnd::Run)
+        return FinishWithoutRunning(scanned, out, err);
+    Diagnostics diagnostics(out, err, false);
+    return (line.toBk ? toBk : fromBk)(scanned.files[0], line, out, diagnostics);
+}
+
+std::optional<ProgramSource> ReadProgramOrSay(const std::string &name, const ConversionLine &line,
+                                              Diagnostics &diagnostics)
+{
+    try {
+        return ReadProgramSource(name, CheckAddressArgument(line.addressText).value);
+    } catch (const std::runtime_error &error) {
+        diagnostics.Problem(name, error.what());
+        return std::nullopt;
+    }
+}

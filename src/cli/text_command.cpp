@@ -7,21 +7,13 @@
 
 namespace {
 
-struct TextOptions {
-    bool toBk = false;
-    std::string addressText = "1000";
-    bool addressGiven = false;
-    std::string output;
-    bool force = false;
-};
-
 // "FILE:LINE:COLUMN" as compilers name a place in a file.
 std::string Place(const std::string &path, std::size_t line, std::size_t column)
 {
     return path + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
-int ToBk(const std::string &path, const TextOptions &options, std::ostream &out, Diagnostics &diagnostics)
+int ToBk(const std::string &path, const ConversionLine &options, std::ostream &out, Diagnostics &diagnostics)
 {
     std::vector<std::uint8_t> bytes;
     try {
@@ -48,16 +40,12 @@ int ToBk(const std::string &path, const TextOptions &options, std::ostream &out,
     return diagnostics.Status();
 }
 
-int FromBk(const std::string &name, const TextOptions &options, std::ostream &out, Diagnostics &diagnostics)
+int FromBk(const std::string &name, const ConversionLine &options, std::ostream &out, Diagnostics &diagnostics)
 {
-    ProgramSource program;
-    try {
-        program = ReadProgramSource(name, CheckAddressArgument(options.addressText).value);
-    } catch (const std::runtime_error &error) {
-        diagnostics.Problem(name, error.what());
+    const std::optional<ProgramSource> program = ReadProgramOrSay(name, options, diagnostics);
+    if (!program)
         return diagnostics.Status();
-    }
-    const std::string text = view::BkTextToUtf8(program.data);
+    const std::string text = view::BkTextToUtf8(program->data);
     WriteProduct(options.output, std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()),
                  options.force, out, diagnostics);
     return diagnostics.Status();
@@ -67,19 +55,5 @@ int FromBk(const std::string &name, const TextOptions &options, std::ostream &ou
 
 int RunTextCommand(const Arguments &args, std::ostream &out, std::ostream &err)
 {
-    TextOptions options;
-    const OptionSpec specs[] = {
-        FlagOption("to-bk", options.toBk),
-        AddressOption(options.addressText, options.addressGiven),
-        TextOption("output", options.output),
-        FlagOption("force", options.force),
-    };
-    const ScannedLine line = ScanCommandLine(args, specs, [](const Arguments &files) {
-        return files.size() > 1 ? "text: one FILE, not " + std::to_string(files.size()) : std::string();
-    });
-    if (line.end != LineEnd::Run)
-        return FinishWithoutRunning(line, out, err);
-    Diagnostics diagnostics(out, err, false);
-    return options.toBk ? ToBk(line.files[0], options, out, diagnostics)
-                        : FromBk(line.files[0], options, out, diagnostics);
+    return RunConversionCommand("text", "1000", args, out, err, ToBk, FromBk);
 }

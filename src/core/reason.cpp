@@ -1,5 +1,11 @@
 #include "reason.h"
 
+ReasonError::ReasonError(Reason reason)
+    : std::runtime_error(EnglishText(reason))
+    , reason_(std::move(reason))
+{
+}
+
 std::string FillIn(std::string_view pattern, const std::vector<std::string> &args)
 {
     std::string text;

@@ -8,6 +8,7 @@
 
 #include "reason_catalogue.h"
 
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -38,6 +39,16 @@ Reason Because(ReasonCode code, const Args &...args)
     };
     return Reason{code, {word(args)...}, {}};
 }
+
+// An error that stops a whole action, thrown with its reason; what() is the English.
+class ReasonError : public std::runtime_error {
+public:
+    explicit ReasonError(Reason reason);
+    const Reason &Why() const { return reason_; }
+
+private:
+    Reason reason_;
+};
 
 // A reason that gives another in its words.
 Reason BecauseOf(ReasonCode code, Reason inner);

@@ -49,6 +49,21 @@ enum class ReasonCode {
     FileNameWithExtensionLimit, // %1: system, %2: characters of the name, %3: of the extension
     DirectoryNameLimit,        // %1: system, %2: characters
 
+    // A disk image as a whole
+    GeometryEmpty,
+    Geometry800,               // %1: bytes
+    Geometry400,               // %1
+    GeometryBlocks,            // %1, %2: sectors
+    GeometryPartSector,        // %1, %2: whole sectors, %3: bytes of one more
+    GeometryNotBlocks,         // %1
+    GeometryTooLarge,          // %1
+    ImageNotADiskImage,        // %1: the geometry
+    ImageOnlyRead,             // %1: the geometry
+    ImageNoKnownSystem,        // %1: the geometry
+    ImageNotStandardSize,      // %1: the geometry
+    ImageNoSystemFound,
+    DestinationNotDirectory,
+
     // A step of a change refused (the path is said beside it)
     StepNameTooLong,           // %1: the system's limit
     StepNameHasNoCode,         // %1: why

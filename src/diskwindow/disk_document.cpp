@@ -3,6 +3,7 @@
 #include "disk_check.h"
 #include "disk_edit.h"
 #include "disk_systems.h"
+#include "file_reasons.h"
 #include "whole_file.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity,
                                std::optional<disk::HardDiskView> &hardDisk)
 {
     if (!IsRegularFile(path))
-        throw std::runtime_error(FileExists(path) ? "not a regular file" : "File not found");
+        throw ReasonError(FileExists(path) ? Because(ReasonCode::InputNotRegular) : IoReason({IoCode::FileNotFound, 0}));
     InputFile input(path);
     identity = input.Identity();
     if (const std::optional<disk::HardDiskLayout> layout = disk::ReadHardDiskLayout(input)) {
@@ -27,7 +28,7 @@ disk::DiskImage ReadWholeImage(const std::string &path, FileIdentity &identity,
     }
     const std::uint64_t size = input.Size();
     if (!disk::IsReadableShape(disk::ShapeOfSize(size)))
-        throw std::runtime_error("not a disk image: " + disk::DescribeGeometry(size));
+        throw ReasonError(BecauseOf(ReasonCode::ImageNotADiskImage, disk::GeometryReason(size)));
     return disk::DiskImage(ReadWholeFile<disk::ImageBytes>(input).bytes);
 }
 
@@ -40,7 +41,7 @@ DiskDocument::DiskDocument(std::string path)
     std::optional<disk::DiskCatalogue> catalogue =
         hardDisk_ ? std::optional(std::move(hardDisk_->catalogue)) : disk::ReadCatalogue(image_);
     if (!catalogue)
-        throw std::runtime_error("no disk system found on the image");
+        throw ReasonError(Because(ReasonCode::ImageNoSystemFound));
     catalogue_ = std::move(*catalogue);
     // The reader's findings are part of the check's; keep each once.
     catalogue_.problems = disk::CheckDisk(catalogue_);

@@ -192,7 +192,7 @@ void DiskWindow::OpenImage(const QString &path, std::future<std::shared_ptr<Disk
     try {
         document = reading.get();
     } catch (const std::exception &error) {
-        Fail(QDir::toNativeSeparators(absolute) + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        Fail(QDir::toNativeSeparators(absolute) + QStringLiteral(": ") + ErrorText(error));
     }
     ShowDocument(std::move(document), {});
     lastFolder_ = QFileInfo(absolute).absolutePath();
@@ -212,8 +212,7 @@ void DiskWindow::Reload()
         document = std::make_shared<DiskDocument>(document_->Path());
     } catch (const std::exception &error) {
         ShowDocument(nullptr, {});
-        Fail(ShownPath(document_ ? document_->Path() : std::string()) + QStringLiteral(": ") +
-             QString::fromUtf8(error.what()));
+        Fail(ShownPath(document_ ? document_->Path() : std::string()) + QStringLiteral(": ") + ErrorText(error));
     }
     ShowDocument(std::move(document), names);
 }

@@ -1,5 +1,7 @@
 #include "disk_window_startup.h"
 
+#include "reason_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,7 +18,7 @@ StartupWindows OpenStartupWindows(const std::vector<QString> &paths,
             document = readings[index].get();
         } catch (const std::exception &error) {
             startup.failures << QDir::toNativeSeparators(QFileInfo(paths[index]).absoluteFilePath()) +
-                                    QStringLiteral(": ") + QString::fromUtf8(error.what());
+                                    QStringLiteral(": ") + ErrorText(error);
             continue;
         }
         std::promise<std::shared_ptr<DiskDocument>> read;

@@ -2,6 +2,13 @@
 
 #include <QCoreApplication>
 
+QString ErrorText(const std::exception &error)
+{
+    if (const auto *withReason = dynamic_cast<const ReasonError *>(&error))
+        return ReasonText(withReason->Why());
+    return QString::fromUtf8(error.what());
+}
+
 QString ReasonText(const Reason &reason)
 {
     std::vector<std::string> args = reason.args;

@@ -8,4 +8,9 @@
 
 #include <QString>
 
+#include <exception>
+
 QString ReasonText(const Reason &reason);
+// What an error that stopped an action says: a ReasonError's reason in the
+// user's language, any other error's own text.
+QString ErrorText(const std::exception &error);

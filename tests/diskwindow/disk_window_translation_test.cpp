@@ -1,5 +1,6 @@
 // The Russian translation is built into the program and takes over the
 // window's texts; other languages keep the English ones.
+#include "disk_document.h"
 #include "disk_window.h"
 #include "disk_window_translation.h"
 #include "microdos_images.h"
@@ -140,6 +141,35 @@ TEST(DiskWindowTranslationTest, TheProblemsPanelShowsTheDisksProblemsInRussian)
         const QRegularExpression english(QStringLiteral("\\b(?!ONE\\b|TWO\\b)[A-Za-z]{2,}"));
         for (const QString &line : listed)
             EXPECT_FALSE(english.match(line).hasMatch()) << line.toStdString();
+    }
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        if (QCoreApplication::removeTranslator(translator))
+            delete translator;
+}
+
+// An image that cannot be opened at all is refused in Russian too.
+TEST(DiskWindowTranslationTest, AnImageThatCannotBeOpenedIsRefusedInRussian)
+{
+    ASSERT_TRUE(InstallDiskWindowTranslation(*QCoreApplication::instance(), QLocale(QLocale::Russian)));
+    TempDir folder;
+    const struct {
+        const char *name;
+        Bytes bytes;
+        const char *reason;
+    } rows[] = {
+        {"odd size", Bytes(100, 0), "не образ диска: 100 байт — не целое число секторов по 512 байт"},
+        {"no system", Bytes(disk::kImageSize800, 0), "на образе не найдена дисковая система"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder.file(row.name);
+        WriteBytes(path, row.bytes);
+        try {
+            DiskDocument document(path);
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception &error) {
+            EXPECT_EQ(ErrorText(error), QString::fromUtf8(row.reason));
+        }
     }
     for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
         if (QCoreApplication::removeTranslator(translator))

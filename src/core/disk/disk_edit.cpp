@@ -120,8 +120,8 @@ EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps
         const std::uint64_t size = input.Size();
         if (!IsWritableShape(ShapeOfSize(size))) {
             result.outcome = EditOutcome::Unreadable;
-            result.detail = (IsReadableShape(ShapeOfSize(size)) ? "only read, never changed: " : "not a disk image: ") +
-                            DescribeGeometry(size);
+            result.why = BecauseOf(IsReadableShape(ShapeOfSize(size)) ? ReasonCode::ImageOnlyRead : ReasonCode::ImageNotADiskImage,
+                                   GeometryReason(size));
             return result;
         }
         WholeFile<ImageBytes> read = ReadWholeFile<ImageBytes>(input);
@@ -259,7 +259,9 @@ Reason EditFailure(const EditResult &result)
     case EditOutcome::NoImage: return InputReason(result.look.kind, result.look.systemError);
     case EditOutcome::Unreadable:
     case EditOutcome::WriteFailed:
-        return result.failure.ioCode ? IoReason(result.failure) : Because(ReasonCode::SystemWords, result.detail);
+        if (result.failure.ioCode)
+            return IoReason(result.failure);
+        return result.why ? result.why : Because(ReasonCode::SystemWords, result.detail);
     default: return EditReason(result);
     }
 }

@@ -1,5 +1,7 @@
 #include "disk_image.h"
 
+#include "file_reasons.h"
+
 #include "file_layer.h"
 #include "little_endian.h"
 #include "whole_file.h"
@@ -161,31 +163,33 @@ bool IsWritableShape(ImageShape shape)
     return shape == ImageShape::Standard800 || shape == ImageShape::Standard400 || shape == ImageShape::OtherBlocks;
 }
 
+Reason GeometryReason(std::uint64_t size)
+{
+    switch (ShapeOfSize(size)) {
+    case ImageShape::Empty: return Because(ReasonCode::GeometryEmpty);
+    case ImageShape::Standard800: return Because(ReasonCode::Geometry800, size);
+    case ImageShape::Standard400: return Because(ReasonCode::Geometry400, size);
+    case ImageShape::OtherBlocks: return Because(ReasonCode::GeometryBlocks, size, size / kBlockSize);
+    case ImageShape::PartSector: return Because(ReasonCode::GeometryPartSector, size, size / kBlockSize, size % kBlockSize);
+    case ImageShape::NotBlocks: return Because(ReasonCode::GeometryNotBlocks, size);
+    case ImageShape::TooLarge: return Because(ReasonCode::GeometryTooLarge, size);
+    }
+    return Because(ReasonCode::GeometryNotBlocks, size);
+}
+
 std::string DescribeGeometry(std::uint64_t size)
 {
-    const std::string bytes = std::to_string(size) + " bytes";
-    switch (ShapeOfSize(size)) {
-    case ImageShape::Empty: return "empty (0 bytes)";
-    case ImageShape::Standard800: return bytes + ": 80 tracks, 2 sides, 10 sectors of 512 bytes";
-    case ImageShape::Standard400: return bytes + ": 80 tracks, 1 side, 10 sectors of 512 bytes";
-    case ImageShape::OtherBlocks: return bytes + ": " + std::to_string(size / kBlockSize) + " sectors of 512 bytes";
-    case ImageShape::PartSector:
-        return bytes + ": " + std::to_string(size / kBlockSize) + " sectors of 512 bytes and " +
-               std::to_string(size % kBlockSize) + " bytes of one more";
-    case ImageShape::NotBlocks: return bytes + ", not a whole number of 512-byte sectors";
-    case ImageShape::TooLarge: return bytes + ", more than a floppy image's 2 MiB";
-    }
-    return bytes;
+    return EnglishText(GeometryReason(size));
 }
 
 DiskImage LoadDiskImage(const std::string &path, FileIdentity *identity)
 {
     if (!IsRegularFile(path))
-        throw std::runtime_error(FileExists(path) ? "not a regular file" : "File not found");
+        throw ReasonError(FileExists(path) ? Because(ReasonCode::InputNotRegular) : IoReason({IoCode::FileNotFound, 0}));
     InputFile input(path);
     const std::uint64_t size = input.Size();
     if (!IsReadableShape(ShapeOfSize(size)))
-        throw std::runtime_error("not a disk image: " + DescribeGeometry(size));
+        throw ReasonError(BecauseOf(ReasonCode::ImageNotADiskImage, GeometryReason(size)));
     WholeFile<ImageBytes> read = ReadWholeFile<ImageBytes>(input);
     if (identity)
         *identity = read.identity;

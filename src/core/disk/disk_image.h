@@ -214,7 +214,8 @@ enum class ImageShape {
 };
 ImageShape ShapeOfSize(std::uint64_t size);
 // "819200 bytes: 80 tracks, 2 sides, 10 sectors of 512 bytes", or what the size is instead.
-std::string DescribeGeometry(std::uint64_t size);
+Reason GeometryReason(std::uint64_t size);
+std::string DescribeGeometry(std::uint64_t size); // in English
 bool IsReadableShape(ImageShape shape);
 // Whole sectors only: an image that ends inside a sector is read, never changed.
 bool IsWritableShape(ImageShape shape);

@@ -109,19 +109,19 @@ DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead)
     return {ProblemKind::Unreadable, "", Because(ReasonCode::ProblemCatalogueWithoutEnd, entriesRead)};
 }
 
-std::string NoKnownSystem(std::uint64_t imageSize)
+Reason NoKnownSystem(std::uint64_t imageSize)
 {
-    return "no known disk system on it (" + DescribeGeometry(imageSize) + ")";
+    return BecauseOf(ReasonCode::ImageNoKnownSystem, GeometryReason(imageSize));
 }
 
-std::string NotAStandardSize(std::uint64_t imageSize)
+Reason NotAStandardSize(std::uint64_t imageSize)
 {
-    return "not a standard floppy size: " + DescribeGeometry(imageSize);
+    return BecauseOf(ReasonCode::ImageNotStandardSize, GeometryReason(imageSize));
 }
 
-std::string NotOnTheDisk()
+Reason NotOnTheDisk()
 {
-    return "no such file or directory on the disk";
+    return Because(ReasonCode::StepNotFound);
 }
 
 Reason CutFileRefused(std::uint64_t size, std::uint64_t present)
@@ -129,9 +129,9 @@ Reason CutFileRefused(std::uint64_t size, std::uint64_t present)
     return CutByImageEnd("", present, size).reason;
 }
 
-std::string DestinationNotDirectory()
+Reason DestinationNotDirectory()
 {
-    return "not a directory";
+    return Because(ReasonCode::DestinationNotDirectory);
 }
 
 } // namespace disk

@@ -59,10 +59,10 @@ DiskProblem EntriesAfterTheEnd(std::uint64_t at, EndedArea area);
 DiskProblem CatalogueWithoutEnd(std::uint64_t entriesRead);
 
 // What the commands say of an image or a path as a whole.
-std::string NoKnownSystem(std::uint64_t imageSize);      // with the geometry found
-std::string NotAStandardSize(std::uint64_t imageSize);   // a warning: the image is read all the same
-std::string NotOnTheDisk();                              // a path that names nothing on the disk
-std::string DestinationNotDirectory();                   // -C names no directory
+Reason NoKnownSystem(std::uint64_t imageSize);      // with the geometry found
+Reason NotAStandardSize(std::uint64_t imageSize);   // a warning: the image is read all the same
+Reason NotOnTheDisk();                              // a path that names nothing on the disk
+Reason DestinationNotDirectory();                   // -C names no directory
 // extract without --partial: a file cut by the image's end is not written.
 Reason CutFileRefused(std::uint64_t size, std::uint64_t present);
 

@@ -1240,5 +1240,57 @@
         <source>output %1 is a symbolic link; not followed</source>
         <translation>%1 — символическая ссылка; по ней не переходим</translation>
     </message>
+    <message>
+        <source>empty (0 bytes)</source>
+        <translation>пустой (0 байт)</translation>
+    </message>
+    <message>
+        <source>%1 bytes: 80 tracks, 2 sides, 10 sectors of 512 bytes</source>
+        <translation>%1 байт: 80 дорожек, 2 стороны, 10 секторов по 512 байт</translation>
+    </message>
+    <message>
+        <source>%1 bytes: 80 tracks, 1 side, 10 sectors of 512 bytes</source>
+        <translation>%1 байт: 80 дорожек, 1 сторона, 10 секторов по 512 байт</translation>
+    </message>
+    <message>
+        <source>%1 bytes: %2 sectors of 512 bytes</source>
+        <translation>%1 байт: секторов по 512 байт — %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes: %2 sectors of 512 bytes and %3 bytes of one more</source>
+        <translation>%1 байт: секторов по 512 байт — %2, и ещё %3 байт следующего</translation>
+    </message>
+    <message>
+        <source>%1 bytes, not a whole number of 512-byte sectors</source>
+        <translation>%1 байт — не целое число секторов по 512 байт</translation>
+    </message>
+    <message>
+        <source>%1 bytes, more than a floppy image&apos;s 2 MiB</source>
+        <translation>%1 байт — больше 2 МиБ образа дискеты</translation>
+    </message>
+    <message>
+        <source>not a disk image: %1</source>
+        <translation>не образ диска: %1</translation>
+    </message>
+    <message>
+        <source>only read, never changed: %1</source>
+        <translation>только читается и никогда не меняется: %1</translation>
+    </message>
+    <message>
+        <source>no known disk system on it (%1)</source>
+        <translation>на нём нет известной дисковой системы (%1)</translation>
+    </message>
+    <message>
+        <source>not a standard floppy size: %1</source>
+        <translation>не стандартный размер дискеты: %1</translation>
+    </message>
+    <message>
+        <source>no disk system found on the image</source>
+        <translation>на образе не найдена дисковая система</translation>
+    </message>
+    <message>
+        <source>not a directory</source>
+        <translation>не каталог</translation>
+    </message>
 </context>
 </TS>
