@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reason.h"
 #include "tape_format.h"
+#include "typed_reason.h"
 
 #include <cstddef>
 #include <cstdint>

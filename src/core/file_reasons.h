@@ -6,7 +6,7 @@
 #include "bkbin_format.h"
 #include "in_out_error.h"
 #include "process_result.h"
-#include "reason.h"
+#include "typed_reason.h"
 #include "whole_output.h"
 
 #include <cstdint>

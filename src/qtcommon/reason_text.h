@@ -4,7 +4,7 @@
 // (under the context "Reason"), then its arguments put in, as the English
 // text is made.
 
-#include "reason.h"
+#include "typed_reason.h"
 
 #include <QString>
 

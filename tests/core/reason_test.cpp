@@ -1,6 +1,6 @@
 // A reason's English text: its pattern with the arguments put in once, an
 // inner reason's text as the last one.
-#include "reason.h"
+#include "typed_reason.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "disk_edit.h"
 #include "disk_image.h"
-#include "reason.h"
+#include "typed_reason.h"
 
 #include <cstddef>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "disk_image.h"
 #include "in_out_error.h"
-#include "reason.h"
+#include "typed_reason.h"
 #include "whole_output.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // never lead a reader outside its bytes.
 
 #include "file_layer.h"
-#include "reason.h"
+#include "typed_reason.h"
 
 #include <cstddef>
 #include <cstdint>

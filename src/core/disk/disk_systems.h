@@ -10,7 +10,7 @@
 #include "boot_parts.h"
 #include "disk_image.h"
 #include "disk_writer.h"
-#include "reason.h"
+#include "typed_reason.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // only when a step succeeds whole; a refused step leaves it as it was.
 
 #include "disk_image.h"
-#include "reason.h"
+#include "typed_reason.h"
 
 #include <cstdint>
 #include <memory>

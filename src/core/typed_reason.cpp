@@ -1,4 +1,4 @@
-#include "reason.h"
+#include "typed_reason.h"
 
 ReasonError::ReasonError(Reason reason)
     : std::runtime_error(EnglishText(reason))
