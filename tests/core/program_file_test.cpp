@@ -206,11 +206,15 @@ TEST(WholeFileTest, ARewriteReplacesOnlyTheFileThatWasRead)
         EXPECT_EQ(Bytes(read.bytes.begin(), read.bytes.end()), (Bytes{1, 2, 3}));
         row.change(path);
         const Bytes before = ReadBytes(path);
-        FileRewrite rewrite(path);
-        ASSERT_FALSE(rewrite.Protected());
-        rewrite.NewFile().Write("new", 3);
-        EXPECT_EQ(rewrite.ReplaceIfUnchanged(read.identity), row.replaced);
+        {
+            FileRewrite rewrite(path);
+            ASSERT_FALSE(rewrite.Protected());
+            rewrite.NewFile().Write("new", 3);
+            EXPECT_EQ(rewrite.ReplaceIfUnchanged(read.identity), row.replaced);
+        }
         EXPECT_EQ(ReadBytes(path), row.replaced ? (Bytes{'n', 'e', 'w'}) : before);
+        // Once the rewrite is over; where the new file has a name while it is
+        // written (Windows), a refused one is removed then.
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"image"}) << "nothing left beside it";
     }
 }
