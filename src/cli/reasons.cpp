@@ -9,54 +9,31 @@
 
 namespace {
 
-// The output is the input itself and -f was not given.
-std::string OutputIsInputReason(ConversionKind kind)
+// What the command line can do about an output left unwritten.
+std::string OutputHint(WholeOutput ending)
 {
-    const char *change = kind == ConversionKind::PlainToBkBin ? "wrapped" : "replaced by its data";
-    return "the output is the input itself, left alone (with -f the input itself would be " + std::string(change) +
-           ")";
-}
-
-std::string RefusalReason(const ProcessResult &result, const std::string &earlierInput)
-{
-    const bool bkBinInput = result.kind == ConversionKind::BkBinToPlain || result.kind == ConversionKind::SetAddress;
-    // No default: the compiler names a refusal that has no reason here.
-    switch (result.refusal) {
-    case Refusal::None: return "refused";
-    case Refusal::EmptyName: return "empty file name";
-    case Refusal::InputNotFound: return InputKindReason(result.inputKind, result.inputSystemError);
-    case Refusal::InputTooLarge:
-        return bkBinInput ? HeaderProblemReason(HeaderProblem::TooLarge, result.inputSize, result.lengthField)
-                          : InputTooLargeReason(result.inputSize);
-    case Refusal::NotBkBin:
-        return HeaderProblemReason(BkBinHeaderTest(result.inputSize, result.lengthField), result.inputSize,
-                                   result.lengthField);
-    case Refusal::OutputProtected:
-        if (result.outputLink == OutputLink::Untrusted)
-            return UntrustedLinkReason(result.outputPath);
-        if (result.kind == ConversionKind::SetAddress)
-            return "write-protected or not accessible";
-        return "output " + result.outputPath + " is write-protected or not accessible";
-    case Refusal::AddressTooLarge: return "the load address is above 177777";
-    case Refusal::InputChanged: return "changed after it was read; its new version was left as it is";
-    case Refusal::OverwriteDeclined:
-        if (result.outputIsInput)
-            return OutputIsInputReason(result.kind);
-        if (result.outputLink == OutputLink::DanglingElsewhere)
-            return DanglingElsewhereReason(result.outputPath, result.outputTarget);
-        return OutputExistsReason(result.outputPath);
-    case Refusal::OutputWrittenThisRun: return WrittenThisRunReason(result.outputPath, earlierInput);
+    switch (ending) {
+    case WholeOutput::Exists: return " (use -f to replace it)";
+    case WholeOutput::DanglingElsewhere: return " (use -f to create it)";
+    case WholeOutput::WrittenThisRun: return "; -f replaces only files from before the run";
+    default: return "";
     }
-    return "refused";
 }
 
-std::string FailureReason(const ProcessResult &result)
+// The same for a conversion refused over its output.
+std::string ConversionHint(const ProcessResult &result)
 {
-    // The 4-byte header of a BK-BIN name is read outright; a shorter file fails that read.
-    if (result.failedStep == FileStep::ReadHeader && result.ioCode == IoCode::ReadBeyondEnd &&
-        result.inputSize < kBkBinHeaderSize)
-        return HeaderProblemReason(HeaderProblem::TooShort, result.inputSize, 0);
-    return IoFailureReason(result.ioCode, result.systemError);
+    if (result.outcome != ProcessOutcome::Refused)
+        return "";
+    if (result.refusal == Refusal::OutputWrittenThisRun)
+        return OutputHint(WholeOutput::WrittenThisRun);
+    if (result.refusal != Refusal::OverwriteDeclined)
+        return "";
+    if (result.outputIsInput)
+        return std::string(" (with -f the input itself would be ") +
+               (result.kind == ConversionKind::PlainToBkBin ? "wrapped" : "replaced by its data") + ")";
+    return OutputHint(result.outputLink == OutputLink::DanglingElsewhere ? WholeOutput::DanglingElsewhere
+                                                                         : WholeOutput::Exists);
 }
 
 } // namespace
@@ -107,14 +84,7 @@ std::string WrittenThisRunReason(const std::string &outputPath, const std::strin
 std::string UnwrittenOutputReason(const WholeOutputResult &result, const std::string &outputPath,
                                   const std::string &earlierInput)
 {
-    const std::string why = EnglishText(UnwrittenReason(result, outputPath, earlierInput));
-    // What the command line can do about it.
-    switch (result.ending) {
-    case WholeOutput::Exists: return why + " (use -f to replace it)";
-    case WholeOutput::DanglingElsewhere: return why + " (use -f to create it)";
-    case WholeOutput::WrittenThisRun: return why + "; -f replaces only files from before the run";
-    default: return why;
-    }
+    return EnglishText(UnwrittenReason(result, outputPath, earlierInput)) + OutputHint(result.ending);
 }
 
 std::string IoFailureReason(int ioCode, int systemError)
@@ -124,28 +94,21 @@ std::string IoFailureReason(int ioCode, int systemError)
 
 std::string ProcessReason(const ProcessResult &result, const std::string &earlierInput)
 {
-    switch (result.outcome) {
-    case ProcessOutcome::Succeeded: return "";
-    case ProcessOutcome::Skipped: return "skipped: not a BK-BIN file name (NAME.bin, with no other .bin in it)";
-    case ProcessOutcome::Refused: return RefusalReason(result, earlierInput);
-    case ProcessOutcome::Failed: return FailureReason(result);
-    }
-    return "";
+    if (result.outcome == ProcessOutcome::Succeeded)
+        return "";
+    return EnglishText(ConversionReason(result, earlierInput)) + ConversionHint(result);
 }
 
 std::string ResultTooLargeWarning(const std::string &outputPath, std::uint64_t size)
 {
-    return "the result " + outputPath + " is " + std::to_string(size) + " bytes; BK-BIN files of " +
-           std::to_string(kReadLimit) + " bytes and more cannot be read back";
+    return EnglishText(ResultTooLargeReason(outputPath, size));
 }
 
 std::vector<std::string> PlacementWarnings(const PlacementReport &report)
 {
     std::vector<std::string> warnings;
-    if (report.brokeHardLinks)
-        warnings.push_back("replaced by a new file; its other names (hard links) keep the old contents");
-    if (report.ownerNotKept)
-        warnings.push_back("replaced by a new file, whose owner or group could not be kept");
+    for (const Reason &reason : PlacementReasons(report))
+        warnings.push_back(EnglishText(reason));
     return warnings;
 }
 

@@ -7,19 +7,22 @@ EInOutError::EInOutError(int code, int systemError)
 {
 }
 
-std::string InOutErrorMessage(int code)
+Reason InOutErrorReason(int code)
 {
     switch (code) {
-    case IoCode::FileNotFound: return "File not found";
-    case IoCode::InvalidFilename: return "Invalid filename";
-    case IoCode::TooManyOpenFiles: return "Too many open files";
-    case IoCode::AccessDenied: return "File access denied";
-    case IoCode::ReadBeyondEnd: return "Read beyond end of file";
-    case IoCode::DiskFull: return "Disk full";
-    case IoCode::InvalidNumericInput: return "Invalid numeric input";
+    case IoCode::FileNotFound: return Because(ReasonCode::IoFileNotFound);
+    case IoCode::InvalidFilename: return Because(ReasonCode::IoInvalidFilename);
+    case IoCode::TooManyOpenFiles: return Because(ReasonCode::IoTooManyOpenFiles);
+    case IoCode::AccessDenied: return Because(ReasonCode::IoAccessDenied);
+    case IoCode::ReadBeyondEnd: return Because(ReasonCode::IoReadBeyondEnd);
+    case IoCode::DiskFull: return Because(ReasonCode::IoDiskFull);
+    case IoCode::InvalidNumericInput: return Because(ReasonCode::IoInvalidNumericInput);
     default: break;
     }
-    std::string message = "I/O error ";
-    message += std::to_string(code);
-    return message;
+    return Because(ReasonCode::IoErrorNumbered, code);
+}
+
+std::string InOutErrorMessage(int code)
+{
+    return EnglishText(InOutErrorReason(code));
 }

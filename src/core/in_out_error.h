@@ -1,5 +1,7 @@
 #pragma once
 
+#include "typed_reason.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,9 @@ private:
     int systemError_;
 };
 
+// The words for an I/O error code, from the reason catalogue; the message is
+// their English.
+Reason InOutErrorReason(int code);
 std::string InOutErrorMessage(int code);
 
 // An EInOutError kept as a value, in results that say why a file operation

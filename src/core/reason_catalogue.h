@@ -17,6 +17,31 @@ enum class ReasonCode {
 
     // Files of the computer
     SystemWords,               // %1: the system's own words for an error
+    // The system's errors the catalogue words itself (errno on POSIX)
+    ErrorNoSuchFile,
+    ErrorPermissionDenied,
+    ErrorNotPermitted,
+    ErrorNoSpace,
+    ErrorQuotaExceeded,
+    ErrorReadOnlyFileSystem,
+    ErrorInputOutput,
+    ErrorIsDirectory,
+    ErrorNotDirectory,
+    ErrorFileExists,
+    ErrorNameTooLong,
+    ErrorLinkLoop,
+    ErrorTooManyOpenFiles,
+    ErrorFileTooLarge,
+    ErrorBusy,
+    // The file layer's own I/O errors (IoCode)
+    IoFileNotFound,
+    IoInvalidFilename,
+    IoTooManyOpenFiles,
+    IoAccessDenied,
+    IoReadBeyondEnd,
+    IoDiskFull,
+    IoInvalidNumericInput,
+    IoErrorNumbered,           // %1: the code
     InputIsDirectory,
     InputNotRegular,
     InputCannotBeRead,
@@ -34,6 +59,20 @@ enum class ReasonCode {
     OutputWrittenThisRunFrom,  // %1, %2: the input it was written from
     OutputIsInput,             // %1
     OutputLinkNotFollowed,     // %1
+
+    // A conversion of one file (ProcessFile) not done
+    ConversionRefused,
+    ConversionSkipped,
+    ConversionEmptyName,
+    ConversionOutputProtected, // %1: the output
+    ConversionInputProtected,
+    ConversionAddressTooLarge,
+    ConversionInputChanged,
+    ConversionOutputIsInput,
+    // What a conversion warns of
+    ResultTooLarge,            // %1: the output, %2: its size, %3: the size no BK-BIN file reaches
+    ReplacedBreakingHardLinks,
+    ReplacedWithoutOwner,
 
     // A name in BK codes
     NameNotUtf8,

@@ -1,6 +1,10 @@
 // A reason's English text: its pattern with the arguments put in once, an
 // inner reason's text as the last one.
+#include "file_reasons.h"
 #include "typed_reason.h"
+
+#include <cerrno>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -34,4 +38,25 @@ TEST(ReasonTest, AnInnerReasonIsSaidInsideTheOuterOne)
               "not enough free space on the disk: 5 clusters needed, 2 free");
     EXPECT_EQ(EnglishText(Because(ReasonCode::CreateOtherSystem, "MK-DOS 3.15", "ANDOS")),
               "--system does not match the system disk: it holds MK-DOS 3.15, not ANDOS");
+}
+
+// The common errors of files come from the catalogue, so the windows can say
+// them in the user's language; in English they stay the C library's words.
+TEST(ReasonTest, CommonSystemErrorsAreTheCataloguesAndReadAsTheSystemSaysThem)
+{
+    for (const int number : {ENOENT, EACCES, EPERM, ENOSPC, EROFS, EIO, EISDIR, ENOTDIR, EEXIST, ENAMETOOLONG, ELOOP,
+                             EMFILE, EFBIG, EBUSY}) {
+        SCOPED_TRACE(number);
+        const Reason reason = ErrnoReason(number);
+        EXPECT_NE(reason.code, ReasonCode::SystemWords);
+        EXPECT_TRUE(reason.args.empty());
+#ifdef __GLIBC__
+        EXPECT_EQ(EnglishText(reason), std::generic_category().message(number));
+#endif
+    }
+    // Others keep the system's own words.
+    EXPECT_EQ(ErrnoReason(EXDEV), Because(ReasonCode::SystemWords, std::generic_category().message(EXDEV)));
+    // The file layer's own codes, and one it has no words for.
+    EXPECT_EQ(EnglishText(IoReason({IoCode::ReadBeyondEnd, 0})), "Read beyond end of file");
+    EXPECT_EQ(EnglishText(IoReason({32, 0})), "I/O error 32");
 }

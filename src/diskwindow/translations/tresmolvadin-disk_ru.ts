@@ -1292,5 +1292,137 @@
         <source>not a directory</source>
         <translation>не каталог</translation>
     </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Нет такого файла или каталога</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Доступ запрещён</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Действие не разрешено</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>На устройстве не осталось места</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Дисковая квота исчерпана</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Файловая система только для чтения</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ошибка ввода-вывода</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Это каталог</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Это не каталог</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Файл уже существует</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Слишком длинное имя файла</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Слишком много уровней символических ссылок</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Открыто слишком много файлов</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Устройство или ресурс занят</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Недопустимое имя файла</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Доступ к файлу запрещён</translation>
+    </message>
+    <message>
+        <source>Read beyond end of file</source>
+        <translation>Чтение за концом файла</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>Invalid numeric input</source>
+        <translation>Недопустимое число на входе</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>Ошибка ввода-вывода %1</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>отказано</translation>
+    </message>
+    <message>
+        <source>skipped: not a BK-BIN file name (NAME.bin, with no other .bin in it)</source>
+        <translation>пропущен: это не имя файла BK-BIN (ИМЯ.bin, без другого .bin в нём)</translation>
+    </message>
+    <message>
+        <source>empty file name</source>
+        <translation>пустое имя файла</translation>
+    </message>
+    <message>
+        <source>output %1 is write-protected or not accessible</source>
+        <translation>выходной файл %1 защищён от записи или недоступен</translation>
+    </message>
+    <message>
+        <source>write-protected or not accessible</source>
+        <translation>защищён от записи или недоступен</translation>
+    </message>
+    <message>
+        <source>the load address is above 177777</source>
+        <translation>адрес загрузки больше 177777</translation>
+    </message>
+    <message>
+        <source>changed after it was read; its new version was left as it is</source>
+        <translation>изменился после чтения; его новая версия оставлена как есть</translation>
+    </message>
+    <message>
+        <source>the output is the input itself, left alone</source>
+        <translation>выходной файл — это сам входной; он не тронут</translation>
+    </message>
+    <message>
+        <source>the result %1 is %2 bytes; BK-BIN files of %3 bytes and more cannot be read back</source>
+        <translation>результат %1 занимает %2 байт; файлы BK-BIN от %3 байт и больше нельзя прочитать обратно</translation>
+    </message>
+    <message>
+        <source>replaced by a new file; its other names (hard links) keep the old contents</source>
+        <translation>заменён новым файлом; его другие имена (жёсткие ссылки) хранят прежнее содержимое</translation>
+    </message>
+    <message>
+        <source>replaced by a new file, whose owner or group could not be kept</source>
+        <translation>заменён новым файлом, у которого не удалось сохранить владельца или группу</translation>
+    </message>
 </context>
 </TS>
