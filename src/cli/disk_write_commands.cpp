@@ -10,6 +10,7 @@
 #include "disk_problems.h"
 #include "disk_selection.h"
 #include "disk_systems.h"
+#include "file_reasons.h"
 #include "hard_disk_command.h"
 #include "hard_disk_edit.h"
 #include "host_folder.h"
@@ -131,9 +132,7 @@ bool Edit(const std::string &image, const std::vector<disk::EditStep> &steps, co
             : disk::EditImage(image, steps, together);
     outputs.WarnOfReplacements(diagnostics); // hard links split, an owner not kept: said as convert says it
     for (const StrayTempFile &stray : result.strays)
-        diagnostics.Warning(image, stray.removed ? "removed " + stray.path + ", an older version left by a run that was stopped"
-                                                 : stray.path + " was left by a run that was stopped and is newer than the "
-                                                   "image; compare the two and remove it");
+        diagnostics.Warning(image, EnglishText(StrayReason(stray.removed, stray.path)));
     for (const disk::DiskProblem &problem : result.leftAlone)
         diagnostics.Warning(image, ProblemReason(problem) + " (left as it is)");
     const bool stepsTaken = result.outcome == disk::EditOutcome::Written || result.outcome == disk::EditOutcome::NothingChanged;

@@ -126,7 +126,7 @@ Reason RefusalReason(const ProcessResult &result, const std::string &earlierInpu
                             result.lengthField);
     case Refusal::OutputProtected:
         if (result.outputLink == OutputLink::Untrusted)
-            return UnwrittenReason({WholeOutput::UntrustedLink}, result.outputPath, "");
+            return UnwrittenReason({WholeOutput::UntrustedLink, {}}, result.outputPath, "");
         if (result.kind == ConversionKind::SetAddress)
             return Because(ReasonCode::ConversionInputProtected);
         return Because(ReasonCode::ConversionOutputProtected, result.outputPath);
@@ -136,13 +136,13 @@ Reason RefusalReason(const ProcessResult &result, const std::string &earlierInpu
         if (result.outputIsInput)
             return Because(ReasonCode::ConversionOutputIsInput);
         if (result.outputLink == OutputLink::DanglingElsewhere) {
-            WholeOutputResult dangling{WholeOutput::DanglingElsewhere};
+            WholeOutputResult dangling{WholeOutput::DanglingElsewhere, {}};
             dangling.look.target = result.outputTarget;
             return UnwrittenReason(dangling, result.outputPath, "");
         }
-        return UnwrittenReason({WholeOutput::Exists}, result.outputPath, "");
+        return UnwrittenReason({WholeOutput::Exists, {}}, result.outputPath, "");
     case Refusal::OutputWrittenThisRun:
-        return UnwrittenReason({WholeOutput::WrittenThisRun}, result.outputPath, earlierInput);
+        return UnwrittenReason({WholeOutput::WrittenThisRun, {}}, result.outputPath, earlierInput);
     }
     return Because(ReasonCode::ConversionRefused);
 }
@@ -177,4 +177,9 @@ std::vector<Reason> PlacementReasons(const PlacementReport &report)
     if (report.ownerNotKept)
         reasons.push_back(Because(ReasonCode::ReplacedWithoutOwner));
     return reasons;
+}
+
+Reason StrayReason(bool removed, const std::string &shownPath)
+{
+    return Because(removed ? ReasonCode::StrayRemoved : ReasonCode::StrayKept, shownPath);
 }

@@ -36,3 +36,6 @@ Reason ConversionReason(const ProcessResult &result, const std::string &earlierI
 Reason ResultTooLargeReason(const std::string &outputPath, std::uint64_t size);
 // What a replacement could not keep of the file it replaced.
 std::vector<Reason> PlacementReasons(const PlacementReport &report);
+// A temporary file a stopped writer left beside an image, removed or kept;
+// shownPath: its path as the user sees it.
+Reason StrayReason(bool removed, const std::string &shownPath);

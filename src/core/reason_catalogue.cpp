@@ -81,6 +81,9 @@ constexpr Entry kCatalogue[] = {
     {ReasonCode::ResultTooLarge, QT_TRANSLATE_NOOP("Reason", "the result %1 is %2 bytes; BK-BIN files of %3 bytes and more cannot be read back")},
     {ReasonCode::ReplacedBreakingHardLinks, QT_TRANSLATE_NOOP("Reason", "replaced by a new file; its other names (hard links) keep the old contents")},
     {ReasonCode::ReplacedWithoutOwner, QT_TRANSLATE_NOOP("Reason", "replaced by a new file, whose owner or group could not be kept")},
+    {ReasonCode::StrayRemoved, QT_TRANSLATE_NOOP("Reason", "removed %1, an older version left by a run that was stopped")},
+    {ReasonCode::StrayKept,
+     QT_TRANSLATE_NOOP("Reason", "%1 was left by a run that was stopped and is newer than the image; compare the two and remove it")},
 
     {ReasonCode::NameNotUtf8, QT_TRANSLATE_NOOP("Reason", "the name is not valid UTF-8")},
     {ReasonCode::NameHasCharacterWithoutCode, QT_TRANSLATE_NOOP("Reason", "the name holds a character the BK cannot show")},

@@ -73,6 +73,9 @@ enum class ReasonCode {
     ResultTooLarge,            // %1: the output, %2: its size, %3: the size no BK-BIN file reaches
     ReplacedBreakingHardLinks,
     ReplacedWithoutOwner,
+    // A temporary file a stopped writer left beside a file
+    StrayRemoved,              // %1: the file
+    StrayKept,                 // %1: the file
 
     // A name in BK codes
     NameNotUtf8,

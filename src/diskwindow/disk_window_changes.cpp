@@ -7,6 +7,7 @@
 #include "application.h"
 #include "disk_deletion.h"
 #include "disk_selection.h"
+#include "file_reasons.h"
 #include "image_change.h"
 #include "octal_text.h"
 #include "reason_text.h"
@@ -29,16 +30,12 @@ void DiskWindow::ApplyChange(const std::vector<disk::EditStep> &steps, const std
             if (result.steps[step].outcome != disk::StepOutcome::Done)
                 refusals << stepNames[step] + QStringLiteral(": ") + ReasonText(disk::StepReason(result.steps[step]));
         }
-        if (result.placement.brokeHardLinks)
-            refusals << image + QStringLiteral(": ") +
-                            tr("the image was replaced by a new file; its other names (hard links) keep the old image");
-        if (result.placement.ownerNotKept)
-            refusals << image + QStringLiteral(": ") +
-                            tr("the image was replaced by a new file, whose owner or group could not be kept");
+        for (const Reason &kept : PlacementReasons(result.placement))
+            refusals << image + QStringLiteral(": ") + ReasonText(kept);
         for (const StrayTempFile &stray : result.strays)
             if (!stray.removed)
-                refusals << ShownPath(stray.path) + QStringLiteral(": ") +
-                                tr("left by a run that was stopped and newer than the image; compare the two and remove it");
+                refusals << image + QStringLiteral(": ") +
+                                ReasonText(StrayReason(false, ShownPath(stray.path).toStdString()));
         switch (change.verdict) {
         case ImageChange::Verdict::ChangedOnDisk:
             Reload();

@@ -101,51 +101,60 @@ EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, co
     return result;
 }
 
-EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps, EditSteps together)
+EditResult EditImageFile(const std::string &path, const ImageFileEdit &edit)
 {
     EditResult result;
+    InputLook look;
+    std::vector<StrayTempFile> strays;
     bool writing = false;
     try {
-        result.look = LookAtInput(path);
-        if (result.look.kind != InputKind::Regular) {
+        look = LookAtInput(path);
+        if (look.kind != InputKind::Regular) {
             result.outcome = EditOutcome::NoImage;
-            return result;
+        } else {
+            FileUnderEdit file(path);
+            strays = file.Strays();
+            if (file.Busy())
+                result.outcome = EditOutcome::ImageBusy;
+            else
+                edit(file.Input(), result, writing);
         }
-        FileUnderEdit file(path);
-        if (file.Busy()) {
-            result.outcome = EditOutcome::ImageBusy;
-            return result;
-        }
-        InputFile &input = file.Input();
+    } catch (const EInOutError &error) {
+        result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
+        result.failure = FailureOf(error);
+    }
+    result.look = look;
+    result.strays = std::move(strays);
+    return result;
+}
+
+EditResult EditImage(const std::string &path, const std::vector<EditStep> &steps, EditSteps together)
+{
+    return EditImageFile(path, [&](InputFile &input, EditResult &result, bool &writing) {
         const std::uint64_t size = input.Size();
         if (!IsWritableShape(ShapeOfSize(size))) {
             result.outcome = EditOutcome::Unreadable;
             result.why = BecauseOf(IsReadableShape(ShapeOfSize(size)) ? ReasonCode::ImageOnlyRead : ReasonCode::ImageNotADiskImage,
                                    GeometryReason(size));
-            return result;
+            return;
         }
         WholeFile<ImageBytes> read = ReadWholeFile<ImageBytes>(input);
         DiskImage image(std::move(read.bytes));
         result = EditInMemory(image, steps, OpenDiskWriter, together);
-        result.strays = file.Strays();
         if (result.outcome != EditOutcome::Written)
-            return result;
+            return;
         writing = true;
         FileRewrite rewrite(path);
         if (rewrite.Protected()) {
             result.outcome = EditOutcome::ImageProtected;
-            return result;
+            return;
         }
         rewrite.NewFile().Write(image.All().data(), image.Size());
         if (!rewrite.ReplaceIfUnchanged(read.identity))
             result.outcome = EditOutcome::ImageChanged;
         else
             result.placement = rewrite.Report();
-    } catch (const EInOutError &error) {
-        result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
-        result.failure = FailureOf(error);
-    }
-    return result;
+    });
 }
 
 bool ImageFileTakesEdits(const std::string &path)

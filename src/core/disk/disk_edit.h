@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class InputFile;
+
 namespace disk {
 
 // --- Making a blank image ---
@@ -127,6 +129,16 @@ enum class EditSteps { EachOnItsOwn, AllOrNothing };
 // the image is changed only when the outcome is Written.
 EditResult EditInMemory(DiskImage &image, const std::vector<EditStep> &steps, const WriterOpener &open = OpenDiskWriter,
                         EditSteps together = EditSteps::EachOnItsOwn);
+
+// What an edit does with an image file once it is open and its turn has come:
+// it fills result (EditInMemory's, and what became of the file), and sets
+// writing once it begins the new image.
+using ImageFileEdit = std::function<void(InputFile &image, EditResult &result, bool &writing)>;
+// The frame every edit of an image file shares: the path must name a regular
+// file; writers of one image take turns (FileUnderEdit); an I/O error ends the
+// edit Unreadable before the new image is begun and WriteFailed after.
+// result.look and result.strays are filled here.
+EditResult EditImageFile(const std::string &path, const ImageFileEdit &edit);
 
 // The steps applied to an image file: read once, edited in memory, put in
 // place once, all while holding the image's WriterLock, so that writers of

@@ -66,32 +66,19 @@ EditOutcome Writability(const LogicalDiskPlace &place)
 EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::vector<EditStep> &steps,
                            ImageReplacement replacement, EditSteps together)
 {
-    EditResult result;
-    bool writing = false;
-    try {
-        result.look = LookAtInput(path);
-        if (result.look.kind != InputKind::Regular) {
-            result.outcome = EditOutcome::NoImage;
-            return result;
-        }
-        // Writers of one image take turns, as they do for a floppy, so that
-        // two edits of its logical disks both land, each on the other's.
-        FileUnderEdit file(path);
-        if (file.Busy()) {
-            result.outcome = EditOutcome::ImageBusy;
-            return result;
-        }
-        InputFile &input = file.Input();
+    // Writers of one image take turns, as they do for a floppy, so that two
+    // edits of its logical disks both land, each on the other's.
+    return EditImageFile(path, [&](InputFile &input, EditResult &result, bool &writing) {
         const FileIdentity asRead = input.Identity();
         const std::optional<HardDiskLayout> layout = ReadHardDiskLayout(input);
         result.detail = std::to_string(number);
         if (!layout) {
             result.outcome = EditOutcome::NotAHardDisk;
-            return result;
+            return;
         }
         if (number >= layout->disks.size()) {
             result.outcome = EditOutcome::NoSuchLogicalDisk;
-            return result;
+            return;
         }
         const LogicalDiskPlace &place = layout->disks[number];
         if (const EditOutcome refusal = Writability(place); refusal != EditOutcome::Written) {
@@ -99,16 +86,13 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
             for (const DiskProblem &problem : layout->problems)
                 if (problem.path == result.detail)
                     result.problems.push_back(problem);
-            return result;
+            return;
         }
         DiskImage image = ReadLogicalDisk(input, place);
         const ImageBytes before(image.All());
-        const InputLook inputLook = result.look;
         result = EditInMemory(image, steps, OpenDiskWriter, together);
-        result.look = inputLook;
-        result.strays = file.Strays();
         if (result.outcome != EditOutcome::Written)
-            return result;
+            return;
         ImageBytes stored(image.All());
         InvertBytes(std::span<std::uint8_t>(stored.data(), stored.size()));
         writing = true;
@@ -116,7 +100,7 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         FileRewrite rewrite(path, DiskWrites::BeforeNaming);
         if (rewrite.Protected()) {
             result.outcome = EditOutcome::ImageProtected;
-            return result;
+            return;
         }
         OutputFile &output = rewrite.NewFile();
         result.cloned = replacement == ImageReplacement::CloneWhereSupported && output.CloneOf(input);
@@ -131,11 +115,7 @@ EditResult EditLogicalDisk(const std::string &path, unsigned number, const std::
         input.Close();
         if (!rewrite.ReplaceIfUnchanged(asRead))
             result.outcome = EditOutcome::ImageChanged;
-    } catch (const EInOutError &error) {
-        result.outcome = writing ? EditOutcome::WriteFailed : EditOutcome::Unreadable;
-        result.failure = FailureOf(error);
-    }
-    return result;
+    });
 }
 
 namespace {

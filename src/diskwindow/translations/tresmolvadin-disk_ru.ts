@@ -181,18 +181,6 @@
         <translation>Показать выбранный файл как текст, программу на Бейсике, картинку, код или шестнадцатеричный дамп</translation>
     </message>
     <message>
-        <source>the image was replaced by a new file; its other names (hard links) keep the old image</source>
-        <translation>образ заменён новым файлом; другие его имена (жёсткие ссылки) сохраняют старый образ</translation>
-    </message>
-    <message>
-        <source>the image was replaced by a new file, whose owner or group could not be kept</source>
-        <translation>образ заменён новым файлом; его владельца или группу сохранить не удалось</translation>
-    </message>
-    <message>
-        <source>left by a run that was stopped and newer than the image; compare the two and remove it</source>
-        <translation>оставлен прерванной записью и новее образа; сравните их и удалите лишний</translation>
-    </message>
-    <message>
         <source>Tresmolvadin Disk</source>
         <translation>Tresmolvadin: диски</translation>
     </message>
@@ -1423,6 +1411,14 @@
     <message>
         <source>replaced by a new file, whose owner or group could not be kept</source>
         <translation>заменён новым файлом, у которого не удалось сохранить владельца или группу</translation>
+    </message>
+    <message>
+        <source>removed %1, an older version left by a run that was stopped</source>
+        <translation>удалён %1 — старая версия, оставленная прерванным запуском</translation>
+    </message>
+    <message>
+        <source>%1 was left by a run that was stopped and is newer than the image; compare the two and remove it</source>
+        <translation>%1 оставлен прерванным запуском и новее образа; сравните их и удалите его</translation>
     </message>
 </context>
 </TS>
