@@ -27,14 +27,10 @@ std::string RefusalText(const view::ListingEncoding &encoded)
 
 int ToBk(const std::string &path, const ConversionLine &options, std::ostream &out, Diagnostics &diagnostics)
 {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = ReadSmallFile(path, kReadLimit);
-    } catch (const std::runtime_error &error) {
-        diagnostics.Problem(path, error.what());
+    const std::optional<std::string> text = ReadTextOrSay(path, diagnostics);
+    if (!text)
         return diagnostics.Status();
-    }
-    const view::ListingEncoding encoded = view::EncodeBasicListing(std::string(bytes.begin(), bytes.end()));
+    const view::ListingEncoding encoded = view::EncodeBasicListing(*text);
     if (encoded.refusal != view::ListingRefusal::None) {
         std::string place = path;
         if (encoded.line > 0)

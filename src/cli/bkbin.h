@@ -293,8 +293,9 @@ int RunConversionCommand(const char *command, const char *defaultAddress, const 
 // once the reason has been said.
 std::optional<ProgramSource> ReadProgramOrSay(const std::string &name, const ConversionLine &line,
                                               Diagnostics &diagnostics);
-// A regular file of fewer than limit bytes, read whole; std::runtime_error otherwise.
-std::vector<std::uint8_t> ReadSmallFile(const std::string &path, std::uint64_t limit);
+// A text to turn into a BK file: a regular file smaller than any BK-BIN
+// file, read whole; nothing once the reason has been said.
+std::optional<std::string> ReadTextOrSay(const std::string &path, Diagnostics &diagnostics);
 // Writes bytes to out (path "" or "-") or whole to path, replacing a file
 // there only with force; false after reporting why it was not written.
 bool WriteProduct(const std::string &path, std::span<const std::uint8_t> bytes, bool force, std::ostream &out,

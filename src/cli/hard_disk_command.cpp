@@ -35,16 +35,24 @@ std::string LayoutProblemsJson(const std::vector<disk::DiskProblem> &problems)
     return array + "]";
 }
 
-// Reads every logical disk: nothing, having said why, when the file fails.
-std::optional<std::vector<disk::LogicalVolume>> ReadVolumes(const std::string &path, const disk::HardDiskLayout &layout,
-                                                            Diagnostics &diagnostics)
+// A hard-disk image with every logical disk read.
+struct WholeHardDisk {
+    disk::HardDiskLayout layout;
+    std::vector<disk::LogicalVolume> volumes;
+};
+
+// Nothing when path holds no hard disk, or, having said why, when the file fails.
+std::optional<WholeHardDisk> ReadWholeHardDisk(const std::string &path, Diagnostics &diagnostics)
 {
+    std::optional<disk::HardDiskLayout> layout = HardDiskAt(path);
+    if (!layout)
+        return std::nullopt;
     try {
         InputFile input(path);
         std::vector<disk::LogicalVolume> volumes;
-        for (const disk::LogicalDiskPlace &place : layout.disks)
+        for (const disk::LogicalDiskPlace &place : layout->disks)
             volumes.push_back(disk::ReadLogicalVolume(input, place));
-        return volumes;
+        return WholeHardDisk{std::move(*layout), std::move(volumes)};
     } catch (const EInOutError &error) {
         diagnostics.Problem(path, error.what());
         return std::nullopt;
@@ -140,58 +148,54 @@ std::optional<DiskRead> ReadNamedLogicalDisk(const std::string &operand, const s
 
 bool HardDiskInfo(const std::string &path, JsonOutput &json, std::ostream &out, Diagnostics &diagnostics)
 {
-    const std::optional<disk::HardDiskLayout> layout = HardDiskAt(path);
-    if (!layout)
+    const std::optional<WholeHardDisk> read = ReadWholeHardDisk(path, diagnostics);
+    if (!read)
         return false;
-    const std::optional<std::vector<disk::LogicalVolume>> volumes = ReadVolumes(path, *layout, diagnostics);
-    if (!volumes)
-        return false;
-    const disk::DriveGeometry &geometry = layout->table.geometry;
+    const auto &[layout, volumes] = *read;
+    const disk::DriveGeometry &geometry = layout.table.geometry;
     if (json.Active()) {
         std::string disks = "[";
-        for (const disk::LogicalVolume &volume : *volumes)
+        for (const disk::LogicalVolume &volume : volumes)
             disks += (disks.size() > 1 ? ", " : "") + LogicalDiskJson(volume);
         JsonObject object;
         object.AddString("image", path).AddString("system", "hard disk");
-        object.AddString("container", disk::ContainerKindName(layout->container.kind));
-        object.AddNumber("size", static_cast<std::int64_t>(layout->fileSize));
+        object.AddString("container", disk::ContainerKindName(layout.container.kind));
+        object.AddNumber("size", static_cast<std::int64_t>(layout.fileSize));
         object.AddJson("geometry", JsonObject()
                                        .AddNumber("cylinders", geometry.cylinders)
                                        .AddNumber("heads", geometry.heads)
                                        .AddNumber("sectors", geometry.sectors)
                                        .Text());
-        object.AddBool("truncated", layout->Truncated()).AddNumber("boot_drive", layout->table.bootDrive);
-        object.AddNumber("checksum", layout->table.checksum);
-        object.AddJson("logical_disks", disks + "]").AddJson("problems", LayoutProblemsJson(layout->problems));
+        object.AddBool("truncated", layout.Truncated()).AddNumber("boot_drive", layout.table.bootDrive);
+        object.AddNumber("checksum", layout.table.checksum);
+        object.AddJson("logical_disks", disks + "]").AddJson("problems", LayoutProblemsJson(layout.problems));
         json.Add(object.Text());
         return true;
     }
-    const disk::HddContainer &container = layout->container;
+    const disk::HddContainer &container = layout.container;
     out << path << ": hard disk, " << (container.kind == disk::ContainerKind::Hdi ? ".hdi image" : "raw image")
         << (container.model.empty() ? "" : " of \"" + container.model + "\"") << '\n'
         << "  geometry: " << GeometryText(geometry) << '\n';
-    if (layout->Truncated())
-        out << "  the image ends after " << layout->blocksInFile << " of them\n";
-    out << "  logical disks: " << layout->disks.size() << ", boot drive " << layout->table.bootDrive << '\n'
+    if (layout.Truncated())
+        out << "  the image ends after " << layout.blocksInFile << " of them\n";
+    out << "  logical disks: " << layout.disks.size() << ", boot drive " << layout.table.bootDrive << '\n'
         << "    N    start length  prot cut  system       files\n";
-    for (const disk::LogicalVolume &volume : *volumes)
+    for (const disk::LogicalVolume &volume : volumes)
         out << LogicalDiskRow(volume) << '\n';
-    out << "  problems: " << (layout->problems.empty() ? "none" : std::to_string(layout->problems.size())) << '\n';
-    for (const disk::DiskProblem &problem : layout->problems)
+    out << "  problems: " << (layout.problems.empty() ? "none" : std::to_string(layout.problems.size())) << '\n';
+    for (const disk::DiskProblem &problem : layout.problems)
         diagnostics.Warning(path, problem.text);
     return true;
 }
 
 bool HardDiskList(const std::string &path, const EntryShown &show, Diagnostics &diagnostics)
 {
-    const std::optional<disk::HardDiskLayout> layout = HardDiskAt(path);
-    if (!layout)
+    const std::optional<WholeHardDisk> read = ReadWholeHardDisk(path, diagnostics);
+    if (!read)
         return false;
-    const std::optional<std::vector<disk::LogicalVolume>> volumes = ReadVolumes(path, *layout, diagnostics);
-    if (!volumes)
-        return false;
+    const auto &[layout, volumes] = *read;
     bool whole = true;
-    for (const disk::LogicalVolume &volume : *volumes) {
+    for (const disk::LogicalVolume &volume : volumes) {
         const std::string operand = disk::LogicalDiskOperand(path, volume.place.entry.number);
         if (volume.place.readable == 0) {
             diagnostics.Problem(operand, kPastTheEnd);

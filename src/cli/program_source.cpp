@@ -68,15 +68,21 @@ std::optional<std::pair<std::string, std::string>> SplitDiskName(const std::stri
 
 } // namespace
 
-std::vector<std::uint8_t> ReadSmallFile(const std::string &path, std::uint64_t limit)
+std::optional<std::string> ReadTextOrSay(const std::string &path, Diagnostics &diagnostics)
 {
-    const InputLook look = LookAtInput(path);
-    if (look.kind != InputKind::Regular)
-        throw std::runtime_error(InputKindReason(look.kind, look.systemError));
-    InputFile input(path);
-    if (input.Size() >= limit)
-        throw std::runtime_error(InputTooLargeReason(input.Size(), limit));
-    return ReadWholeFile(input).bytes;
+    try {
+        const InputLook look = LookAtInput(path);
+        if (look.kind != InputKind::Regular)
+            throw std::runtime_error(InputKindReason(look.kind, look.systemError));
+        InputFile input(path);
+        if (input.Size() >= kReadLimit)
+            throw std::runtime_error(InputTooLargeReason(input.Size(), kReadLimit));
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(input).bytes;
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::runtime_error &error) {
+        diagnostics.Problem(path, error.what());
+        return std::nullopt;
+    }
 }
 
 ProgramSource ReadProgramSource(const std::string &name, std::uint16_t plainAddress)

@@ -15,14 +15,10 @@ std::string Place(const std::string &path, std::size_t line, std::size_t column)
 
 int ToBk(const std::string &path, const ConversionLine &options, std::ostream &out, Diagnostics &diagnostics)
 {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = ReadSmallFile(path, kReadLimit);
-    } catch (const std::runtime_error &error) {
-        diagnostics.Problem(path, error.what());
+    const std::optional<std::string> text = ReadTextOrSay(path, diagnostics);
+    if (!text)
         return diagnostics.Status();
-    }
-    const view::BkTextEncoding encoded = view::Utf8ToBkText(std::string(bytes.begin(), bytes.end()));
+    const view::BkTextEncoding encoded = view::Utf8ToBkText(*text);
     if (encoded.refusal == view::BkTextRefusal::NotUtf8) {
         diagnostics.Problem(Place(path, encoded.position.line, encoded.position.column), "not UTF-8");
         return diagnostics.Status();

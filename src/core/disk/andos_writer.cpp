@@ -143,6 +143,8 @@ private:
     void RemoveFile(std::uint32_t index);
     // Splits a path into its directory's number and its last name.
     StepResult Locate(const std::string &path, DirectoryFound &parent, std::string &last) const;
+    // The same, and the index of the entry the path names, which must be there.
+    StepResult LocateEntry(const std::string &path, DirectoryFound &parent, std::string &last, std::uint32_t &index) const;
     // The directory numbered inner is directory outer or lies below it.
     bool IsWithin(std::uint8_t inner, std::uint8_t outer) const;
     // Sets the entry's name and parent to those of newPath.
@@ -244,6 +246,18 @@ StepResult AndosWriter::Locate(const std::string &path, DirectoryFound &parent, 
     names.pop_back();
     parent = FindDirectory(names);
     return {parent.outcome};
+}
+
+StepResult AndosWriter::LocateEntry(const std::string &path, DirectoryFound &parent, std::string &last,
+                                    std::uint32_t &index) const
+{
+    if (StepResult located = Locate(path, parent, last); located.outcome != StepOutcome::Done)
+        return located;
+    const std::optional<std::uint32_t> found = FindEntry(parent.number, last);
+    if (!found)
+        return {Missing(parent.number, last)};
+    index = *found;
+    return {};
 }
 
 std::optional<std::uint32_t> AndosWriter::FreeSlot() const
@@ -355,24 +369,22 @@ StepResult AndosWriter::Delete(const std::string &path, bool force)
 {
     DirectoryFound parent;
     std::string last;
-    if (StepResult located = Locate(path, parent, last); located.outcome != StepOutcome::Done)
+    std::uint32_t index = 0;
+    if (StepResult located = LocateEntry(path, parent, last, index); located.outcome != StepOutcome::Done)
         return located;
-    const std::optional<std::uint32_t> index = FindEntry(parent.number, last);
-    if (!index)
-        return {Missing(parent.number, last)};
-    const Entry entry = EntryAt(*index);
+    const Entry entry = EntryAt(index);
     if (IsNumberedDirectory(entry)) {
         const std::uint8_t number = entry[kDirectoryNumberAt];
         const std::vector<std::uint32_t> inUse = EntriesInUse();
         if (std::any_of(inUse.begin(), inUse.end(), [&](std::uint32_t i) { return EntryAt(i)[kParentNumberAt] == number; }))
             return {StepOutcome::DirectoryNotEmpty};
-        image_.SetByte(EntryOffset(*index), kDeleted);
+        image_.SetByte(EntryOffset(index), kDeleted);
         return {};
     }
     if ((entry[kAttributesAt] & kFatReadOnly) && !force)
         return {StepOutcome::Protected};
     added_.erase({parent.number, last});
-    RemoveFile(*index);
+    RemoveFile(index);
     return {};
 }
 
@@ -472,12 +484,10 @@ StepResult AndosWriter::Change(const std::string &path, const EntryChange &chang
 {
     DirectoryFound parent;
     std::string last;
-    if (StepResult located = Locate(path, parent, last); located.outcome != StepOutcome::Done)
+    std::uint32_t index = 0;
+    if (StepResult located = LocateEntry(path, parent, last, index); located.outcome != StepOutcome::Done)
         return located;
-    const std::optional<std::uint32_t> index = FindEntry(parent.number, last);
-    if (!index)
-        return {Missing(parent.number, last)};
-    Entry entry = EntryAt(*index);
+    Entry entry = EntryAt(index);
     const bool directory = IsNumberedDirectory(entry);
     if (directory && (change.isProtected || change.hidden))
         return {StepOutcome::FlagNotKept, Because(ReasonCode::StepDirectoryNoFlags, "ANDOS")};
@@ -493,12 +503,12 @@ StepResult AndosWriter::Change(const std::string &path, const EntryChange &chang
     setFlag(change.isProtected, kFatReadOnly);
     setFlag(change.hidden, kFatHidden);
     if (change.newPath)
-        if (StepResult moved = Move(*index, entry, *change.newPath); moved.outcome != StepOutcome::Done)
+        if (StepResult moved = Move(index, entry, *change.newPath); moved.outcome != StepOutcome::Done)
             return moved;
     // A first byte 0345 is stored as 005, as a name's is when it is written.
     if (entry[0] == kDeleted)
         entry[0] = kStoredE5;
-    image_.SetBytes(EntryOffset(*index), entry);
+    image_.SetBytes(EntryOffset(index), entry);
     return {};
 }
 

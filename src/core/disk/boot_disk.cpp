@@ -7,14 +7,6 @@
 namespace disk {
 namespace {
 
-CreateResult Refused(CreateOutcome outcome, Reason why)
-{
-    CreateResult result;
-    result.outcome = outcome;
-    result.why = std::move(why);
-    return result;
-}
-
 // The system's boot unit on this disk; nothing for a system whose boot disks are not made.
 std::optional<BootParts> PartsOf(const DiskImage &image, const DiskCatalogue &catalogue)
 {
@@ -100,17 +92,17 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
 {
     const std::optional<BootParts> parts = PartsOf(systemDisk, catalogue);
     if (!parts) {
-        refusal = Refused(CreateOutcome::NoBootDisks,
+        refusal = CreateResult::Refused(CreateOutcome::NoBootDisks,
                           With(Because(ReasonCode::CreateNoBootDisks, DiskSystemName(catalogue.system)), BootableSystemList()));
         return std::nullopt;
     }
     if (request.system && request.system != catalogue.system) {
-        refusal = Refused(CreateOutcome::OtherSystem,
+        refusal = CreateResult::Refused(CreateOutcome::OtherSystem,
                           Because(ReasonCode::CreateOtherSystem, catalogue.systemName, DiskSystemName(request.system)));
         return std::nullopt;
     }
     if (parts->fault.fault != BootFault::None) {
-        refusal = Refused(CreateOutcome::NotASystemDisk, BecauseOf(ReasonCode::CreateNotASystemDisk, BootFaultReason(parts->fault)));
+        refusal = CreateResult::Refused(CreateOutcome::NotASystemDisk, BecauseOf(ReasonCode::CreateNotASystemDisk, BootFaultReason(parts->fault)));
         return std::nullopt;
     }
     const BlankImageRequest blank{catalogue.system, request.imageSize, request.label.value_or("")};
@@ -135,21 +127,21 @@ std::optional<DiskImage> BootImage(const DiskImage &systemDisk, const DiskCatalo
                 why = StepReason(step);
                 break;
             }
-        refusal = Refused(CreateOutcome::BootNotPlaced, BecauseOf(ReasonCode::CreateBootNotPlaced, std::move(why)));
+        refusal = CreateResult::Refused(CreateOutcome::BootNotPlaced, BecauseOf(ReasonCode::CreateBootNotPlaced, std::move(why)));
         return std::nullopt;
     }
     // The same knowledge that judged the system disk judges the new one: the
     // system files must have landed where its boot block loads them from.
     const std::optional<DiskCatalogue> made = ReadCatalogue(*image);
     if (!made || !made->bootable) {
-        refusal = Refused(CreateOutcome::BootNotPlaced,
+        refusal = CreateResult::Refused(CreateOutcome::BootNotPlaced,
                           BecauseOf(ReasonCode::CreateBootNotPlaced,
                                     made ? BootFaultReason(made->whyNotBootable)
                                          : Because(ReasonCode::CreateNoLongerReads, catalogue.systemName)));
         return std::nullopt;
     }
     if (Reason moved = MovedSystemFile(catalogue, *parts, *made)) {
-        refusal = Refused(CreateOutcome::BootNotPlaced, BecauseOf(ReasonCode::CreateBootNotPlaced, std::move(moved)));
+        refusal = CreateResult::Refused(CreateOutcome::BootNotPlaced, BecauseOf(ReasonCode::CreateBootNotPlaced, std::move(moved)));
         return std::nullopt;
     }
     if (copied)

@@ -194,41 +194,29 @@ Reason EditReason(const EditResult &result)
     return {};
 }
 
-namespace {
-
-CreateResult Refused(CreateOutcome outcome, Reason why)
-{
-    CreateResult result;
-    result.outcome = outcome;
-    result.why = std::move(why);
-    return result;
-}
-
-} // namespace
-
 std::optional<DiskImage> BlankImage(const BlankImageRequest &request, CreateResult &refusal)
 {
     const DiskSystem *system = request.system ? request.system : WritableSystems().front();
     if (!SystemIsWritable(system)) {
-        refusal = Refused(CreateOutcome::NotWritable,
+        refusal = CreateResult::Refused(CreateOutcome::NotWritable,
                           With(Because(ReasonCode::CreateNotWritable, DiskSystemName(system)), WritableSystemList()));
         return std::nullopt;
     }
     const DiskSystemWriting &writing = *system->writing;
     if (std::find(writing.sizes.begin(), writing.sizes.end(), request.imageSize) == writing.sizes.end()) {
-        refusal = Refused(CreateOutcome::BadSize, Because(ReasonCode::CreateBadSize));
+        refusal = CreateResult::Refused(CreateOutcome::BadSize, Because(ReasonCode::CreateBadSize));
         return std::nullopt;
     }
     if (writing.labelLength == 0) {
         if (!request.label.empty()) {
-            refusal = Refused(CreateOutcome::LabelNotKept, Because(ReasonCode::CreateLabelNotKept, system->name));
+            refusal = CreateResult::Refused(CreateOutcome::LabelNotKept, Because(ReasonCode::CreateLabelNotKept, system->name));
             return std::nullopt;
         }
         return writing.blank(request.imageSize, {});
     }
     tape::EncodedText label = tape::EncodeBkText(request.label);
     if (label.error || label.codes.size() > writing.labelLength) {
-        refusal = Refused(CreateOutcome::BadLabel,
+        refusal = CreateResult::Refused(CreateOutcome::BadLabel,
                           label.error ? BecauseOf(ReasonCode::CreateBadLabel, std::move(label.error))
                                       : Because(ReasonCode::CreateLabelTooLong, system->name, writing.labelLength));
         return std::nullopt;

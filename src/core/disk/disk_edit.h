@@ -53,6 +53,15 @@ struct CreateResult {
     std::string detail;      // for Failed: what failed
     WholeOutputResult whole; // for Exists and Unwritten
     IoFailure failure;       // for Failed
+
+    // A new image refused before anything was written.
+    static CreateResult Refused(CreateOutcome outcome, Reason why)
+    {
+        CreateResult result;
+        result.outcome = outcome;
+        result.why = std::move(why);
+        return result;
+    }
 };
 
 // A blank, formatted image in memory; nothing, with the reason, when the request cannot be met.
