@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -371,6 +372,25 @@ TEST_F(DiskWindowTest, NewFolderAppearsInTheTreeAndOnTheDisk)
     // The new folder is the table's current, selected row, not the first one.
     EXPECT_EQ(window.Table()->currentIndex().data().toString(), QStringLiteral("НОВАЯ"));
     EXPECT_TRUE(window.Table()->selectionModel()->isRowSelected(window.Table()->currentIndex().row(), {}));
+}
+
+// A temporary file a stopped writer left, newer than the image, is kept for
+// the user to compare; the change is made and the window says where it lies.
+TEST_F(DiskWindowTest, AChangeNamesANewerFileAStoppedWriterLeftBesideTheImage)
+{
+    Open(NestedMkDos());
+    const std::string stray = folder.file(".disk.img.4194000.1.tmp"); // a process id no process holds
+    WriteBytes(stray, PatternBytes(100, 7));
+    std::filesystem::last_write_time(stray, std::filesystem::last_write_time(imagePath) + std::chrono::hours(1));
+
+    RunGuarded([&] { window.MakeFolder(QStringLiteral("НОВАЯ")); });
+
+    ASSERT_EQ(errors.boxes.size(), 1u);
+    EXPECT_TRUE(errors.boxes[0].text.contains(QDir::toNativeSeparators(QString::fromStdString(stray)) +
+                                              QStringLiteral(" was left by a run that was stopped and is newer than the image")))
+        << errors.boxes[0].text.toStdString();
+    EXPECT_TRUE(ReadImageFile(imagePath).Has("НОВАЯ/"));
+    EXPECT_EQ(ReadBytes(stray), PatternBytes(100, 7));
 }
 
 TEST_F(DiskWindowTest, AnEmptyWindowSaysHowToBeginAndHelpHasTheAboutBox)
