@@ -213,12 +213,6 @@ std::string HeaderProblemReason(HeaderProblem problem, std::uint64_t fileSize, s
 // one every input of a BK-BIN file must stay below, unless a command says another.
 std::string InputTooLargeReason(std::uint64_t fileSize, std::uint64_t limit = kReadLimit);
 std::string OutputExistsReason(const std::string &outputPath);
-// An output name that is a link another user planted in a shared directory.
-std::string UntrustedLinkReason(const std::string &outputPath);
-// An output name that is a dangling link to target, a file in another directory.
-std::string DanglingElsewhereReason(const std::string &outputPath, const std::string &target);
-// An output this run wrote earlier (from earlierInput, when known), which -f does not replace.
-std::string WrittenThisRunReason(const std::string &outputPath, const std::string &earlierInput);
 // WholeOutput's endings other than Written; earlierInput names the source of
 // an output of this run.
 std::string UnwrittenOutputReason(const WholeOutputResult &result, const std::string &outputPath,

@@ -70,19 +70,22 @@ std::optional<std::pair<std::string, std::string>> SplitDiskName(const std::stri
 
 std::optional<std::string> ReadTextOrSay(const std::string &path, Diagnostics &diagnostics)
 {
+    std::string why;
     try {
         const InputLook look = LookAtInput(path);
-        if (look.kind != InputKind::Regular)
-            throw std::runtime_error(InputKindReason(look.kind, look.systemError));
-        InputFile input(path);
-        if (input.Size() >= kReadLimit)
-            throw std::runtime_error(InputTooLargeReason(input.Size(), kReadLimit));
-        const std::vector<std::uint8_t> bytes = ReadWholeFile(input).bytes;
-        return std::string(bytes.begin(), bytes.end());
-    } catch (const std::runtime_error &error) {
-        diagnostics.Problem(path, error.what());
-        return std::nullopt;
+        if (look.kind != InputKind::Regular) {
+            why = InputKindReason(look.kind, look.systemError);
+        } else if (InputFile input(path); input.Size() >= kReadLimit) {
+            why = InputTooLargeReason(input.Size(), kReadLimit);
+        } else {
+            const std::vector<std::uint8_t> bytes = ReadWholeFile(input).bytes;
+            return std::string(bytes.begin(), bytes.end());
+        }
+    } catch (const std::runtime_error &error) { // an I/O error
+        why = error.what();
     }
+    diagnostics.Problem(path, why);
+    return std::nullopt;
 }
 
 ProgramSource ReadProgramSource(const std::string &name, std::uint16_t plainAddress)

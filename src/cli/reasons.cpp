@@ -64,23 +64,6 @@ std::string OutputExistsReason(const std::string &outputPath)
     return UnwrittenOutputReason({WholeOutput::Exists}, outputPath);
 }
 
-std::string UntrustedLinkReason(const std::string &outputPath)
-{
-    return UnwrittenOutputReason({WholeOutput::UntrustedLink}, outputPath);
-}
-
-std::string DanglingElsewhereReason(const std::string &outputPath, const std::string &target)
-{
-    WholeOutputResult dangling{WholeOutput::DanglingElsewhere};
-    dangling.look.target = target;
-    return UnwrittenOutputReason(dangling, outputPath);
-}
-
-std::string WrittenThisRunReason(const std::string &outputPath, const std::string &earlierInput)
-{
-    return UnwrittenOutputReason({WholeOutput::WrittenThisRun}, outputPath, earlierInput);
-}
-
 std::string UnwrittenOutputReason(const WholeOutputResult &result, const std::string &outputPath,
                                   const std::string &earlierInput)
 {
